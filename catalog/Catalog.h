@@ -1,0 +1,79 @@
+// The component catalog: ComponentStruct, LangStruct, the catalog indices and the description of
+// a distribution (which rows and language variants it carries, and its modes).
+#pragma once
+
+#include "framework/String.h"
+
+// LanguageId values.
+constexpr int LANGUAGE_NONE = -1;
+constexpr int LANGUAGE_ENGLISH = 0;
+constexpr int LANGUAGE_FRENCH = 1;
+constexpr int LANGUAGE_GERMAN = 2;
+constexpr int LANGUAGE_SPANISH = 3;
+constexpr int LANGUAGE_NORWEGIAN = 4;
+constexpr int NUM_LANGUAGES = 5;
+
+constexpr int NUM_COMPONENTS = 65;
+constexpr int NUMSCRIVO4_COMPONENTS = 44;
+constexpr int NUMSCRIVO3_COMPONENTS = 11;
+
+constexpr int COMPONENT_TAVLO = 0;
+constexpr int COMPONENT_SCRIVO = 1;
+constexpr int COMPONENT_VOCORA = 2;
+constexpr int COMPONENT_ACAPELA_CORE = 3;
+constexpr int COMPONENT_ACAPELA_UK = 4;
+constexpr int COMPONENT_ACAPELA_NA = 5;
+constexpr int COMPONENT_ACAPELA_FR = 6;
+constexpr int COMPONENT_ACAPELA_CFR = 7;
+constexpr int COMPONENT_ACAPELA_SA = 8;
+constexpr int COMPONENT_ACAPELA_SE = 9;
+constexpr int COMPONENT_ACAPELA_DE = 10;
+constexpr int COMPONENT_ACAPELA_NO = 11;
+constexpr int COMPONENT_ACAPELA_AUS = 12;
+constexpr int COMPONENT_PRO_CA = 13;
+constexpr int COMPONENT_PRO_CA_TEMPLATES = 14;
+constexpr int COMPONENT_PRO_US = 15;
+constexpr int COMPONENT_PRO_US_TEMPLATES = 16;
+constexpr int COMPONENT_PRO_UK = 17;
+constexpr int COMPONENT_PRO_UK_TEMPLATES = 18;
+constexpr int COMPONENT_PRO_CF = 19;
+constexpr int COMPONENT_PRO_CF_TEMPLATES = 20;
+constexpr int COMPONENT_PRO_EUFR = 21;
+constexpr int COMPONENT_PRO_EUFR_TEMPLATES = 22;
+constexpr int COMPONENT_LOCALE_EN_US = 23;
+constexpr int COMPONENT_LOCALE_EN_UK = 24;
+constexpr int COMPONENT_LOCALE_EN_AUS = 25;
+constexpr int COMPONENT_LOCALE_FR_CA = 26;
+constexpr int COMPONENT_LOCALE_FR_EU = 27;
+constexpr int COMPONENT_LOCALE_DE_EU = 28;
+constexpr int COMPONENT_LOCALE_ES_US = 29;
+
+struct LangStruct {
+    const char* pszName;
+    const char* pszSetupPath;
+    int bAvailable;
+};
+
+struct ComponentStruct {
+    const char* pszProductCode;
+    int nMajor;
+    int nMinor;
+    int nBuild;
+    const char* pszName;
+    const char* pszComponentCode;
+    int nParentLevels;
+    const char* pszSetupPath;
+    int bInstalled;
+    CString strInstallDir;
+    int nInstMajor;
+    int nInstMinor;
+    int nInstBuild;
+    int bUseOtherInstallDir;
+    int nInstallDirComponent;
+    int bAvailable;
+    int bSelected;
+    int bMultiLanguageProduct;
+    int bIsVoice;
+    const LangStruct* pLangStructs;
+    int nLanguage;
+};

@@ -1,0 +1,28 @@
+// Distribution: what one distribution medium carries and how its launcher behaves.
+//
+// The catalog's rows are fixed; a distribution chooses which of them (and which language
+// variants of the two multi-language products) it carries, the default selections, and the
+// modes. The program is built for one distribution, chosen at build time (SETUP_DISTRIBUTION).
+#pragma once
+
+#include "catalog/Catalog.h"
+
+struct Distribution {
+    const char* pszName;
+    int nProductKind;     // 0: the keyboard product's distribution; else the main suite's
+    int bUpgradeOnlyMode; // only upgrade what is installed
+    int bAddVoicesMode;   // add voices to an installed main product
+    int bAvailable[NUM_COMPONENTS];
+    int bSelected[NUM_COMPONENTS];
+    int bScrivoVariantAvailable[NUM_LANGUAGES];
+    int bVocoraVariantAvailable[NUM_LANGUAGES];
+};
+
+// The distributions this project builds media for.
+extern const Distribution kAddVoicesDistribution; // the default build
+extern const Distribution kNormalDistribution;
+extern const Distribution kUpgradeOnlyDistribution;
+extern const Distribution kTavloDistribution;
+
+// The distribution the program was built for.
+const Distribution& BuildDistribution();

@@ -1,0 +1,63 @@
+// Joining a folder and a relative part, and resolving parts that climb with "..\".
+#include "common/Path.h"
+
+#include <cstring>
+
+int AppendPath(CString& path, const char* more) {
+    if (!more || !*more)
+        return 1;
+    if (more[0] == '.') {
+        // The string is both base and output, so the base is copied first; the copy is as long
+        // as the base, however deep the folder.
+        const CString base = path;
+        return AppendRelativePath(base, more, path) ? 1 : 0;
+    }
+    const bool pathEnds = !path.IsEmpty() && path[path.GetLength() - 1] == '\\';
+    const bool moreBegins = more[0] == '\\';
+    if (pathEnds && moreBegins)
+        path += more + 1;
+    else if (pathEnds || moreBegins)
+        path += more;
+    else {
+        path += '\\';
+        path += more;
+    }
+    return 1;
+}
+
+int AppendRelativePath(const char* base, const char* relative, CString& out) {
+    const int relativeLength = static_cast<int>(std::strlen(relative));
+    int i = 0;
+    int levels = 0;
+    while (i < relativeLength - 3 && std::strncmp(relative + i, "..\\", 3) == 0) {
+        i += 3;
+        ++levels;
+    }
+    const char* rest = relative + i;
+
+    const int baseLength = static_cast<int>(std::strlen(base));
+    int j = baseLength - 1;
+    while (j >= 0 && base[j] == '\\')
+        --j;
+    if (baseLength > 0 && j < 0)
+        return 0;
+    for (int level = 1; level <= levels; ++level) {
+        while (j >= 0 && base[j] != '\\')
+            --j;
+        if (j < 0)
+            return 0;
+        if (level < levels) {
+            while (j >= 0 && base[j] == '\\')
+                --j;
+            if (j < 0)
+                return 0;
+        }
+    }
+
+    CString result(base, j + 1);
+    if (rest[0] != '\\' && (j < 0 || base[j] != '\\'))
+        result += '\\';
+    result += rest;
+    out = result;
+    return 1;
+}

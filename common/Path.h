@@ -1,0 +1,22 @@
+// Path joining and climbing (pure), the launcher's folder and file existence (Win32).
+//
+// The backslash is the only separator the join and the climb recognise.
+#pragma once
+
+#include "framework/String.h"
+
+// Joins `more` to `path` with exactly one backslash between them; a part that begins with a dot
+// is resolved with AppendRelativePath. Answers 0, leaving `path` unchanged, when a climb runs out
+// of folders; 1 otherwise (also when `more` is empty).
+int AppendPath(CString& path, const char* more);
+
+// Resolves `relative` against `base`, climbing one folder per leading "..\" group that has text
+// after it. Answers 1 with `out` replaced, or 0 with `out` untouched when the climb runs out.
+int AppendRelativePath(const char* base, const char* relative, CString& out);
+
+// Win32 only (PathWin32.cpp).
+// The folder of the running program, with its trailing separator.
+int GetModuleFolder(char* buffer, int size);
+int GetModuleFolder(CString& folder);
+// 1 when at least one file or folder matches `path` (wildcards allowed).
+int FileExists(const char* path);

@@ -1,0 +1,22 @@
+// COwnedPtrArray: an array of pointers to objects that the array owns.
+//
+// Elements may be null; the array deletes every element it holds when it is emptied or
+// destroyed. Plain C++, so that the logic built on it can be tested natively.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+template <typename T> class COwnedPtrArray {
+  public:
+    int GetSize() const { return static_cast<int>(m_items.size()); }
+    T* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
+    int Add(std::unique_ptr<T> item) {
+        m_items.push_back(std::move(item));
+        return GetSize() - 1;
+    }
+    void RemoveAll() { m_items.clear(); }
+
+  private:
+    std::vector<std::unique_ptr<T>> m_items;
+};

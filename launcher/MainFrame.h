@@ -1,0 +1,79 @@
+// CMainFrame, the launcher's one hidden window and the owner of a run; CLauncherView, its empty
+// client view; the window protocol and the upgrade marker.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/Wnd.h"
+#include "launcher/SetupState.h"
+
+class CVel12App;
+
+constexpr const char* LAUNCHER_WINDOW_CLASS = "SCVSETUP";
+constexpr UINT WM_PACKAGEDONE = WM_USER + 1; // 1025, posted by pkgping
+constexpr UINT WM_STARTSETUP = WM_USER + 2;  // 1026, posted by the frame to itself
+constexpr UINT_PTR ID_TIMER_WATCHDOG = 100;
+constexpr UINT WATCHDOG_PERIOD_MS = 60000;
+
+class CLauncherView : public CWnd {
+  protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    CString m_strClass;
+};
+
+class CMainFrame : public CFrameWnd, public CSetupState {
+  public:
+    explicit CMainFrame(CVel12App& app);
+    ~CMainFrame() override;
+
+    // Windows Installer removal with the frame owning the Installer's user interface.
+    int Uninstall(const char* productCode, int bShowUI);
+
+    // Installation driver (launcher/Driver.cpp) and package sequencing (launcher/Sequencing.cpp).
+    LRESULT OnStartSetup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPackageSignal(WPARAM wParam, LPARAM lParam);
+    BOOL InstallNextPackage(int index);
+
+    // Check of the medium (detection/SourceCheck.cpp).
+    bool CheckSourcePaths();
+
+    // Setup launch (runner/RunInstall.cpp) and post-install actions (runner/PostInstall.cpp).
+    int RunInstall(int index);
+    int LookForScrivoIcon(int folderId, CString& path);
+    int RegistryMapIniFile();
+    int RegistryAddNewValue(HKEY key, const char* valueName, const char* value);
+
+    // The user's choices (ui/Preferences.cpp).
+    BOOL CollectUserPreferences();
+
+    // True once a close has been asked for while a handler was waiting in a dialog or message
+    // box; the handler stops at its next step and the frame closes when it returns.
+    bool IsClosePending() const { return m_bClosePending; }
+
+  protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnCmdMsg(UINT id) override;
+
+  private:
+    int OnCreate(CREATESTRUCTA* cs);
+    void OnSetFocus();
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+    void OnClose();
+
+    CVel12App& m_theApp;
+    CLauncherView m_wndView;
+    // Depth of message handlers of this frame running now; above 1 while a handler waits in a
+    // modal loop that dispatches another message to the frame.
+    int m_nHandlerDepth = 0;
+    bool m_bClosePending = false;
+};
+
+// Upgrade marker: the sub-key "UpgradeInstall" of HKEY_LOCAL_MACHINE "SOFTWARE\Scrivo".
+int SetUpgradeMarker();
+int DeleteUpgradeMarker();
+int DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName);

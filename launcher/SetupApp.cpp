@@ -1,0 +1,96 @@
+// Start-up and shutdown of setup.exe: the Windows version, the clean-up switches, the request
+// to an earlier launcher to close, the window class and the hidden frame.
+#include "launcher/SetupApp.h"
+
+#include "common/Trace.h"
+#include "framework/String.h"
+#include "launcher/MainFrame.h"
+#include "ui/resource.h"
+
+namespace {
+
+// WS_OVERLAPPEDWINDOW with the framework's FWS_ADDTOTITLE.
+constexpr DWORD FRAME_STYLE = 0x00CF8000;
+
+class CAboutDlg : public CDialog {
+  public:
+    explicit CAboutDlg(HWND parent) : CDialog(IDD_ABOUTBOX, parent) {}
+};
+
+} // namespace
+
+CleanupSwitches ParseCleanupSwitches(const char* arguments) {
+    CleanupSwitches switches;
+    if (arguments && *arguments) {
+        const CString text(arguments);
+        switches.bCleanAll = text.CompareNoCase("/cleanall") == 0 ? 1 : 0;
+        switches.bClean3 = text.CompareNoCase("/clean3") == 0 ? 1 : 0;
+    }
+    return switches;
+}
+
+CVel12App::CVel12App() = default;
+
+// The frame's window is gone when the message loop has ended; the object goes with the app.
+CVel12App::~CVel12App() = default;
+
+BOOL CVel12App::InitInstance() {
+    m_bClassRegistered = 0;
+
+    m_osvi = OSVERSIONINFOA{};
+    m_osvi.dwOSVersionInfoSize = sizeof m_osvi;
+    GetVersionExA(&m_osvi);
+
+    const CleanupSwitches switches = ParseCleanupSwitches(m_lpCmdLine);
+    m_bCleanAll = switches.bCleanAll;
+    m_bClean3 = switches.bClean3;
+
+    if (HWND earlier = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr))
+        PostMessageA(earlier, WM_CLOSE, 0, 0);
+
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.hInstance = m_hInstance;
+    wc.hIcon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = LAUNCHER_WINDOW_CLASS;
+    if (!RegisterNamedWindowClass(wc)) {
+        TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");
+        return FALSE;
+    }
+    m_bClassRegistered = 1;
+
+    m_pFrame = std::make_unique<CMainFrame>(*this);
+    m_pMainWnd = m_pFrame.get();
+    if (!m_pFrame->LoadFrame(IDR_MAINFRAME, FRAME_STYLE, nullptr)) {
+        // Without its window the launcher cannot run: end quietly, as with a refused start.
+        m_pMainWnd = nullptr;
+        m_pFrame.reset();
+        return FALSE;
+    }
+    ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
+    ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
+    UpdateWindow(m_pFrame->m_hWnd);
+    return TRUE;
+}
+
+int CVel12App::ExitInstance() {
+    m_pMainWnd = nullptr;
+    m_pFrame.reset();
+    if (m_bClassRegistered)
+        UnregisterClassA(LAUNCHER_WINDOW_CLASS, m_hInstance);
+    return CWinApp::ExitInstance();
+}
+
+bool CVel12App::OnCmdMsg(UINT id) {
+    if (id != ID_APP_ABOUT)
+        return false;
+    CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
+    about.DoModal();
+    return true;
+}
+
+BOOL CVel12App::IsVistaOrLater() const {
+    return m_osvi.dwMajorVersion >= 6 ? TRUE : FALSE;
+}

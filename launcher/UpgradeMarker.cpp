@@ -1,0 +1,32 @@
+// The upgrade marker: present while a run upgrades an installed main product.
+#include "launcher/MainFrame.h"
+
+#include "framework/Handle.h"
+
+namespace {
+const char kScrivoKey[] = "SOFTWARE\\Scrivo";
+const char kUpgradeMarker[] = "UpgradeInstall";
+} // namespace
+
+int SetUpgradeMarker() {
+    UniqueHKey scrivo;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kScrivoKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, scrivo.put(), nullptr) != ERROR_SUCCESS)
+        return 0;
+    UniqueHKey marker;
+    return RegCreateKeyExA(scrivo.get(), kUpgradeMarker, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_READ | KEY_WRITE, nullptr, marker.put(), nullptr) == ERROR_SUCCESS
+               ? 1
+               : 0;
+}
+
+int DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName) {
+    UniqueHKey key;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
+        return 0;
+    return RegDeleteKeyA(key.get(), subKeyName) == ERROR_SUCCESS ? 1 : 0;
+}
+
+int DeleteUpgradeMarker() {
+    return DeleteRegistrySubKey(HKEY_LOCAL_MACHINE, kScrivoKey, kUpgradeMarker);
+}
