@@ -3,11 +3,7 @@
 
 #include "framework/Wnd.h"
 
-namespace {
-
-// The text after the program name, split the way Windows splits a command line: the name,
-// quoted or not, and the blanks after it are skipped; nothing is trimmed at the end.
-const char* ArgumentsOf(const char* commandLine) {
+const char* CommandLineArguments(const char* commandLine) {
     const char* p = commandLine;
     if (*p == '"') {
         ++p;
@@ -24,8 +20,6 @@ const char* ArgumentsOf(const char* commandLine) {
     return p;
 }
 
-} // namespace
-
 int CWinApp::DoMessageBox(const char* text, UINT type) const {
     return MessageBoxA(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, text, m_strAppName, type);
 }
@@ -38,7 +32,7 @@ int CWinApp::DoMessageBox(UINT textId, UINT type) const {
 
 int CWinApp::Run(HINSTANCE instance) {
     m_hInstance = instance;
-    m_lpCmdLine = ArgumentsOf(GetCommandLineA());
+    m_lpCmdLine = CommandLineArguments(GetCommandLineA());
     m_strAppName.Load(AFX_IDS_APP_TITLE);
     if (InitInstance()) {
         MSG msg;

@@ -39,5 +39,9 @@ class CWinApp {
     int m_nExitCode = 0;
 };
 
+// The text after the program name, split the way Windows splits a command line: the name,
+// quoted or not, and the blanks after it are skipped; nothing is trimmed at the end.
+const char* CommandLineArguments(const char* commandLine);
+
 // The framework's string holding the application name.
 constexpr UINT AFX_IDS_APP_TITLE = 57344;

@@ -31,6 +31,17 @@ LRESULT CLauncherView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // CMainFrame
 
+BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(128));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = LAUNCHER_WINDOW_CLASS;
+    return RegisterNamedWindowClass(wc);
+}
+
 CMainFrame::CMainFrame(CVel12App& app)
     : CFrameWnd(app), CSetupState(BuildDistribution()), m_theApp(app) {}
 

@@ -15,6 +15,10 @@ constexpr UINT WM_STARTSETUP = WM_USER + 2;  // 1026, posted by the frame to its
 constexpr UINT_PTR ID_TIMER_WATCHDOG = 100;
 constexpr UINT WATCHDOG_PERIOD_MS = 60000;
 
+// The launcher's window class "SCVSETUP", with icon 128; also succeeds when this process has
+// registered it already.
+BOOL RegisterLauncherWindowClass(HINSTANCE instance);
+
 class CLauncherView : public CWnd {
   protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

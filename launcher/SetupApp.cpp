@@ -48,14 +48,7 @@ BOOL CVel12App::InitInstance() {
     if (HWND earlier = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr))
         PostMessageA(earlier, WM_CLOSE, 0, 0);
 
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.hInstance = m_hInstance;
-    wc.hIcon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = LAUNCHER_WINDOW_CLASS;
-    if (!RegisterNamedWindowClass(wc)) {
+    if (!RegisterLauncherWindowClass(m_hInstance)) {
         TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");
         return FALSE;
     }

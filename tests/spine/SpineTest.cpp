@@ -1,0 +1,165 @@
+// The launcher and pkgping as processes: the hidden frame, a later launcher closing an earlier
+// one, the upgrade marker on close, and pkgping's completion signal.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "tests/harness/Harness.h"
+
+using namespace harness;
+
+namespace {
+
+const char kScrivoKey[] = "SOFTWARE\\Scrivo";
+const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
+
+// A launcher started from the build folder.
+struct Launcher {
+    ChildProcess process;
+    HWND frame = nullptr;
+
+    explicit Launcher(const char* arguments = "") {
+        process = ChildProcess::Start("\"" + BinPath("setup.exe") + "\" " + arguments);
+        frame = WaitForWindow("SCVSETUP", nullptr, process.Id());
+    }
+};
+
+TEST(LauncherFrame, IsAHiddenWindowOfClassScvsetupTitledScrivoSetup) {
+    Launcher launcher;
+    ASSERT_NE(launcher.frame, nullptr);
+    EXPECT_EQ(ClassNameOf(launcher.frame), "SCVSETUP");
+    EXPECT_EQ(Utf8(WindowTextW(launcher.frame)), "Scrivo Setup");
+    EXPECT_FALSE(IsWindowVisible(launcher.frame));
+    // The client view fills the frame's client area as its first pane.
+    EXPECT_NE(GetDlgItem(launcher.frame, 0xE900), nullptr);
+}
+
+TEST(LauncherFrame, ALaterLauncherClosesTheEarlierOneWhichRemovesTheUpgradeMarker) {
+    ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
+    Launcher first;
+    ASSERT_NE(first.frame, nullptr);
+
+    Launcher second;
+    EXPECT_EQ(first.process.Wait(), 0);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScrivoKey));
+    // The later launcher goes on.
+    EXPECT_TRUE(second.process.IsRunning());
+    EXPECT_NE(second.frame, nullptr);
+
+    PostMessageA(second.frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(second.process.Wait(), 0);
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, kScrivoKey);
+}
+
+TEST(LauncherFrame, ClosesNormallyWithoutAnyScrivoKey) {
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, kScrivoKey);
+    Launcher launcher;
+    ASSERT_NE(launcher.frame, nullptr);
+    PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(launcher.process.Wait(), 0);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kScrivoKey));
+}
+
+TEST(LauncherFrame, ACloseDuringTheAboutBoxWaitsUntilTheBoxIsAnswered) {
+    Launcher launcher;
+    ASSERT_NE(launcher.frame, nullptr);
+    PostMessageA(launcher.frame, WM_COMMAND, MAKEWPARAM(57664, 0), 0);
+    HWND about = WaitForDialog("About setup", launcher.process.Id());
+    ASSERT_NE(about, nullptr);
+    const DialogView view = ReadDialog(about);
+    bool hasVersionText = false;
+    for (const ControlView& c : view.controls)
+        hasVersionText = hasVersionText || Utf8(c.text) == "setup Version 1.0";
+    EXPECT_TRUE(hasVersionText);
+
+    PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
+    // The close is held back while the handler that opened the box still waits in it.
+    EXPECT_EQ(launcher.process.Wait(500), -1);
+    EXPECT_TRUE(IsWindow(launcher.frame));
+
+    PressButton(about, IDOK);
+    EXPECT_EQ(launcher.process.Wait(), 0);
+}
+
+// A stand-in for the launcher's window that records the messages pkgping posts.
+class SignalWindow {
+  public:
+    SignalWindow() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "SCVSETUP";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(0, "SCVSETUP", "test launcher", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+        s_received.clear();
+    }
+    ~SignalWindow() {
+        DestroyWindow(m_hwnd);
+        UnregisterClassA("SCVSETUP", GetModuleHandleA(nullptr));
+    }
+    HWND Handle() const { return m_hwnd; }
+
+    struct Message {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    // Pumps this thread's messages for a while and answers what arrived.
+    static std::vector<Message> Pump(DWORD ms) {
+        const DWORD start = GetTickCount();
+        MSG msg;
+        while (GetTickCount() - start < ms) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(10);
+        }
+        return s_received;
+    }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg >= WM_USER)
+            s_received.push_back({msg, wParam, lParam});
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    static std::vector<Message> s_received;
+    HWND m_hwnd;
+};
+std::vector<SignalWindow::Message> SignalWindow::s_received;
+
+struct PkgPingCase {
+    const char* arguments;
+};
+
+class PkgPing : public testing::TestWithParam<PkgPingCase> {};
+
+TEST_P(PkgPing, PostsOnePackageDoneToTheLauncherWindowAndExitsWithZero) {
+    SignalWindow launcher;
+    ChildProcess ping =
+        ChildProcess::Start("\"" + BinPath("pkgping.exe") + "\"" + GetParam().arguments);
+    ASSERT_TRUE(ping.IsStarted());
+    // The message arrives while pkgping runs or after it has ended: pump until it has ended,
+    // then a little longer.
+    while (ping.IsRunning())
+        SignalWindow::Pump(20);
+    EXPECT_EQ(ping.Wait(), 0);
+    const auto received = SignalWindow::Pump(200);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].msg, 1025u);
+    EXPECT_EQ(received[0].wParam, 0u);
+    EXPECT_EQ(received[0].lParam, 0);
+}
+
+TEST_P(PkgPing, WithoutALauncherEndsSilentlyWithZero) {
+    ChildProcess ping =
+        ChildProcess::Start("\"" + BinPath("pkgping.exe") + "\"" + GetParam().arguments);
+    EXPECT_EQ(ping.Wait(), 0);
+    EXPECT_EQ(FindWindowA("#32770", nullptr), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, PkgPing,
+                         testing::Values(PkgPingCase{""}, PkgPingCase{" /cleanall extra words"}));
+
+} // namespace

@@ -1,0 +1,41 @@
+// Real Windows Installer packages for the tests: built with wixl from a catalog row's product
+// and component codes at a version the test chooses, installed into the test's prefix and
+// removed again.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace harness {
+
+struct PackageSpec {
+    std::string name;          // product name
+    std::string productCode;   // braced GUID
+    std::string componentCode; // braced GUID of the component that holds the key path
+    std::string version;       // ProductVersion, e.g. "9.1.1"
+    // Folders between INSTALLDIR and the folder of the key path file, so that climbing this
+    // many levels from the key path's folder gives the install folder.
+    int keyPathDepth = 0;
+};
+
+// The package of catalog row `row` (product code, component code, name, parent levels) at
+// `version`.
+PackageSpec PackageForRow(int row, const std::string& version);
+
+// Builds the package into msiPath (a Windows path) with wixl; true when the file was written.
+bool BuildPackage(const PackageSpec& spec, const std::string& msiPath);
+
+// Installs silently with the given properties (e.g. "INSTALLDIR=\"C:\\Apps\\X\" ALLUSERS=1");
+// answers the Installer's result (0 on success).
+UINT InstallPackage(const std::string& msiPath, const std::string& properties);
+
+// Builds and installs the package of `row` at `version` into `folder`; true on success.
+bool InstallRow(int row, const std::string& version, const std::string& folder);
+
+bool IsProductInstalled(const char* productCode);
+// The installed "ProductVersion", empty when not installed.
+std::string InstalledVersion(const char* productCode);
+UINT RemoveProduct(const char* productCode);
+
+} // namespace harness
