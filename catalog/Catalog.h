@@ -13,6 +13,10 @@ constexpr int LANGUAGE_SPANISH = 3;
 constexpr int LANGUAGE_NORWEGIAN = 4;
 constexpr int NUM_LANGUAGES = 5;
 
+// Windows Installer product code of the old Babel text-to-speech engine, which the Acapela core
+// replaces.
+constexpr const char* BABEL_PRODUCT_CODE = "{9FBA2C5C-4A22-483A-A55C-C49485EE42F3}";
+
 constexpr int NUM_COMPONENTS = 65;
 constexpr int NUMSCRIVO4_COMPONENTS = 44;
 constexpr int NUMSCRIVO3_COMPONENTS = 11;

@@ -3,6 +3,7 @@
 // The catalog's rows are fixed; a distribution chooses which of them (and which language
 // variants of the two multi-language products) it carries, the default selections, and the
 // modes. The program is built for one distribution, chosen at build time (SETUP_DISTRIBUTION).
+// A variant of a distribution is a copy with a few rows changed.
 #pragma once
 
 #include "catalog/Catalog.h"
@@ -13,7 +14,7 @@ struct Distribution {
     int bUpgradeOnlyMode; // only upgrade what is installed
     int bAddVoicesMode;   // add voices to an installed main product
     int bAvailable[NUM_COMPONENTS];
-    int bSelected[NUM_COMPONENTS];
+    int bSelected[NUM_COMPONENTS]; // the default choice; dialogs overwrite what they offer
     int bScrivoVariantAvailable[NUM_LANGUAGES];
     int bVocoraVariantAvailable[NUM_LANGUAGES];
 };

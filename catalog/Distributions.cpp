@@ -1,7 +1,94 @@
-// The distributions this project builds.
+// The distributions this project builds: what each medium carries, what it selects by default,
+// and its modes.
 #include "catalog/Distribution.h"
 
-const Distribution kAddVoicesDistribution = {"addvoices", 1, 0, 1, {}, {}, {}, {}};
-const Distribution kNormalDistribution = {"normal", 1, 0, 0, {}, {}, {}, {}};
-const Distribution kUpgradeOnlyDistribution = {"upgradeonly", 1, 1, 0, {}, {}, {}, {}};
-const Distribution kTavloDistribution = {"tavlo", 0, 0, 0, {}, {}, {}, {}};
+#include <initializer_list>
+
+namespace {
+
+// Every distribution selects the core, the Pro dictionaries and templates, the locale packs and
+// the single voices by default. The products, the regional voice packs and the rows kept for
+// detection are left to the dialogs or to nobody.
+constexpr bool SelectedByDefault(int index) {
+    return index == COMPONENT_ACAPELA_CORE ||
+           (index >= COMPONENT_PRO_CA && index < NUMSCRIVO4_COMPONENTS);
+}
+
+constexpr Distribution MakeDistribution(const char* name, int productKind, int bUpgradeOnlyMode,
+                                        int bAddVoicesMode, std::initializer_list<int> carriedRows,
+                                        std::initializer_list<int> scrivoLanguages,
+                                        std::initializer_list<int> vocoraLanguages) {
+    Distribution distribution{};
+    distribution.pszName = name;
+    distribution.nProductKind = productKind;
+    distribution.bUpgradeOnlyMode = bUpgradeOnlyMode;
+    distribution.bAddVoicesMode = bAddVoicesMode;
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        distribution.bSelected[index] = SelectedByDefault(index) ? 1 : 0;
+    }
+    for (int index : carriedRows) {
+        distribution.bAvailable[index] = 1;
+    }
+    for (int language : scrivoLanguages) {
+        distribution.bScrivoVariantAvailable[language] = 1;
+    }
+    for (int language : vocoraLanguages) {
+        distribution.bVocoraVariantAvailable[language] = 1;
+    }
+    return distribution;
+}
+
+// What every distribution must keep: one mode at most; the rows kept for detection (44 to 64)
+// are never carried; a multi-language product is carried exactly when one of its variants is.
+constexpr bool IsConsistent(const Distribution& distribution) {
+    if (distribution.bUpgradeOnlyMode != 0 && distribution.bAddVoicesMode != 0) {
+        return false;
+    }
+    for (int index = NUMSCRIVO4_COMPONENTS; index < NUM_COMPONENTS; ++index) {
+        if (distribution.bAvailable[index] != 0) {
+            return false;
+        }
+    }
+    bool anyScrivoVariant = false;
+    bool anyVocoraVariant = false;
+    for (int language = 0; language < NUM_LANGUAGES; ++language) {
+        anyScrivoVariant = anyScrivoVariant || distribution.bScrivoVariantAvailable[language] != 0;
+        anyVocoraVariant = anyVocoraVariant || distribution.bVocoraVariantAvailable[language] != 0;
+    }
+    return anyScrivoVariant == (distribution.bAvailable[COMPONENT_SCRIVO] != 0) &&
+           anyVocoraVariant == (distribution.bAvailable[COMPONENT_VOCORA] != 0);
+}
+
+} // namespace
+
+// Adds one French voice to an installed main product: the core, the European French locale pack
+// and the single voice "Antoine"; no product and no language variant. The run's language comes
+// from the installed main product.
+constexpr Distribution kAddVoicesDistribution = MakeDistribution(
+    "addvoices", 1, 0, 1, {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39}, {}, {});
+
+// The French suite: the main product and the speech add-on in their French variants only (so
+// that the product dialog runs the setup in French), the core, the North American English and
+// European French locale packs, the North American English regional voice pack and the voice
+// "Antoine".
+constexpr Distribution kNormalDistribution =
+    MakeDistribution("normal", 1, 0, 0,
+                     {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE,
+                      COMPONENT_ACAPELA_NA, COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_FR_EU, 39},
+                     {LANGUAGE_FRENCH}, {LANGUAGE_FRENCH});
+
+// Brings what is installed up to this medium's versions, and installs nothing new: the keyboard
+// product, the French main product, the core and the voice "Antoine".
+constexpr Distribution kUpgradeOnlyDistribution = MakeDistribution(
+    "upgradeonly", 1, 1, 0, {COMPONENT_TAVLO, COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39},
+    {LANGUAGE_FRENCH}, {});
+
+// The keyboard product's medium: the keyboard product and the French main product, whose setup
+// then runs silently. The normal rules never install the keyboard row itself.
+constexpr Distribution kTavloDistribution =
+    MakeDistribution("tavlo", 0, 0, 0, {COMPONENT_TAVLO, COMPONENT_SCRIVO}, {LANGUAGE_FRENCH}, {});
+
+static_assert(IsConsistent(kAddVoicesDistribution), "add-voices distribution");
+static_assert(IsConsistent(kNormalDistribution), "normal distribution");
+static_assert(IsConsistent(kUpgradeOnlyDistribution), "upgrade-only distribution");
+static_assert(IsConsistent(kTavloDistribution), "keyboard product's distribution");

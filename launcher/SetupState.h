@@ -9,6 +9,7 @@
 // natively as well.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -85,6 +86,10 @@ class CSetupState {
     int m_nLanguage = LANGUAGE_NONE;
     int m_bPostInstallScrivo = 0;
     int m_bPostInstallTavlo = 0;
+    // This distribution's language variants of the main product (rows 1, 44) and of the speech
+    // add-on (rows 2, 45); the rows point to them. Fixed at construction.
+    const std::array<LangStruct, NUM_LANGUAGES> m_ScrivoVariants;
+    const std::array<LangStruct, NUM_LANGUAGES> m_VocoraVariants;
     ComponentStruct m_Components[NUM_COMPONENTS];
     CString m_strError;
     std::unique_ptr<VoiceList> m_pVoiceList;

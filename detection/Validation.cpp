@@ -1,0 +1,99 @@
+// The validation of versions before the first setup starts: the products that will be present
+// afterwards must work together, and there must be something to install.
+#include "launcher/SetupState.h"
+
+#include "common/Trace.h"
+
+namespace {
+
+// English message ids; the driver shows them in the run's language.
+constexpr unsigned kMessageScrivoRequired = 61222;
+constexpr unsigned kMessageVocoraVersionMismatch = 61289;
+constexpr unsigned kMessageVocoraLanguageMissing = 61293;
+constexpr unsigned kMessageAcapelaCoreMismatch = 61297;
+constexpr unsigned kMessageNothingToInstall = 61209;
+
+struct VersionAfterInstall {
+    int bPresent = 0;
+    int nMajor = 0;
+    int nMinor = 0;
+    int nBuild = 0;
+};
+
+bool Fail(unsigned* pMessageId, unsigned messageId) {
+    if (pMessageId != nullptr) {
+        *pMessageId = messageId;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
+    const auto versionAfterInstall = [this](int index, VersionAfterInstall& after) {
+        return GetVersionAfterInstall(index, after.bPresent, after.nMajor, after.nMinor,
+                                      after.nBuild);
+    };
+
+    VersionAfterInstall scrivo;
+    if (!versionAfterInstall(COMPONENT_SCRIVO, scrivo)) {
+        return false;
+    }
+    if (!scrivo.bPresent) {
+        return Fail(pMessageId, kMessageScrivoRequired);
+    }
+
+    VersionAfterInstall vocora;
+    if (!versionAfterInstall(COMPONENT_VOCORA, vocora)) {
+        return false;
+    }
+    if (vocora.bPresent && (vocora.nMajor != scrivo.nMajor || vocora.nMinor != scrivo.nMinor)) {
+        return Fail(pMessageId, kMessageVocoraVersionMismatch);
+    }
+
+    if (ShouldInstall(COMPONENT_VOCORA)) {
+        const LangStruct* variants = m_Components[COMPONENT_VOCORA].pLangStructs;
+        const bool variantAvailable = variants != nullptr && m_nLanguage >= 0 &&
+                                      m_nLanguage < NUM_LANGUAGES &&
+                                      variants[m_nLanguage].bAvailable;
+        if (!variantAvailable) {
+            return Fail(pMessageId, kMessageVocoraLanguageMissing);
+        }
+    }
+
+    VersionAfterInstall core;
+    if (!versionAfterInstall(COMPONENT_ACAPELA_CORE, core)) {
+        return false;
+    }
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        if (!m_Components[index].bIsVoice) {
+            continue;
+        }
+        VersionAfterInstall voice;
+        if (!versionAfterInstall(index, voice)) {
+            return false;
+        }
+        if (!voice.bPresent) {
+            continue;
+        }
+        if (!core.bPresent) {
+            TraceMessage("Error: Acapela core is required but not scheduled for install\n");
+            return Fail(pMessageId, kMessageAcapelaCoreMismatch);
+        }
+        if (core.nMajor != voice.nMajor || core.nMinor != voice.nMinor) {
+            TraceMessage("Error: Acapela Core %d.%d but Acapela Voice %d is %d.%d\n", core.nMajor,
+                         core.nMinor, index, voice.nMajor, voice.nMinor);
+            return Fail(pMessageId, kMessageAcapelaCoreMismatch);
+        }
+    }
+
+    // Every row is asked, so that each leaves its trace lines.
+    bool anythingToInstall = false;
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        anythingToInstall = ShouldInstall(index) || anythingToInstall;
+    }
+    if (!anythingToInstall) {
+        return Fail(pMessageId, kMessageNothingToInstall);
+    }
+    return true;
+}
