@@ -1,6 +1,192 @@
-// Windows Installer access.
+// Windows Installer access through MSI.DLL bound at run time.
 #include "detection/WindowsInstaller.h"
 
-int UninstallProduct(HWND, const char*, int) {
-    return 0;
+#include <msi.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/Trace.h"
+#include "detection/InstallerParsing.h"
+
+namespace {
+
+using MsiOpenProductAFn = UINT(WINAPI*)(LPCSTR, MSIHANDLE*);
+using MsiCloseHandleFn = UINT(WINAPI*)(MSIHANDLE);
+using MsiGetProductPropertyAFn = UINT(WINAPI*)(MSIHANDLE, LPCSTR, LPSTR, LPDWORD);
+using MsiGetComponentPathAFn = INSTALLSTATE(WINAPI*)(LPCSTR, LPCSTR, LPSTR, LPDWORD);
+using MsiSetInternalUIFn = INSTALLUILEVEL(WINAPI*)(INSTALLUILEVEL, HWND*);
+using MsiConfigureProductAFn = UINT(WINAPI*)(LPCSTR, int, INSTALLSTATE);
+
+constexpr DWORD UNINSTALL_PAUSE_MS = 3000;
+constexpr int PRODUCT_VERSION_SIZE = 100;
+
+// Resolves one entry point by its published name; false when the library lacks it.
+template <typename Function> bool Resolve(HMODULE module, const char* name, Function& function) {
+    // Through the generic function type, which converts to any other without a warning.
+    function =
+        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+// An open product handle, closed through the library's own MsiCloseHandle.
+class ProductHandle {
+  public:
+    explicit ProductHandle(MsiCloseHandleFn close) : m_close(close) {}
+    ProductHandle(const ProductHandle&) = delete;
+    ProductHandle& operator=(const ProductHandle&) = delete;
+    ~ProductHandle() {
+        if (m_handle)
+            m_close(m_handle);
+    }
+    MSIHANDLE* put() { return &m_handle; }
+    MSIHANDLE get() const { return m_handle; }
+
+  private:
+    MsiCloseHandleFn m_close;
+    MSIHANDLE m_handle = 0;
+};
+
+bool IsExistingPlainFile(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Blocks the thread until `ms` milliseconds have passed since `start`; the tick difference is
+// unsigned, so a wrap of the counter does no harm.
+void SleepUntilElapsed(DWORD start, DWORD ms) {
+    for (DWORD elapsed = GetTickCount() - start; elapsed < ms; elapsed = GetTickCount() - start)
+        Sleep(ms - elapsed);
+}
+
+} // namespace
+
+UniqueHModule LoadSystemInstallerLibrary() {
+    const UINT size = GetSystemDirectoryA(nullptr, 0);
+    if (size == 0)
+        return UniqueHModule();
+    std::string path(size, '\0');
+    const UINT length = GetSystemDirectoryA(&path[0], size);
+    if (length == 0 || length >= size)
+        return UniqueHModule();
+    path.resize(length);
+    path += "\\MSI.DLL";
+    // The library's own dependencies are then looked for in the system folder as well.
+    return UniqueHModule(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
+
+int FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
+                              const char* componentCode, int nParentLevels, char* path,
+                              int pathSize) {
+    const UniqueHModule msi = LoadSystemInstallerLibrary();
+    if (!msi) {
+        TraceMessage("CPreInstallDlg::FindExistingInstallations> Could not load msi.dll\n");
+        return 0;
+    }
+    return FindExistingInstallationsWith(msi.get(), productCode, major, minor, build, componentCode,
+                                         nParentLevels, path, pathSize);
+}
+
+int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
+                                  int& build, const char* componentCode, int nParentLevels,
+                                  char* path, int pathSize) {
+    MsiOpenProductAFn openProduct = nullptr;
+    MsiCloseHandleFn closeHandle = nullptr;
+    MsiGetProductPropertyAFn getProductProperty = nullptr;
+    MsiGetComponentPathAFn getComponentPath = nullptr;
+    const char* missing = nullptr;
+    if (!Resolve(msi, "MsiOpenProductA", openProduct))
+        missing = "MsiOpenProductA";
+    else if (!Resolve(msi, "MsiCloseHandle", closeHandle))
+        missing = "MsiCloseHandle";
+    else if (!Resolve(msi, "MsiGetProductPropertyA", getProductProperty))
+        missing = "MsiGetProductPropertyA";
+    else if (!Resolve(msi, "MsiGetComponentPathA", getComponentPath))
+        missing = "MsiGetComponentPathA";
+    if (missing) {
+        TraceMessage("CPreInstallDlg::FindExistingInstallations> function %s not found in "
+                     "msi.dll\n",
+                     missing);
+        return 0;
+    }
+
+    ProductHandle product(closeHandle);
+    if (openProduct(productCode, product.put()) != ERROR_SUCCESS)
+        return 0;
+
+    char version[PRODUCT_VERSION_SIZE] = "";
+    DWORD versionSize = PRODUCT_VERSION_SIZE;
+    const UINT propertyResult =
+        getProductProperty(product.get(), "ProductVersion", version, &versionSize);
+    if (propertyResult != ERROR_SUCCESS) {
+        TraceMessage("GetProductProperty call failed result = %d\n",
+                     static_cast<int>(propertyResult));
+        return 0;
+    }
+    if (!ParseProductVersion(version, major, minor, build))
+        return 0;
+
+    if (componentCode && path) {
+        path[0] = '\0';
+        DWORD count = static_cast<DWORD>(pathSize);
+        if (getComponentPath(productCode, componentCode, path, &count) != INSTALLSTATE_LOCAL) {
+            TraceMessage("Couldn't get path to component\n");
+            path[0] = '\0';
+        } else {
+            TraceMessage("Raw component path: %s\n", path);
+            CString folder;
+            if (!FindParentDirectory(path, nParentLevels, folder)) {
+                TraceMessage("FindParentDirectory failed\n");
+                path[0] = '\0';
+            } else {
+                // The folder is a prefix of the key path, so it fits where the key path was.
+                std::memcpy(path, folder.c_str(), static_cast<size_t>(folder.GetLength()) + 1);
+            }
+        }
+    }
+    return 1;
+}
+
+int FindParentDirectory(const char* path, int nLevels, CString& out) {
+    return ClimbFromKeyPath(path, nLevels, out, IsExistingPlainFile);
+}
+
+int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
+    TraceMessage("Uninstall\n");
+    int result = 0;
+    if (const UniqueHModule msi = LoadSystemInstallerLibrary())
+        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI);
+    else
+        TraceMessage("Uninstall> Could not load msi.dll\n");
+    SleepUntilElapsed(GetTickCount(), UNINSTALL_PAUSE_MS);
+    TraceMessage("Finished Uninstall\n");
+    return result;
+}
+
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI) {
+    MsiSetInternalUIFn setInternalUI = nullptr;
+    MsiConfigureProductAFn configureProduct = nullptr;
+    const char* missing = nullptr;
+    if (!Resolve(msi, "MsiSetInternalUI", setInternalUI))
+        missing = "MsiSetInternalUI";
+    else if (!Resolve(msi, "MsiConfigureProductA", configureProduct))
+        missing = "MsiConfigureProductA";
+    if (missing) {
+        TraceMessage("Uninstall> function %s not found in msi.dll\n", missing);
+        return 0;
+    }
+
+    HWND uiOwner = owner;
+    if (bShowUI)
+        setInternalUI(INSTALLUILEVEL_BASIC, &uiOwner);
+    int result = 1;
+    const UINT error = configureProduct(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+    if (error != ERROR_SUCCESS) {
+        TraceMessage("Uninstall errorcode: %d\n", static_cast<int>(error));
+        result = 0;
+    }
+    // uiOwner now holds the owner from before the removal.
+    if (bShowUI)
+        setInternalUI(INSTALLUILEVEL_DEFAULT, &uiOwner);
+    return result;
 }

@@ -1,22 +1,35 @@
 // The launcher's only access to the Windows Installer: whether a product is installed, at which
-// version and in which folder, and its removal. MSI.DLL is loaded from the system folder at each
-// call and freed before the call returns.
+// version and in which folder, and its removal. MSI.DLL is not linked: each call loads it from
+// the system folder, resolves its entry points by name and frees it before returning.
 #pragma once
 
 #include <windows.h>
 
+#include "framework/Handle.h"
 #include "framework/String.h"
 
+// MSI.DLL of the system folder, never one found on the search path (the launcher's folder, the
+// medium or the current folder could hold a planted copy). Empty when it does not load.
+UniqueHModule LoadSystemInstallerLibrary();
+
 // 1 when the product is installed with a readable "ProductVersion" (written to major, minor,
-// build). With a component code and a path buffer, the buffer receives the install folder, or
-// empty text when none was found; it is left untouched when the result is 0.
+// build). With a component code and a path buffer (pathSize >= 1), the buffer receives the
+// install folder, or empty text when none was found; it is left untouched when the result is 0.
 int FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
                               const char* componentCode, int nParentLevels, char* path,
                               int pathSize);
+// The same query through an Installer library that is already loaded.
+int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
+                                  int& build, const char* componentCode, int nParentLevels,
+                                  char* path, int pathSize);
 
-// The folder nLevels levels above the folder of a component's key path.
+// The folder nLevels levels above the folder of a component's key path, without a trailing
+// backslash; 0 with `out` empty when there is none.
 int FindParentDirectory(const char* path, int nLevels, CString& out);
 
 // Removes the product; with bShowUI the Installer shows its basic UI owned by `owner`.
 // Answers 1 on success; always returns after a pause of 3000 ms.
 int UninstallProduct(HWND owner, const char* productCode, int bShowUI);
+// The removal itself through an Installer library that is already loaded: no pause and no
+// opening or closing trace lines.
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI);

@@ -1,0 +1,12 @@
+// The survey of installed products and the language marker files of the main product and the
+// speech add-on.
+#pragma once
+
+// The marker files, in the install folders of rows 1 and 2.
+constexpr const char* SCRIVO_LANGUAGE_FILE = "SCLang.txt";
+constexpr const char* VOCORA_LANGUAGE_FILE = "VCLang.txt";
+
+// The LanguageId named by a marker file (its first 199 bytes, up to a NUL, compared whole and
+// without regard to case); LANGUAGE_NONE when the file is missing, empty, unreadable or names
+// no known language.
+int GetLanguageIDFromDroppedFile(const char* path);

@@ -1,0 +1,32 @@
+// The package tooling itself: a package built with wixl installs into the folder asked for and
+// is removed again.
+#include <gtest/gtest.h>
+
+#include "tests/harness/Harness.h"
+#include "tests/harness/Packages.h"
+
+namespace {
+
+TEST(Packages, BuildsInstallsAndRemovesAPackage) {
+    harness::TempFolder folder;
+    harness::PackageSpec spec;
+    spec.name = "Acapela Fran\xe7"
+                "ais \"Claire\"";
+    spec.productCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A01}";
+    spec.componentCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A02}";
+    spec.version = "9.1.1";
+    spec.keyPathDepth = 2;
+    const std::string msi = folder.File("p.msi");
+    ASSERT_TRUE(harness::BuildPackage(spec, msi));
+    const std::string installDir = folder.Path() + "Install Dir";
+    ASSERT_EQ(0u, harness::InstallPackage(msi, "INSTALLDIR=\"" + installDir + "\" ALLUSERS=1"));
+    EXPECT_TRUE(harness::IsProductInstalled(spec.productCode.c_str()));
+    EXPECT_EQ("9.1.1", harness::InstalledVersion(spec.productCode.c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES,
+              GetFileAttributesA((installDir + "\\Level1\\Level2\\key.dat").c_str()));
+    EXPECT_EQ(0u, harness::RemoveProduct(spec.productCode.c_str()));
+    EXPECT_FALSE(harness::IsProductInstalled(spec.productCode.c_str()));
+    EXPECT_EQ("", harness::InstalledVersion(spec.productCode.c_str()));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Real Windows Installer packages for the tests: a WiX source written here, compiled by the
+// Linux program wixl, installed and removed in-process through msi.dll.
+#include "tests/harness/Packages.h"
+
+#include <msi.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "framework/Handle.h"
+#include "launcher/SetupState.h"
+
+namespace harness {
+
+namespace {
+
+// Text for an XML attribute from Windows-1252 text: markup characters escaped, everything
+// outside ASCII as a character reference, so the source itself is plain ASCII.
+std::string XmlAttribute(const char* ansi) {
+    const int chars = MultiByteToWideChar(1252, 0, ansi, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(chars), L'\0');
+    MultiByteToWideChar(1252, 0, ansi, -1, &wide[0], chars);
+    wide.resize(static_cast<size_t>(chars > 0 ? chars - 1 : 0));
+
+    std::ostringstream out;
+    for (wchar_t c : wide) {
+        switch (c) {
+        case L'&':
+            out << "&amp;";
+            break;
+        case L'<':
+            out << "&lt;";
+            break;
+        case L'>':
+            out << "&gt;";
+            break;
+        case L'"':
+            out << "&quot;";
+            break;
+        default:
+            if (c < 0x80)
+                out << static_cast<char>(c);
+            else
+                out << "&#" << static_cast<unsigned>(c) << ';';
+        }
+    }
+    return out.str();
+}
+
+// The Linux path of a Windows path; Wine's kernel32 answers it (the last element need not
+// exist).
+std::string UnixPath(const std::string& windowsPath) {
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return std::string();
+    const int chars = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(chars), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0], chars);
+    char* unixPath = toUnix(wide.c_str());
+    if (!unixPath)
+        return std::string();
+    std::string result(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+std::string Source(const PackageSpec& spec, const std::string& keyFileName) {
+    std::ostringstream wxs;
+    wxs << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        << "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n"
+        << "  <Product Id=\"" << spec.productCode << "\" Name=\"" << XmlAttribute(spec.name.c_str())
+        << "\" Language=\"1033\" Version=\"" << spec.version
+        << "\" Manufacturer=\"Scrivo tests\" UpgradeCode=\"" << spec.productCode
+        << "\">\n"
+        // perMachine makes the package an ALLUSERS=1 one.
+        << "    <Package InstallerVersion=\"200\" Compressed=\"yes\" "
+           "InstallScope=\"perMachine\"/>\n"
+        << "    <Media Id=\"1\" Cabinet=\"package.cab\" EmbedCab=\"yes\"/>\n"
+        << "    <Directory Id=\"TARGETDIR\" Name=\"SourceDir\">\n"
+        << "      <Directory Id=\"ProgramFilesFolder\">\n"
+        << "        <Directory Id=\"INSTALLDIR\" Name=\"ScrivoTestPackage\">\n";
+    for (int level = 1; level <= spec.keyPathDepth; ++level)
+        wxs << "<Directory Id=\"LEVEL" << level << "\" Name=\"Level" << level << "\">\n";
+    wxs << "<Component Id=\"KeyComponent\" Guid=\"" << spec.componentCode << "\">\n"
+        << "  <File Id=\"KeyFile\" Name=\"key.dat\" Source=\"" << keyFileName
+        << "\" KeyPath=\"yes\"/>\n"
+        << "</Component>\n";
+    for (int level = 1; level <= spec.keyPathDepth; ++level)
+        wxs << "</Directory>\n";
+    wxs << "        </Directory>\n"
+        << "      </Directory>\n"
+        << "    </Directory>\n"
+        << "    <Feature Id=\"Main\" Level=\"1\"><ComponentRef Id=\"KeyComponent\"/></Feature>\n"
+        << "  </Product>\n"
+        << "</Wix>\n";
+    return wxs.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+    return static_cast<bool>(out);
+}
+
+bool FileIsThere(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Runs a Linux shell command and waits until it has finished. Wine starts a Linux program
+// from a Unix path but hands back no process handle to wait on, so the command ends by
+// renaming a file into `doneFile` (a Windows path), which the wait looks for.
+bool RunLinuxCommand(const std::string& command, const std::string& doneFile) {
+    const std::string doneUnix = UnixPath(doneFile);
+    if (doneUnix.empty())
+        return false;
+    DeleteFileA(doneFile.c_str());
+    std::string commandLine = "/bin/sh -c \"" + command + "; echo done > '" + doneUnix +
+                              ".part'; mv -f '" + doneUnix + ".part' '" + doneUnix + "'\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    UniqueHandle process(pi.hProcess);
+    UniqueHandle thread(pi.hThread);
+    const DWORD start = GetTickCount();
+    while (!FileIsThere(doneFile)) {
+        if (GetTickCount() - start > 60000)
+            return false;
+        Sleep(20);
+    }
+    DeleteFileA(doneFile.c_str());
+    return true;
+}
+
+// Runs an Installer call with its own UI switched off, restoring the previous level after.
+template <typename Call> UINT Silently(Call call) {
+    HWND owner = nullptr;
+    const INSTALLUILEVEL previous = MsiSetInternalUI(INSTALLUILEVEL_NONE, &owner);
+    const UINT result = call();
+    MsiSetInternalUI(previous, &owner);
+    return result;
+}
+
+std::string TempFolderPath() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    return base;
+}
+
+} // namespace
+
+PackageSpec PackageForRow(int row, const std::string& version) {
+    const CSetupState catalog(BuildDistribution());
+    const ComponentStruct& component = catalog.m_Components[row];
+    PackageSpec spec;
+    spec.name = component.pszName ? component.pszName : "";
+    spec.productCode = component.pszProductCode ? component.pszProductCode : "";
+    spec.componentCode = component.pszComponentCode ? component.pszComponentCode : "";
+    spec.version = version;
+    spec.keyPathDepth = component.nParentLevels;
+    return spec;
+}
+
+bool BuildPackage(const PackageSpec& spec, const std::string& msiPath) {
+    // wixl takes sources only by names relative to its working folder: everything lies beside
+    // the package.
+    const size_t nameStart = msiPath.find_last_of('\\') + 1;
+    const std::string folder = msiPath.substr(0, nameStart);
+    const std::string msiName = msiPath.substr(nameStart);
+    const std::string folderUnix = UnixPath(folder);
+    if (folderUnix.empty())
+        return false;
+    DeleteFileA(msiPath.c_str());
+    const std::string wxsName = msiName + ".wxs";
+    const std::string keyName = msiName + ".key.dat";
+    if (!WriteFile(folder + keyName, spec.productCode + "\n") ||
+        !WriteFile(folder + wxsName, Source(spec, XmlAttribute(keyName.c_str()))))
+        return false;
+    // wixl's exit code is not to be trusted; the package file is the answer. It is written
+    // under another name and renamed when complete.
+    RunLinuxCommand("cd '" + folderUnix + "' && /usr/bin/wixl -o '" + msiName + ".part' '" +
+                        wxsName + "' && mv -f '" + msiName + ".part' '" + msiName + "'",
+                    msiPath + ".done");
+    DeleteFileA((folder + wxsName).c_str());
+    DeleteFileA((folder + keyName).c_str());
+    return FileIsThere(msiPath);
+}
+
+UINT InstallPackage(const std::string& msiPath, const std::string& properties) {
+    return Silently([&] { return MsiInstallProductA(msiPath.c_str(), properties.c_str()); });
+}
+
+bool InstallRow(int row, const std::string& version, const std::string& folder) {
+    const std::string msiPath = TempFolderPath() + "scrivo-row" + std::to_string(row) + ".msi";
+    if (!BuildPackage(PackageForRow(row, version), msiPath))
+        return false;
+    const UINT result = InstallPackage(msiPath, "INSTALLDIR=\"" + folder + "\" ALLUSERS=1");
+    // The Installer keeps its own copy of an installed package.
+    DeleteFileA(msiPath.c_str());
+    return result == ERROR_SUCCESS;
+}
+
+bool IsProductInstalled(const char* productCode) {
+    return MsiQueryProductStateA(productCode) == INSTALLSTATE_DEFAULT;
+}
+
+std::string InstalledVersion(const char* productCode) {
+    char version[100] = "";
+    DWORD size = sizeof version;
+    if (MsiGetProductInfoA(productCode, "VersionString", version, &size) != ERROR_SUCCESS)
+        return std::string();
+    return version;
+}
+
+UINT RemoveProduct(const char* productCode) {
+    return Silently([&] {
+        return MsiConfigureProductA(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+    });
+}
+
+} // namespace harness
