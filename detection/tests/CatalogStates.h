@@ -1,0 +1,34 @@
+// Small helpers that put a run's catalog into the state a rule or a validation case needs, as the
+// survey and the dialogs would have left it.
+#pragma once
+
+#include "launcher/SetupState.h"
+
+inline void MarkInstalled(CSetupState& state, int index, int major, int minor, int build) {
+    ComponentStruct& row = state.m_Components[index];
+    row.bInstalled = 1;
+    row.nInstMajor = major;
+    row.nInstMinor = minor;
+    row.nInstBuild = build;
+}
+
+// Installed at the version this medium carries.
+inline void MarkInstalledCurrent(CSetupState& state, int index) {
+    const ComponentStruct& row = state.m_Components[index];
+    MarkInstalled(state, index, row.nMajor, row.nMinor, row.nBuild);
+}
+
+// Installed one build below the version this medium carries.
+inline void MarkInstalledOlder(CSetupState& state, int index) {
+    const ComponentStruct& row = state.m_Components[index];
+    MarkInstalled(state, index, row.nMajor, row.nMinor, row.nBuild - 1);
+}
+
+// Clears the default choice of every voice, as if the user had unchecked them all.
+inline void SelectNoVoice(CSetupState& state) {
+    for (ComponentStruct& row : state.m_Components) {
+        if (row.bIsVoice) {
+            row.bSelected = 0;
+        }
+    }
+}
