@@ -1,0 +1,95 @@
+// Command line of one component setup: setup path, target folder, silent switch, pieces.
+#include "runner/CommandLine.h"
+
+#include "common/Trace.h"
+#include "launcher/SetupState.h"
+
+namespace {
+
+void TraceUndefinedComponent(int index) {
+    TraceMessage("CMainFrame::RunInstall> Undefined component: %d\n", index);
+}
+
+} // namespace
+
+const char* ChooseSetupPath(const CSetupState& state, int index) {
+    const ComponentStruct& row = state.m_Components[index];
+    if (!row.bMultiLanguageProduct)
+        return row.pszSetupPath;
+    const int language = state.m_nLanguage;
+    if (row.pLangStructs && language >= 0 && language < NUM_LANGUAGES) {
+        const char* path = row.pLangStructs[language].pszSetupPath;
+        if (path && *path)
+            return path;
+    }
+    TraceMessage("Can't get the chosen language (%d) of product %d\n", language, index);
+    return nullptr;
+}
+
+CString QuotedTargetFolder(const CSetupState& state, int index) {
+    const ComponentStruct& row = state.m_Components[index];
+    const ComponentStruct& lender =
+        row.bUseOtherInstallDir ? state.m_Components[row.nInstallDirComponent] : row;
+    if (!lender.bInstalled || lender.strInstallDir.IsEmpty())
+        return CString();
+    CString doubled = lender.strInstallDir;
+    doubled.Replace("\\", "\\\\");
+    CString quoted = "\\\"";
+    quoted += doubled;
+    quoted += "\\\"";
+    return quoted;
+}
+
+bool IsSilentSetup(const CSetupState& state, int index) {
+    switch (index) {
+    case COMPONENT_TAVLO:
+        return state.m_Components[COMPONENT_TAVLO].bInstalled != 0;
+    case COMPONENT_SCRIVO:
+        return state.m_Components[COMPONENT_SCRIVO].bInstalled || state.IsTavloPackage();
+    default:
+        return true;
+    }
+}
+
+CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
+                           const CString& quotedTarget) {
+    const bool target = !quotedTarget.IsEmpty();
+    CString line = "\"";
+    line += launcherFolder;
+    line += setupPath;
+    line += "\"";
+    if (silent)
+        line += " /s";
+    if (silent || target)
+        line += " /V\"";
+    if (target) {
+        line += "INSTALLDIR=";
+        line += quotedTarget;
+    }
+    if (silent && target)
+        line += " ";
+    if (silent)
+        line += "ALLUSERS=1 /qb";
+    if (silent || target)
+        line += "\"";
+    return line;
+}
+
+bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
+                           CString& commandLine) {
+    // An index outside the catalog names no row at all: refused before any row is read.
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS)) {
+        TraceUndefinedComponent(index);
+        return false;
+    }
+    const char* setupPath = ChooseSetupPath(state, index);
+    if (!setupPath)
+        return false;
+    if (static_cast<unsigned>(index) > static_cast<unsigned>(HIGHEST_LAUNCHABLE_COMPONENT)) {
+        TraceUndefinedComponent(index);
+        return false;
+    }
+    commandLine = ComposeCommandLine(launcherFolder, setupPath, IsSilentSetup(state, index),
+                                     QuotedTargetFolder(state, index));
+    return true;
+}

@@ -1,0 +1,36 @@
+// The command line of one component setup: the row's setup program (for a multi-language row,
+// that of the chosen language), the silent switch and the target folder handed to the setup's
+// Windows Installer package. Platform-free; RunInstall starts what this builds.
+#pragma once
+
+#include "framework/String.h"
+
+class CSetupState;
+
+// Rows above this index are never started.
+constexpr int HIGHEST_LAUNCHABLE_COMPONENT = 42;
+
+// The setup program of row `index`, relative to the launcher folder. Null, with the trace line,
+// when a multi-language row has no setup program for the run's language.
+const char* ChooseSetupPath(const CSetupState& state, int index);
+
+// The target folder as it follows "INSTALLDIR=": every backslash doubled, wrapped in a
+// backslash-quote pair on both sides. Empty when the folder is not known: the row that lends
+// it (the row itself, or the row it borrows from) is not installed or its folder was not found.
+CString QuotedTargetFolder(const CSetupState& state, int index);
+
+// Whether the setup of a launchable row runs silent. The keyboard product and the main product
+// show their full user interface on a first installation (the main product not in the keyboard
+// product's distribution); every other setup is silent.
+bool IsSilentSetup(const CSetupState& state, int index);
+
+// Joins the pieces: the quoted program path, then " /s" when silent, then the /V argument with
+// INSTALLDIR (when a target is given) and "ALLUSERS=1 /qb" (when silent).
+CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
+                           const CString& quotedTarget);
+
+// The whole command line of row `index`, the launcher folder given with its trailing
+// backslash. False, with its trace line, when nothing may be started: the index is outside
+// the launchable rows or the chosen language has no setup program.
+bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
+                           CString& commandLine);

@@ -1,0 +1,163 @@
+// The command lines of the component setups, raw character for character: the four forms, the
+// target folder quoting, the silent rules of the product rows, the refused rows and languages.
+#include "runner/CommandLine.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "launcher/SetupState.h"
+#include "tests/support/TraceRecorder.h"
+
+namespace {
+
+const char kLauncherFolder[] = "D:\\";
+
+// A row's survey result as the survey leaves it.
+void Installed(CSetupState& state, int row, const char* folder) {
+    state.m_Components[row].bInstalled = 1;
+    state.m_Components[row].strInstallDir = folder;
+}
+
+struct CommandLineCase {
+    const char* name;
+    const Distribution* distribution;
+    void (*prepare)(CSetupState& state);
+    int index;
+    // Null when nothing may be started.
+    const char* commandLine;
+    // The trace lines of the build, joined.
+    const char* trace;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandLineCases : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineCases, BuildsExactlyThisLine) {
+    const CommandLineCase& c = GetParam();
+    CSetupState state(*c.distribution);
+    c.prepare(state);
+    ClearTrace();
+    CString commandLine = "untouched";
+    const bool built = BuildSetupCommandLine(state, c.index, kLauncherFolder, commandLine);
+    if (c.commandLine) {
+        EXPECT_TRUE(built);
+        EXPECT_EQ(std::string(commandLine.c_str()), c.commandLine);
+    } else {
+        EXPECT_FALSE(built);
+    }
+    EXPECT_EQ(TracedOutput(), c.trace);
+}
+
+const CommandLineCase kCommandLineCases[] = {
+    {"TavloFirstInstallShowsItsUserInterface", &kTavloDistribution, [](CSetupState&) {},
+     COMPONENT_TAVLO, R"("D:\Tavlo\tavlosetup.exe")", ""},
+    {"TavloUpgradeRunsSilentInItsOwnFolder", &kTavloDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_TAVLO, "C:\\Program Files\\Tavlo"); },
+     COMPONENT_TAVLO,
+     R"("D:\Tavlo\tavlosetup.exe" /s /V"INSTALLDIR=\"C:\\Program Files\\Tavlo\" ALLUSERS=1 /qb")",
+     ""},
+    {"ScrivoFirstInstallInTheMainSuiteShowsItsUserInterface", &kNormalDistribution,
+     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     R"("D:\Scrivo\scrivosetup.exe")", ""},
+    {"ScrivoFirstInstallInTheKeyboardDistributionIsSilentWithoutAFolder", &kTavloDistribution,
+     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     R"("D:\Scrivo\scrivosetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
+    {"ScrivoUpgradeRunsSilentInItsOwnFolder", &kNormalDistribution,
+     [](CSetupState& s) {
+         s.m_nLanguage = LANGUAGE_GERMAN;
+         Installed(s, COMPONENT_SCRIVO, "C:\\Program Files\\Scrivo");
+     },
+     COMPONENT_SCRIVO,
+     R"("D:\ScrivoDE\scrivosetup.exe" /s /V"INSTALLDIR=\"C:\\Program Files\\Scrivo\" ALLUSERS=1 /qb")",
+     ""},
+    {"ScrivoUpgradeInTheKeyboardDistributionKeepsItsFolder", &kTavloDistribution,
+     [](CSetupState& s) {
+         s.m_nLanguage = LANGUAGE_ENGLISH;
+         Installed(s, COMPONENT_SCRIVO, "E:\\Scrivo");
+     },
+     COMPONENT_SCRIVO,
+     R"("D:\Scrivo\scrivosetup.exe" /s /V"INSTALLDIR=\"E:\\Scrivo\" ALLUSERS=1 /qb")", ""},
+    {"CoreBorrowsTheFolderOfTheInstalledMainProduct", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_SCRIVO, "C:\\Program Files\\Scrivo"); },
+     COMPONENT_ACAPELA_CORE,
+     R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"INSTALLDIR=\"C:\\Program Files\\Scrivo\" ALLUSERS=1 /qb")",
+     ""},
+    {"ATrailingBackslashIsDoubledLikeEveryOther", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_SCRIVO, "C:\\Apps\\"); }, COMPONENT_LOCALE_FR_EU,
+     R"("D:\AcapelaLocaleFrEU\acapelalocalefreusetup.exe" /s /V"INSTALLDIR=\"C:\\Apps\\\" ALLUSERS=1 /qb")",
+     ""},
+    {"AFolderWithSpacesGetsNoFurtherQuoting", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_SCRIVO, "C:\\My Apps\\Scrivo 4"); }, 39,
+     R"("D:\AcapelaAntoine\acapelaantoinesetup.exe" /s /V"INSTALLDIR=\"C:\\My Apps\\Scrivo 4\" ALLUSERS=1 /qb")",
+     ""},
+    {"TheBorrowedFolderOfAnInstalledMainProductIsNotKnown", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_SCRIVO, ""); }, COMPONENT_ACAPELA_CORE,
+     R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
+    {"AFolderOfAMainProductThatIsNotInstalledIsNotBorrowed", &kAddVoicesDistribution,
+     [](CSetupState& s) {
+         s.m_Components[COMPONENT_SCRIVO].strInstallDir = "C:\\Program Files\\Scrivo";
+     },
+     COMPONENT_ACAPELA_CORE, R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
+    {"ABorrowingRowIgnoresItsOwnFolder", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_ACAPELA_CORE, "C:\\Elsewhere"); },
+     COMPONENT_ACAPELA_CORE, R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
+    {"AMultiLanguageRowWithoutAChosenLanguageIsRefused", &kNormalDistribution, [](CSetupState&) {},
+     COMPONENT_SCRIVO, nullptr, "Can't get the chosen language (-1) of product 1\n"},
+    {"ALanguageOutsideTheVariantsIsRefused", &kNormalDistribution,
+     [](CSetupState& s) { s.m_nLanguage = NUM_LANGUAGES; }, COMPONENT_VOCORA, nullptr,
+     "Can't get the chosen language (5) of product 2\n"},
+    {"TheLastLaunchableRowIsStarted", &kAddVoicesDistribution, [](CSetupState&) {}, 42,
+     R"("D:\AcapelaKlaus\acapelaklaussetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
+    {"Row43IsRefused", &kAddVoicesDistribution, [](CSetupState&) {}, 43, nullptr,
+     "CMainFrame::RunInstall> Undefined component: 43\n"},
+    {"Row44IsRefusedOnceItsLanguageIsKnown", &kAddVoicesDistribution,
+     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, 44, nullptr,
+     "CMainFrame::RunInstall> Undefined component: 44\n"},
+    {"Row64IsRefused", &kAddVoicesDistribution, [](CSetupState&) {}, 64, nullptr,
+     "CMainFrame::RunInstall> Undefined component: 64\n"},
+    {"ANegativeIndexIsRefused", &kAddVoicesDistribution, [](CSetupState&) {}, -1, nullptr,
+     "CMainFrame::RunInstall> Undefined component: -1\n"},
+    {"AnIndexBeyondTheCatalogIsRefused", &kAddVoicesDistribution, [](CSetupState&) {},
+     NUM_COMPONENTS, nullptr, "CMainFrame::RunInstall> Undefined component: 65\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineCases, testing::ValuesIn(kCommandLineCases),
+                         [](const testing::TestParamInfo<CommandLineCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CommandLineBuild, ARefusedRowLeavesTheLineAlone) {
+    CSetupState state(kAddVoicesDistribution);
+    CString commandLine = "untouched";
+    BuildSetupCommandLine(state, 43, kLauncherFolder, commandLine);
+    EXPECT_EQ(commandLine, "untouched");
+}
+
+// The four forms, from the pieces.
+struct FormCase {
+    bool silent;
+    const char* quotedTarget;
+    const char* commandLine;
+};
+
+class CommandLineForms : public testing::TestWithParam<FormCase> {};
+
+TEST_P(CommandLineForms, AppendOnlyThePiecesTheirConditionsCallFor) {
+    const FormCase& c = GetParam();
+    EXPECT_EQ(std::string(ComposeCommandLine("L:\\", "S\\s.exe", c.silent, c.quotedTarget)),
+              c.commandLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandLineForms,
+    testing::Values(FormCase{false, "", R"("L:\S\s.exe")"},
+                    FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb")"},
+                    FormCase{true, R"(\"C:\\D2\")",
+                             R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qb")"},
+                    FormCase{false, R"(\"C:\\D2\")", R"("L:\S\s.exe" /V"INSTALLDIR=\"C:\\D2\"")"}));
+
+} // namespace
