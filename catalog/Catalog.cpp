@@ -27,6 +27,8 @@ CSetupState::CSetupState(const Distribution& distribution)
       m_Components() {
     TraceMessage("NUM_COMPONENTS: %d, NUMSCRIVO4_COMPONENTS: %d, NUMSCRIVO3_COMPONENTS: %d\n",
                  NUM_COMPONENTS, NUMSCRIVO4_COMPONENTS, NUMSCRIVO3_COMPONENTS);
+    // The survey fields (installed flag, folder, installed version) stay as value-initialised:
+    // nothing installed, no folder.
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         const CatalogEntry& entry = kCatalog[index];
         ComponentStruct& row = m_Components[index];
@@ -38,8 +40,6 @@ CSetupState::CSetupState(const Distribution& distribution)
         row.pszComponentCode = entry.pszComponentCode;
         row.nParentLevels = entry.nParentLevels;
         row.pszSetupPath = entry.pszSetupPath;
-        row.bInstalled = 0;
-        row.strInstallDir.Empty();
         row.bUseOtherInstallDir = entry.bUseOtherInstallDir;
         row.nInstallDirComponent = entry.nInstallDirComponent;
         row.bAvailable = distribution.bAvailable[index];
