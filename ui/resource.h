@@ -15,3 +15,42 @@
 #define ID_PREV_PANE 57681
 #define ID_APP_ABOUT_CMD 57664
 #define ID_APP_EXIT_CMD 57665
+
+// Installation dialogs.
+#define IDD_WAIT 132
+#define IDD_PRODUCT_CHOICE 133
+#define IDD_VOICE_CHOICE 135
+
+// Banners and button icons of the installation dialogs.
+#define IDB_SPLASH_SCRIVO 131
+#define IDB_SPLASH_VOCORA 135
+#define IDB_SPLASH_PRO 143
+#define IDB_SPLASH_VOCORA_PRO 144
+#define IDI_CANCEL_CROSS 140
+#define IDI_OK_CHECK 141
+
+// Controls. The product dialog and the voice checklist share the banner; ids repeat between
+// dialogs.
+#define IDC_INSTALLBITMAP 1004
+#define IDC_CHOOSE_SCRIVO_AND_VOCORA 1014
+#define IDC_CHOOSE_SCRIVO 1015
+#define IDC_CHOOSE_VOCORA 1016
+#define IDC_CHOOSE_ADD_VOICES 1017
+#define IDC_VOICE_LIST 1015
+#define IDC_WAIT_TEXT 1016
+
+// Messages shown to the user, by their English number; LocalizeId gives the run's language.
+#define IDS_ALREADY_INSTALLED 61209
+#define IDS_INSTALL_PROBLEM 61216
+#define IDS_INSTALL_SUCCESS 61217
+#define IDS_WILL_UPGRADE 61218
+#define IDS_KEYBOARD_TITLE 61219
+#define IDS_MAIN_PRODUCT_REQUIRED 61222
+#define IDS_ADDON_VERSION_MISMATCH 61289
+#define IDS_ADDON_LANGUAGE_MISMATCH 61293
+#define IDS_INCOMPATIBLE_VOICES 61297
+#define IDS_PLEASE_WAIT 61301
+#define IDS_ADD_NEW_VOICES 61305
+#define IDS_VOICES_WILL_INSTALL 61309
+#define IDS_VOICES_NEED_MAIN_PRODUCT 61313
+#define IDS_EXIT_MAIN_PRODUCT 61314
