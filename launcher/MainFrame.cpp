@@ -1,6 +1,7 @@
 // The hidden frame: creation, the start message, the watchdog, close and destruction.
 #include "launcher/MainFrame.h"
 
+#include "common/Trace.h"
 #include "detection/WindowsInstaller.h"
 #include "launcher/SetupApp.h"
 #include "launcher/Watchdog.h"
@@ -89,6 +90,15 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CLOSE:
         OnClose();
+        break;
+    case WM_PACKAGEDONE:
+        if (m_bPackageRunning && m_nHandlerDepth == 1)
+            result = OnPackageSignal(wParam, lParam);
+        else
+            TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
+        break;
+    case WM_STARTSETUP:
+        result = OnStartSetup(wParam, lParam);
         break;
     default:
         result = CFrameWnd::WindowProc(msg, wParam, lParam);

@@ -57,6 +57,9 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // box; the handler stops at its next step and the frame closes when it returns.
     bool IsClosePending() const { return m_bClosePending; }
 
+    // A message box owned by the frame, titled with the launcher's box title.
+    int FrameMessageBox(const char* text, UINT flags);
+
   protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -68,6 +71,11 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     void OnTimer(UINT_PTR id);
     void OnDestroy();
     void OnClose();
+    // The language of the run before any dialog: the installed main product's, or the only
+    // language variant of it that the medium carries.
+    void ChooseLanguage();
+    // Ends the run: posts WM_CLOSE to the frame; answers 0 for the handler to return.
+    LRESULT Close();
 
     CVel12App& m_theApp;
     CLauncherView m_wndView;
@@ -75,6 +83,10 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // modal loop that dispatches another message to the frame.
     int m_nHandlerDepth = 0;
     bool m_bClosePending = false;
+    // A component setup has been started and its completion signal not yet handled. Signals
+    // that arrive at any other time (before the first package, or while a handler waits in a
+    // box) are ignored: they cannot be the end of the package started last.
+    bool m_bPackageRunning = false;
 };
 
 // Upgrade marker: the sub-key "UpgradeInstall" of HKEY_LOCAL_MACHINE "SOFTWARE\Scrivo".

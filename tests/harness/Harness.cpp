@@ -63,6 +63,10 @@ bool ChildProcess::IsRunning() const {
     return m_process && WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;
 }
 
+bool ChildProcess::WaitForIdle(DWORD timeoutMs) const {
+    return m_process && WaitForInputIdle(m_process.get(), timeoutMs) == 0;
+}
+
 void ChildProcess::Kill() {
     if (IsRunning()) {
         TerminateProcess(m_process.get(), 1);

@@ -29,6 +29,9 @@ TEST(LauncherFrame, IsAHiddenWindowOfClassScvsetupTitledScrivoSetup) {
     ASSERT_NE(launcher.frame, nullptr);
     EXPECT_EQ(ClassNameOf(launcher.frame), "SCVSETUP");
     EXPECT_EQ(Utf8(WindowTextW(launcher.frame)), "Scrivo Setup");
+    // Start-up shows and hides the frame at once; once the launcher waits in its message loop
+    // the frame is hidden.
+    ASSERT_TRUE(launcher.process.WaitForIdle());
     EXPECT_FALSE(IsWindowVisible(launcher.frame));
     // The client view fills the frame's client area as its first pane.
     EXPECT_NE(GetDlgItem(launcher.frame, 0xE900), nullptr);

@@ -1,0 +1,103 @@
+// The installation driver: the start sequence of a run, from the survey to the first package.
+#include "launcher/MainFrame.h"
+
+#include "common/Trace.h"
+#include "launcher/SetupApp.h"
+#include "ui/resource.h"
+
+namespace {
+constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
+} // namespace
+
+void CMainFrame::ChooseLanguage() {
+    const ComponentStruct& scrivo = m_Components[COMPONENT_SCRIVO];
+    if (scrivo.bInstalled) {
+        m_nLanguage = scrivo.nLanguage;
+        return;
+    }
+    int available = 0;
+    int only = LANGUAGE_NONE;
+    for (int language = 0; language < NUM_LANGUAGES; ++language) {
+        if (scrivo.pLangStructs && scrivo.pLangStructs[language].bAvailable) {
+            ++available;
+            only = language;
+        }
+    }
+    if (available == 1)
+        m_nLanguage = only;
+}
+
+LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
+    SurveyInstallations();
+    ChooseLanguage();
+
+    if (m_theApp.m_bCleanAll || m_theApp.m_bClean3) {
+        if (RemoveExistingInstallations(m_theApp.m_bCleanAll ? 0 : 1))
+            m_app.DoMessageBox("Existing installations successfully removed.", MB_ICONINFORMATION);
+        else
+            m_app.DoMessageBox(m_strError, MB_ICONERROR);
+        return Close();
+    }
+
+    if (!CheckSourcePaths() || IsClosePending())
+        return Close();
+
+    const bool normalMode = !IsUpgradeOnlyMode() && !IsAddVoicesMode();
+    if (normalMode && (!CollectUserPreferences() || IsClosePending()))
+        return Close();
+
+    TraceMessage("Starting installation process\n");
+    m_dwStartTick = GetTickCount();
+    SetTimer(m_hWnd, ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS, nullptr);
+
+    if (normalMode) {
+        ComputeMustUpgradeFlags();
+        unsigned messageId = 0;
+        CString text;
+        if (!ValidateVersions(&messageId) && messageId != 0 && text.Load(LocalizeId(messageId))) {
+            FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONERROR);
+            return Close();
+        }
+    }
+
+    if (IsAddVoicesMode()) {
+        if (!m_Components[COMPONENT_SCRIVO].bInstalled) {
+            m_app.DoMessageBox(IDS_VOICES_NEED_MAIN_PRODUCT, MB_SYSTEMMODAL | MB_ICONERROR);
+            return Close();
+        }
+        if (m_app.DoMessageBox(LocalizeId(IDS_VOICES_WILL_INSTALL),
+                               MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL) != IDOK ||
+            IsClosePending())
+            return Close();
+    }
+
+    if (ShouldInstall(COMPONENT_SCRIVO)) {
+        if (m_Components[COMPONENT_SCRIVO].bInstalled)
+            SetUpgradeMarker();
+        else
+            DeleteUpgradeMarker();
+    }
+
+    while (FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
+        if (m_app.DoMessageBox(LocalizeId(IDS_EXIT_MAIN_PRODUCT),
+                               MB_ICONINFORMATION | MB_OKCANCEL) != IDOK ||
+            IsClosePending())
+            return Close();
+    }
+
+    m_nCurrentPackage = 0;
+    TraceMessage("About to call FindNextPackage\n");
+    int next = 0;
+    if (!FindNextPackageToInstall(0, next))
+        return Close();
+    m_nCurrentPackage = next;
+    TraceMessage("Installing component: %d\n", next);
+    if (!InstallNextPackage(next))
+        return Close();
+    return 0;
+}
+
+LRESULT CMainFrame::Close() {
+    PostMessage(WM_CLOSE, 0, 0);
+    return 0;
+}

@@ -1,0 +1,133 @@
+// Package sequencing: start a package (removing an installed copy first) and, on each
+// completion signal, run the finished package's post-install actions, wait three seconds and
+// start the next one, until none is left.
+#include "launcher/MainFrame.h"
+
+#include <shlobj.h>
+
+#include "common/Trace.h"
+#include "detection/WindowsInstaller.h"
+#include "runner/PostInstall.h"
+#include "ui/resource.h"
+#include "ui/WaitDialog.h"
+
+namespace {
+
+constexpr DWORD PACKAGE_GAP_MS = 3000;
+
+// Blocks the thread, handling no messages, until `ms` have passed since `start` (tick counts,
+// unsigned 32-bit difference).
+void WaitSince(DWORD start, DWORD ms) {
+    for (DWORD elapsed = GetTickCount() - start; elapsed < ms; elapsed = GetTickCount() - start)
+        Sleep(ms - elapsed);
+}
+
+} // namespace
+
+int CMainFrame::FrameMessageBox(const char* text, UINT flags) {
+    CString title;
+    LoadMessageTitle(title);
+    return MessageBoxA(m_hWnd, text, title, flags);
+}
+
+BOOL CMainFrame::InstallNextPackage(int index) {
+    TraceMessage("InstallNextPackage> running install for package %d\n", m_nCurrentPackage);
+    ComponentStruct& row = m_Components[index];
+
+    if (index == COMPONENT_SCRIVO && row.bInstalled) {
+        CString text;
+        text.Load(LocalizeId(IDS_WILL_UPGRADE));
+        FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
+        if (IsClosePending())
+            return FALSE;
+    }
+
+    BOOL started = FALSE;
+    if (!row.bInstalled || Uninstall(row.pszProductCode, 1)) {
+        if (index == COMPONENT_ACAPELA_CORE)
+            DeleteAcapelaTokenEnum();
+        if (index == COMPONENT_SCRIVO) {
+            CString path;
+            m_bScrivoIconPreviouslyExisted =
+                LookForScrivoIcon(CSIDL_DESKTOPDIRECTORY, path) ||
+                        LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path)
+                    ? 1
+                    : 0;
+            TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n", m_bScrivoIconPreviouslyExisted);
+        }
+        started = RunInstall(index) ? TRUE : FALSE;
+        if (index == COMPONENT_SCRIVO)
+            m_bPostInstallScrivo = 1;
+        else if (index == COMPONENT_TAVLO)
+            m_bPostInstallTavlo = 1;
+    }
+
+    if (started) {
+        m_nCurrentPackage = index + 1;
+        m_bPackageRunning = true;
+        return TRUE;
+    }
+    CString format;
+    format.Load(LocalizeId(IDS_INSTALL_PROBLEM));
+    CString text;
+    text.Format(format, row.pszName);
+    FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONERROR);
+    return FALSE;
+}
+
+LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
+    m_bPackageRunning = false;
+
+    CWaitDlg wait;
+    wait.m_strText.Load(LocalizeId(IDS_PLEASE_WAIT));
+    wait.Create(m_hWnd);
+    TraceMessage("Signal message received\n");
+
+    if (m_bPostInstallTavlo) {
+        m_bPostInstallTavlo = 0;
+        RegistryMapIniFile();
+    }
+    if (m_bPostInstallScrivo) {
+        m_bPostInstallScrivo = 0;
+        ComponentStruct& scrivo = m_Components[COMPONENT_SCRIVO];
+        char* folder = scrivo.strInstallDir.GetBuffer(261);
+        scrivo.bInstalled = FindExistingInstallations(
+            scrivo.pszProductCode, scrivo.nInstMajor, scrivo.nInstMinor, scrivo.nInstBuild,
+            scrivo.pszComponentCode, scrivo.nParentLevels, folder, 260);
+        scrivo.strInstallDir.ReleaseBuffer();
+        TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
+        if (m_bTavloPackage && !m_bScrivoIconPreviouslyExisted) {
+            TraceMessage("Trying to delete icon\n");
+            for (int folderId : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY}) {
+                CString icon;
+                if (LookForScrivoIcon(folderId, icon)) {
+                    TraceMessage("Calling DeleteFile on %s\n", icon.c_str());
+                    DeleteFileA(icon);
+                }
+            }
+        }
+    }
+
+    const int start = m_nCurrentPackage;
+    int next = -1;
+    const bool found = FindNextPackageToInstall(start, next);
+    TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
+                 next, found ? "TRUE" : "FALSE");
+    BOOL ok = TRUE;
+    if (found) {
+        WaitSince(GetTickCount(), PACKAGE_GAP_MS);
+        m_nCurrentPackage = next;
+        ok = InstallNextPackage(next);
+    }
+    wait.DestroyWindow();
+
+    if (!ok || IsClosePending()) {
+        PostMessage(WM_CLOSE, 0, 0);
+    } else if (!found) {
+        CString text;
+        text.Load(LocalizeId(IDS_INSTALL_SUCCESS));
+        FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
+        PostMessage(WM_CLOSE, 0, 0);
+    }
+    return 0;
+}

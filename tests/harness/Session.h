@@ -1,0 +1,53 @@
+// LauncherSession: runs setup.exe as the user would meet it, answering each dialog and message
+// box it shows from a script, and keeps what was seen, in order.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/harness/Harness.h"
+
+namespace harness {
+
+// What the user does with one dialog or message box: optionally something first (close the
+// main product's toolbar window, say), then a button.
+struct Answer {
+    int button = IDOK;
+    std::function<void()> before;
+};
+
+// One dialog or message box of the launcher, as it was shown.
+struct SeenWindow {
+    std::string caption;              // UTF-8
+    std::string text;                 // a message box's text; the wait window's text
+    std::vector<std::string> buttons; // visible buttons' names ("OK", "Cancel", or their text)
+    int answer = 0;                   // the button pressed; 0 for the wait window
+    DialogView view;                  // its controls as they were when it appeared
+};
+
+class LauncherSession {
+  public:
+    // The answers are used in order, one per dialog or message box that asks for one; when
+    // they run out, `otherwise` answers.
+    LauncherSession(std::vector<Answer> answers, Answer otherwise = Answer{IDCANCEL, nullptr});
+
+    // Starts the command line, answers until the launcher has ended or `timeoutMs` has passed;
+    // answers the exit code, or -1 when it was still running (it is then ended).
+    long Run(const std::string& commandLine, DWORD timeoutMs = 180000);
+
+    const std::vector<SeenWindow>& Seen() const { return m_seen; }
+    // The captions and texts seen, one "caption: text [answer]" line each, for messages.
+    std::string Transcript() const;
+
+  private:
+    void Look(DWORD pid, std::vector<HWND>& known);
+    std::vector<Answer> m_answers;
+    Answer m_otherwise;
+    size_t m_next = 0;
+    std::vector<SeenWindow> m_seen;
+};
+
+} // namespace harness
