@@ -13,75 +13,87 @@ namespace {
 const char kScrivoKey[] = "SOFTWARE\\Scrivo";
 const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 
-// A launcher started from the build folder.
+// A launcher started from the build folder, where none of the component setups of its medium
+// lie: its check of the medium stops at the first missing setup, with a box that waits for the
+// user.
 struct Launcher {
     ChildProcess process;
     HWND frame = nullptr;
+    HWND box = nullptr;
 
-    explicit Launcher(const char* arguments = "") {
-        process = ChildProcess::Start("\"" + BinPath("setup.exe") + "\" " + arguments);
+    Launcher() {
+        process = ChildProcess::Start("\"" + BinPath("setup.exe") + "\"");
         frame = WaitForWindow("SCVSETUP", nullptr, process.Id());
+        box = WaitForDialog("Scrivo Setup", process.Id());
     }
 };
+
+const char kMissingCore[] = "Internal error: Acapela Core Files missing";
 
 TEST(LauncherFrame, IsAHiddenWindowOfClassScvsetupTitledScrivoSetup) {
     Launcher launcher;
     ASSERT_NE(launcher.frame, nullptr);
     EXPECT_EQ(ClassNameOf(launcher.frame), "SCVSETUP");
     EXPECT_EQ(Utf8(WindowTextW(launcher.frame)), "Scrivo Setup");
-    // Start-up shows and hides the frame at once; once the launcher waits in its message loop
-    // the frame is hidden.
-    ASSERT_TRUE(launcher.process.WaitForIdle());
+    // Start-up shows and hides the frame at once; from then on only its boxes are seen.
+    ASSERT_NE(launcher.box, nullptr);
     EXPECT_FALSE(IsWindowVisible(launcher.frame));
     // The client view fills the frame's client area as its first pane.
     EXPECT_NE(GetDlgItem(launcher.frame, 0xE900), nullptr);
+    PressButton(launcher.box, IDOK);
+    EXPECT_EQ(launcher.process.Wait(), 0);
 }
 
-TEST(LauncherFrame, ALaterLauncherClosesTheEarlierOneWhichRemovesTheUpgradeMarker) {
+TEST(LauncherFrame, EveryCloseRemovesTheUpgradeMarkerAndKeepsTheScrivoKey) {
     ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
-    Launcher first;
-    ASSERT_NE(first.frame, nullptr);
-
-    Launcher second;
-    EXPECT_EQ(first.process.Wait(), 0);
+    Launcher launcher;
+    ASSERT_NE(launcher.box, nullptr);
+    EXPECT_EQ(Utf8(ReadDialog(launcher.box).Text()), kMissingCore);
+    PressButton(launcher.box, IDOK);
+    EXPECT_EQ(launcher.process.Wait(), 0);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScrivoKey));
-    // The later launcher goes on.
-    EXPECT_TRUE(second.process.IsRunning());
-    EXPECT_NE(second.frame, nullptr);
-
-    PostMessageA(second.frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(second.process.Wait(), 0);
     DeleteKeyTree(HKEY_LOCAL_MACHINE, kScrivoKey);
 }
 
 TEST(LauncherFrame, ClosesNormallyWithoutAnyScrivoKey) {
     DeleteKeyTree(HKEY_LOCAL_MACHINE, kScrivoKey);
     Launcher launcher;
-    ASSERT_NE(launcher.frame, nullptr);
-    PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
+    ASSERT_NE(launcher.box, nullptr);
+    PressButton(launcher.box, IDOK);
     EXPECT_EQ(launcher.process.Wait(), 0);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kScrivoKey));
 }
 
-TEST(LauncherFrame, ACloseDuringTheAboutBoxWaitsUntilTheBoxIsAnswered) {
+TEST(LauncherFrame, ACloseWhileABoxWaitsIsHeldUntilTheBoxIsAnsweredAndEndsTheRun) {
     Launcher launcher;
-    ASSERT_NE(launcher.frame, nullptr);
+    ASSERT_NE(launcher.box, nullptr);
+    PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
+    // The handler that opened the box still waits in it: the frame stays.
+    EXPECT_EQ(launcher.process.Wait(500), -1);
+    EXPECT_TRUE(IsWindow(launcher.frame));
+    EXPECT_TRUE(IsWindow(launcher.box));
+
+    PressButton(launcher.box, IDOK);
+    EXPECT_EQ(launcher.process.Wait(), 0);
+}
+
+TEST(LauncherFrame, ACloseDuringTheAboutBoxIsHeldUntilEveryWaitingHandlerHasReturned) {
+    Launcher launcher;
+    ASSERT_NE(launcher.box, nullptr);
     PostMessageA(launcher.frame, WM_COMMAND, MAKEWPARAM(57664, 0), 0);
     HWND about = WaitForDialog("About setup", launcher.process.Id());
     ASSERT_NE(about, nullptr);
-    const DialogView view = ReadDialog(about);
     bool hasVersionText = false;
-    for (const ControlView& c : view.controls)
+    for (const ControlView& c : ReadDialog(about).controls)
         hasVersionText = hasVersionText || Utf8(c.text) == "setup Version 1.0";
     EXPECT_TRUE(hasVersionText);
 
     PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
-    // The close is held back while the handler that opened the box still waits in it.
-    EXPECT_EQ(launcher.process.Wait(500), -1);
-    EXPECT_TRUE(IsWindow(launcher.frame));
-
     PressButton(about, IDOK);
+    EXPECT_TRUE(WaitForNoWindow("#32770", "About setup", launcher.process.Id()));
+    EXPECT_EQ(launcher.process.Wait(500), -1);
+    PressButton(launcher.box, IDOK);
     EXPECT_EQ(launcher.process.Wait(), 0);
 }
 
