@@ -224,4 +224,23 @@ UINT RemoveProduct(const char* productCode) {
     });
 }
 
+InstalledRows::~InstalledRows() {
+    for (const std::string& code : m_productCodes)
+        if (IsProductInstalled(code.c_str()))
+            RemoveProduct(code.c_str());
+}
+
+bool InstalledRows::Install(int row, const std::string& version, const std::string& folder) {
+    m_productCodes.push_back(PackageForRow(row, version).productCode);
+    return InstallRow(row, version, folder);
+}
+
+UINT InstalledRows::Install(const PackageSpec& spec, const std::string& msiPath,
+                            const std::string& properties) {
+    m_productCodes.push_back(spec.productCode);
+    if (!BuildPackage(spec, msiPath))
+        return ERROR_INSTALL_PACKAGE_INVALID;
+    return InstallPackage(msiPath, properties);
+}
+
 } // namespace harness

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace harness {
 
@@ -37,5 +38,23 @@ bool IsProductInstalled(const char* productCode);
 // The installed "ProductVersion", empty when not installed.
 std::string InstalledVersion(const char* productCode);
 UINT RemoveProduct(const char* productCode);
+
+// The products one test installed, removed again when it ends: the tests of one program share
+// a Wine prefix, and a product left behind would be found by the next test.
+class InstalledRows {
+  public:
+    InstalledRows() = default;
+    InstalledRows(const InstalledRows&) = delete;
+    InstalledRows& operator=(const InstalledRows&) = delete;
+    ~InstalledRows();
+    // InstallRow, remembering the product.
+    bool Install(int row, const std::string& version, const std::string& folder);
+    // A package the test built itself.
+    UINT Install(const PackageSpec& spec, const std::string& msiPath,
+                 const std::string& properties);
+
+  private:
+    std::vector<std::string> m_productCodes;
+};
 
 } // namespace harness

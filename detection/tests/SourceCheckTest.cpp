@@ -1,0 +1,149 @@
+// The check of the medium: the scan below a folder of the test, and the frame's boxes for
+// setup programs missing beside the running program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/Distribution.h"
+#include "detection/SourceCheck.h"
+#include "launcher/MainFrame.h"
+#include "launcher/SetupApp.h"
+#include "tests/harness/Harness.h"
+#include "tests/support/TraceRecorder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A medium in a folder of the test, holding the setup programs it is given.
+class MediumTest : public testing::Test {
+  protected:
+    void Carry(const char* setupPath) {
+        std::string path = m_medium.Path() + setupPath;
+        CreateDirectoryA(path.substr(0, path.find_last_of('\\')).c_str(), nullptr);
+        std::ofstream(path, std::ios::binary) << "MZ";
+    }
+    bool Check(const CSetupState& state) {
+        ClearTrace();
+        m_reported.clear();
+        return CheckSourcePathsIn(state, m_medium.Path().c_str(),
+                                  [this](const char* name) { m_reported.push_back(name); });
+    }
+    harness::TempFolder m_medium;
+    Lines m_reported;
+};
+
+TEST_F(MediumTest, EverySetupPresentPassesWithoutReports) {
+    const CSetupState state(kAddVoicesDistribution);
+    for (const int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        Carry(state.m_Components[row].pszSetupPath);
+    EXPECT_TRUE(Check(state));
+    EXPECT_TRUE(m_reported.empty());
+    EXPECT_TRUE(TracedTexts().empty());
+}
+
+// Row 39 is missing too but lies after the first row with a missing setup.
+TEST_F(MediumTest, MissingSetupIsReportedAndLaterRowsAreNotLookedAt) {
+    const CSetupState state(kAddVoicesDistribution);
+    Carry(state.m_Components[COMPONENT_ACAPELA_CORE].pszSetupPath);
+    EXPECT_FALSE(Check(state));
+    EXPECT_EQ(Lines{state.m_Components[COMPONENT_LOCALE_FR_EU].pszName}, m_reported);
+    EXPECT_EQ(Lines{"CheckSourcePaths() missing product (i) 27,bMultiLanguageProduct is FALSE\n"},
+              TracedTexts());
+}
+
+// Every row but the three carried is unavailable and has no setup on this medium.
+TEST_F(MediumTest, UnavailableRowsAreNeverLookedFor) {
+    Distribution coreOnly = kAddVoicesDistribution;
+    coreOnly.bAvailable[COMPONENT_LOCALE_FR_EU] = 0;
+    coreOnly.bAvailable[39] = 0;
+    const CSetupState state(coreOnly);
+    Carry(state.m_Components[COMPONENT_ACAPELA_CORE].pszSetupPath);
+    EXPECT_TRUE(Check(state));
+    EXPECT_TRUE(TracedTexts().empty());
+}
+
+// The variant's own availability counts for a multi-language row, not the row's.
+TEST_F(MediumTest, EachAvailableLanguageVariantIsLookedFor) {
+    Distribution german = kAddVoicesDistribution;
+    german.bScrivoVariantAvailable[LANGUAGE_GERMAN] = 1;
+    german.bScrivoVariantAvailable[LANGUAGE_SPANISH] = 1;
+    const CSetupState state(german);
+    for (const int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        Carry(state.m_Components[row].pszSetupPath);
+    Carry(state.m_ScrivoVariants[LANGUAGE_SPANISH].pszSetupPath);
+    EXPECT_FALSE(Check(state));
+    EXPECT_EQ(Lines{"Scrivo"}, m_reported);
+    EXPECT_EQ(Lines{"CheckSourcePaths() missing product (i) 1, LangStruct (j)2, "
+                    "bMultiLanguageProduct is TRUE\n"},
+              TracedTexts());
+    Carry(state.m_ScrivoVariants[LANGUAGE_GERMAN].pszSetupPath);
+    EXPECT_TRUE(Check(state));
+}
+
+// Answers every message box of this process from a second thread, keeping what each showed.
+class BoxAnswerer {
+  public:
+    BoxAnswerer()
+        : m_thread([this] {
+              while (!m_stop) {
+                  HWND box = harness::WaitForDialog(nullptr, GetCurrentProcessId(), 100);
+                  if (!box || !IsWindowVisible(box))
+                      continue;
+                  m_boxes.push_back(harness::ReadDialog(box));
+                  harness::PressButton(box, IDOK);
+                  while (IsWindow(box) && !m_stop)
+                      Sleep(10);
+              }
+          }) {}
+    ~BoxAnswerer() { Stop(); }
+    const std::vector<harness::DialogView>& Stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_boxes;
+    }
+
+  private:
+    std::atomic<bool> m_stop{false};
+    std::vector<harness::DialogView> m_boxes;
+    std::thread m_thread;
+};
+
+// Beside the test program there is no medium at all: the two available Scrivo variants are both
+// missing, each with its own box, and the core (available too) is never looked for.
+TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
+    CVel12App app;
+    ASSERT_TRUE(app.m_strAppName.Load(AFX_IDS_APP_TITLE));
+    Distribution twoVariants = BuildDistribution();
+    twoVariants.bScrivoVariantAvailable[LANGUAGE_ENGLISH] = 1;
+    twoVariants.bScrivoVariantAvailable[LANGUAGE_FRENCH] = 1;
+    CMainFrame frame(app);
+    // The frame takes the program's own distribution; its variants are swapped for the test's.
+    const CSetupState carried(twoVariants);
+    frame.m_Components[COMPONENT_SCRIVO].pLangStructs =
+        carried.m_Components[COMPONENT_SCRIVO].pLangStructs;
+    ClearTrace();
+
+    BoxAnswerer answerer;
+    EXPECT_FALSE(frame.CheckSourcePaths());
+    const std::vector<harness::DialogView>& boxes = answerer.Stop();
+
+    ASSERT_EQ(2u, boxes.size());
+    for (const harness::DialogView& box : boxes) {
+        EXPECT_EQ("Scrivo Setup", harness::Utf8(box.caption));
+        EXPECT_EQ("Internal error: Scrivo missing", harness::Utf8(box.Text()));
+        EXPECT_EQ(std::vector<int>{IDOK}, box.Buttons());
+    }
+    EXPECT_EQ((Lines{"CheckSourcePaths() missing product (i) 1, LangStruct (j)0, "
+                     "bMultiLanguageProduct is TRUE\n",
+                     "CheckSourcePaths() missing product (i) 1, LangStruct (j)1, "
+                     "bMultiLanguageProduct is TRUE\n"}),
+              TracedTexts());
+}
+
+} // namespace
