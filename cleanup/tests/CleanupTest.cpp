@@ -1,0 +1,146 @@
+// The clean-up switches with real installed products: what is removed, in which order, what
+// stops the clean-up, and the main product's settings of the current user.
+#include <windows.h>
+
+#include <msi.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "launcher/SetupState.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Packages.h"
+#include "tests/support/TraceRecorder.h"
+
+namespace {
+
+const char kSettingsKey[] = "SOFTWARE\\Scrivo";
+const char kSettingsBelow[] = "SOFTWARE\\Scrivo\\Scrivo 4\\Toolbar";
+constexpr int CLEANALL = 0;
+constexpr int CLEAN3 = 1;
+
+int Count(const std::vector<std::string>& texts, const char* text) {
+    int count = 0;
+    for (const std::string& t : texts)
+        count += t == text ? 1 : 0;
+    return count;
+}
+
+class Cleanup : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness::CreateKey(HKEY_CURRENT_USER, kSettingsBelow));
+        UniqueHKey settings;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, settings.put()),
+                  ERROR_SUCCESS);
+        const char language[] = "fr";
+        RegSetValueExA(settings.get(), "Language", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(language), sizeof language);
+        // A level that a removal with UI would change.
+        MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+    }
+    void TearDown() override {
+        for (int row : m_installed)
+            harness::RemoveProduct(m_state.m_Components[row].pszProductCode);
+        harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
+    }
+
+    // Installs the product of `row` and marks every row that names it installed, as the survey
+    // does.
+    void Install(int row) {
+        const ComponentStruct& component = m_state.m_Components[row];
+        ASSERT_TRUE(harness::InstallRow(row, "9.1.1", "C:\\Cleanup\\" + std::to_string(row)));
+        m_installed.push_back(row);
+        MarkInstalled(component.pszProductCode);
+    }
+    // The survey found the product although it is not installed (any more).
+    void MarkInstalled(const char* productCode) {
+        for (ComponentStruct& component : m_state.m_Components) {
+            if (std::string(component.pszProductCode) == productCode)
+                component.bInstalled = 1;
+        }
+    }
+    bool IsInstalled(int row) const {
+        return harness::IsProductInstalled(m_state.m_Components[row].pszProductCode);
+    }
+    static INSTALLUILEVEL UiLevel() { return MsiSetInternalUI(INSTALLUILEVEL_NOCHANGE, nullptr); }
+
+    CSetupState m_state{kAddVoicesDistribution};
+    std::vector<int> m_installed;
+};
+
+TEST_F(Cleanup, NothingInstalledRemovesOnlyTheSettings) {
+    ClearTrace();
+    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 1);
+    EXPECT_EQ(TracedOutput(), "");
+    EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_TRUE(m_state.m_strError.IsEmpty());
+}
+
+TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
+    Install(COMPONENT_TAVLO);
+    Install(COMPONENT_ACAPELA_CORE);
+    ClearTrace();
+
+    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 1);
+
+    EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
+    EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
+    EXPECT_EQ(TracedTexts(), (std::vector<std::string>{"Uninstall\n", "Finished Uninstall\n",
+                                                       "Uninstall\n", "Finished Uninstall\n"}));
+    EXPECT_EQ(UiLevel(), INSTALLUILEVEL_NONE);
+    EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_TRUE(m_state.m_strError.IsEmpty());
+}
+
+// Row 3 is marked installed but its product is gone: the Installer refuses its removal.
+TEST_F(Cleanup, AFailingRemovalStopsAtItsRowAndKeepsTheSettings) {
+    Install(COMPONENT_TAVLO);
+    Install(COMPONENT_ACAPELA_NO);
+    MarkInstalled(m_state.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode);
+    ClearTrace();
+
+    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 0);
+
+    EXPECT_EQ(std::string(m_state.m_strError.c_str()), "Could not uninstall: Acapela Core Files");
+    EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
+    EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
+    EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 2);
+    EXPECT_EQ(Count(TracedTexts(), "Uninstall errorcode: 1605\n"), 1);
+    EXPECT_TRUE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsBelow));
+}
+
+TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
+    Install(COMPONENT_ACAPELA_CORE);
+    Install(COMPONENT_ACAPELA_NO);
+    ClearTrace();
+
+    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEAN3), 1);
+
+    EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
+    EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
+    EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 1);
+    EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+}
+
+// Rows 44 and 54 repeat rows 1 and 11, row 64 repeats row 11: each product is removed once, at
+// its first row, and its repeats are not mistaken for failed removals.
+TEST_F(Cleanup, AProductNamedByLaterRowsIsRemovedOnce) {
+    Install(COMPONENT_SCRIVO);
+    Install(COMPONENT_ACAPELA_NO);
+    ASSERT_TRUE(m_state.m_Components[44].bInstalled && m_state.m_Components[54].bInstalled &&
+                m_state.m_Components[64].bInstalled);
+    ClearTrace();
+
+    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 1);
+
+    EXPECT_FALSE(IsInstalled(COMPONENT_SCRIVO));
+    EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_NO));
+    EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 2);
+    EXPECT_TRUE(m_state.m_strError.IsEmpty());
+    EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+}
+
+} // namespace

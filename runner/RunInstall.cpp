@@ -1,0 +1,62 @@
+// RunInstall: starts one component setup with its command line, after removing the old Babel
+// engine before a first installation of the Acapela core.
+#include "launcher/MainFrame.h"
+
+#include <string>
+
+#include "common/Path.h"
+#include "common/Trace.h"
+#include "detection/WindowsInstaller.h"
+#include "framework/Handle.h"
+#include "runner/CommandLine.h"
+
+namespace {
+
+// The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
+// the Installer's basic UI, before the core's first installation. A failed removal does not
+// stop the launch.
+void RemoveOldBabelEngine(CMainFrame& frame) {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
+        return;
+    TraceMessage("Old Babel is installed -- uninstalling\n");
+    const int bUninstallSuccess = frame.Uninstall(BABEL_PRODUCT_CODE, 1);
+    TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
+}
+
+// Starts the command line as it is, window shown normally, without waiting for the setup.
+bool StartSetupProgram(const CString& commandLine) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process = {};
+    // CreateProcessA may write to the buffer it is given.
+    std::string buffer(commandLine.c_str());
+    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        TraceMessage("CMainFrame::RunInstall> CreateProcess failed, error %lu\n", GetLastError());
+        return false;
+    }
+    UniqueHandle processHandle(process.hProcess);
+    UniqueHandle threadHandle(process.hThread);
+    return true;
+}
+
+} // namespace
+
+int CMainFrame::RunInstall(int index) {
+    CString launcherFolder;
+    GetModuleFolder(launcherFolder);
+    CString commandLine;
+    if (!BuildSetupCommandLine(*this, index, launcherFolder, commandLine))
+        return 0;
+    if (index == COMPONENT_ACAPELA_CORE && !m_Components[COMPONENT_ACAPELA_CORE].bInstalled)
+        RemoveOldBabelEngine(*this);
+    TraceMessage("Command line: %s\n", commandLine.c_str());
+    // A setup that cannot be started would never send its completion signal: the run would
+    // wait for the watchdog. Answering 0 lets the caller report the component and end the run.
+    return StartSetupProgram(commandLine) ? 1 : 0;
+}

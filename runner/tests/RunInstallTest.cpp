@@ -1,0 +1,248 @@
+// Component setups started for real from a test medium: the command line the setup receives,
+// the package it installs into the folder given, pkgping's signal, the removal of the old Babel
+// engine before a first core installation, and a setup that cannot be started.
+//
+// RunInstall takes the launcher folder from the running program, so each case copies this
+// test program to the medium's root and runs one of its DISABLED_ child tests there; the child
+// checks what RunInstall answered and traced, the parent what the machine shows afterwards.
+#include <windows.h>
+
+#include <msi.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/Path.h"
+#include "launcher/MainFrame.h"
+#include "launcher/SetupApp.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/support/TraceRecorder.h"
+
+namespace {
+
+// Where the survey found the main product; the core borrows its folder.
+const char kScrivoFolder[] = "C:\\Program Files\\Scrivo Test";
+const char kCoreSetup[] = "AcapelaCore\\acapelacoresetup.exe";
+const char kBabelVersion[] = "7.2.0";
+constexpr DWORD kInstallPatience = 60000;
+
+// The command line of the core's setup from a medium at `root`, the main product installed.
+std::string CoreCommandLine(const std::string& root) {
+    return "\"" + root + kCoreSetup +
+           R"(" /s /V"INSTALLDIR=\"C:\\Program Files\\Scrivo Test\" ALLUSERS=1 /qb")";
+}
+
+std::string ThisProgram() {
+    std::string path(MAX_PATH, '\0');
+    path.resize(GetModuleFileNameA(nullptr, &path[0], MAX_PATH));
+    return path;
+}
+
+// Runs child test `name` of this program from the medium's root. Answers true when exactly that
+// test ran and passed.
+bool RunChild(const harness::Medium& medium, const char* name) {
+    const std::string copy = medium.Root() + "runinstall-child.exe";
+    const std::string report = medium.Root() + "runinstall-child.xml";
+    if (!CopyFileA(ThisProgram().c_str(), copy.c_str(), FALSE))
+        return false;
+    harness::ChildProcess child = harness::ChildProcess::Start(
+        "\"" + copy +
+        "\" --gtest_also_run_disabled_tests --gtest_filter=RunInstallChild.DISABLED_" + name +
+        " --gtest_output=xml:" + report);
+    if (child.Wait(kInstallPatience) != 0)
+        return false;
+    std::ifstream in(report);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return xml.find("<testsuites tests=\"1\" failures=\"0\"") != std::string::npos;
+}
+
+std::string InstalledKeyPath(int row) {
+    const CSetupState catalog(kAddVoicesDistribution);
+    const ComponentStruct& component = catalog.m_Components[row];
+    char path[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    if (MsiGetComponentPathA(component.pszProductCode, component.pszComponentCode, path, &size) !=
+        INSTALLSTATE_LOCAL)
+        return std::string();
+    return path;
+}
+
+// The old Babel engine as a real installed product.
+class OldBabelEngine {
+  public:
+    explicit OldBabelEngine(const char* version) {
+        harness::PackageSpec spec;
+        spec.name = "Babel Text-to-Speech";
+        spec.productCode = BABEL_PRODUCT_CODE;
+        spec.componentCode = "{6A1D47C2-3B0E-4F4B-9C55-1E0C7D2B9A10}";
+        spec.version = version;
+        const harness::TempFolder folder;
+        const std::string package = folder.File("babel.msi");
+        m_installed = harness::BuildPackage(spec, package) &&
+                      harness::InstallPackage(package, "INSTALLDIR=\"C:\\Babel\" ALLUSERS=1") ==
+                          ERROR_SUCCESS;
+    }
+    ~OldBabelEngine() { harness::RemoveProduct(BABEL_PRODUCT_CODE); }
+    bool IsInstalled() const { return m_installed; }
+
+  private:
+    bool m_installed = false;
+};
+
+class RunInstallFromMedium : public testing::Test {
+  protected:
+    void TearDown() override {
+        const CSetupState catalog(kAddVoicesDistribution);
+        harness::RemoveProduct(catalog.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode);
+    }
+    // The core's setup ran once with the table's command line, installed the core into the
+    // main product's folder and signalled the waiting window.
+    void ExpectCoreInstalledFromMedium(const harness::Medium& medium,
+                                       harness::SignalWindow& launcher) {
+        EXPECT_TRUE(launcher.WaitForSignals(1, kInstallPatience));
+        EXPECT_EQ(medium.SetupLog(), std::vector<std::string>{CoreCommandLine(medium.Root())});
+        EXPECT_EQ(InstalledKeyPath(COMPONENT_ACAPELA_CORE),
+                  std::string(kScrivoFolder) + "\\key.dat");
+        launcher.Pump(0);
+        EXPECT_EQ(launcher.Signals(), 1);
+    }
+};
+
+TEST_F(RunInstallFromMedium, TheCoreSetupGetsItsCommandLineInstallsAndSignals) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+    ASSERT_NE(launcher.Handle(), nullptr);
+
+    EXPECT_TRUE(RunChild(medium, "StartsTheCore"));
+
+    ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+TEST_F(RunInstallFromMedium, TheOldBabelEngineIsRemovedBeforeTheFirstCoreInstallation) {
+    const OldBabelEngine babel(kBabelVersion);
+    ASSERT_TRUE(babel.IsInstalled());
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "RemovesBabelThenStartsTheCore"));
+
+    EXPECT_FALSE(harness::IsProductInstalled(BABEL_PRODUCT_CODE));
+    ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+TEST_F(RunInstallFromMedium, TheOldBabelEngineIsNotProbedWhenTheCoreIsInstalled) {
+    const OldBabelEngine babel(kBabelVersion);
+    ASSERT_TRUE(babel.IsInstalled());
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "UpgradesTheCore"));
+
+    EXPECT_TRUE(harness::IsProductInstalled(BABEL_PRODUCT_CODE));
+    ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+// A version text with a single dot makes the engine count as not installed.
+TEST_F(RunInstallFromMedium, AnOldBabelEngineWithoutAFullVersionIsLeftAlone) {
+    const OldBabelEngine babel("7.2");
+    ASSERT_TRUE(babel.IsInstalled());
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "StartsTheCore"));
+
+    EXPECT_TRUE(harness::IsProductInstalled(BABEL_PRODUCT_CODE));
+    ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+TEST_F(RunInstallFromMedium, ASetupThatIsNotAProgramStartsNothingAndAnswers0) {
+    harness::Medium medium("addvoices");
+    medium.Kind(COMPONENT_ACAPELA_CORE, harness::SetupKind::NotAProgram);
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "CannotStartTheCore"));
+
+    launcher.Pump(0);
+    EXPECT_EQ(launcher.Signals(), 0);
+    EXPECT_TRUE(medium.SetupLog().empty());
+}
+
+// The fixture's own behaviour when its package is missing: it records its command line, fails
+// and sends no signal, like a component installation that never reaches its end.
+TEST(ComponentSetupFixture, WithoutItsPackageItNeverSignals) {
+    harness::Medium medium("addvoices");
+    medium.Kind(COMPONENT_ACAPELA_CORE, harness::SetupKind::WithoutPackage);
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+    const std::string commandLine = CoreCommandLine(medium.Root());
+
+    harness::ChildProcess setup = harness::ChildProcess::Start(commandLine);
+    // The Installer's error: the package file is missing.
+    const long exitCode = setup.Wait(kInstallPatience);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(exitCode, -1);
+
+    launcher.Pump(0);
+    EXPECT_EQ(launcher.Signals(), 0);
+    EXPECT_EQ(medium.SetupLog(), std::vector<std::string>{commandLine});
+}
+
+// The children: RunInstall in a frame whose program lies at the medium's root.
+class RunInstallChild : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(GetModuleFolder(m_root));
+        ComponentStruct& scrivo = m_frame.m_Components[COMPONENT_SCRIVO];
+        scrivo.bInstalled = 1;
+        scrivo.strInstallDir = kScrivoFolder;
+        ClearTrace();
+    }
+    std::string CommandLineTrace() const {
+        return "Command line: " + CoreCommandLine(m_root.c_str()) + "\n";
+    }
+    CVel12App m_app;
+    CMainFrame m_frame{m_app};
+    CString m_root;
+};
+
+TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
+    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 1);
+    EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
+}
+
+TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
+    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 1);
+    EXPECT_EQ(TracedTexts(),
+              (std::vector<std::string>{"Old Babel is installed -- uninstalling\n", "Uninstall\n",
+                                        "Finished Uninstall\n", "bUninstallSuccess = 1\n",
+                                        CommandLineTrace()}));
+}
+
+TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
+    ComponentStruct& core = m_frame.m_Components[COMPONENT_ACAPELA_CORE];
+    core.bInstalled = 1;
+    core.strInstallDir = kScrivoFolder;
+    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 1);
+    EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
+}
+
+TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
+    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 0);
+    EXPECT_EQ(TracedTexts(),
+              (std::vector<std::string>{CommandLineTrace(),
+                                        "CMainFrame::RunInstall> CreateProcess failed, error "
+                                        "193\n"}));
+}
+
+} // namespace

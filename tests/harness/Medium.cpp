@@ -1,0 +1,212 @@
+// Test media laid out from the catalog, and the window that counts pkgping's signals.
+#include "tests/harness/Medium.h"
+
+#include <shlobj.h>
+
+#include <fstream>
+#include <set>
+
+#include "catalog/Distribution.h"
+#include "launcher/MainFrame.h"
+#include "launcher/SetupState.h"
+#include "tests/harness/Packages.h"
+
+namespace harness {
+
+namespace {
+
+std::string CatalogVersion(const ComponentStruct& row) {
+    return std::to_string(row.nMajor) + "." + std::to_string(row.nMinor) + "." +
+           std::to_string(row.nBuild);
+}
+
+std::string WithExtension(const std::string& path, const char* extension) {
+    return path.substr(0, path.rfind('.')) + extension;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The setup path of `row` for `language` (ignored for a single-language row); null when none.
+const char* RelativeSetupPath(const CSetupState& catalog, int row, int language) {
+    const ComponentStruct& component = catalog.m_Components[row];
+    if (!component.bMultiLanguageProduct)
+        return component.pszSetupPath;
+    if (!component.pLangStructs || language < 0 || language >= NUM_LANGUAGES)
+        return nullptr;
+    return component.pLangStructs[language].pszSetupPath;
+}
+
+} // namespace
+
+const Distribution& DistributionNamed(const std::string& name) {
+    if (name == "normal")
+        return kNormalDistribution;
+    if (name == "upgradeonly")
+        return kUpgradeOnlyDistribution;
+    if (name == "tavlo")
+        return kTavloDistribution;
+    return kAddVoicesDistribution;
+}
+
+Medium::Medium(std::string distribution)
+    : m_name(std::move(distribution)), m_distribution(DistributionNamed(m_name)),
+      m_folder(std::make_unique<TempFolder>()) {}
+
+Medium::~Medium() = default;
+
+Medium& Medium::Version(int row, std::string version) {
+    m_versions[row] = std::move(version);
+    return *this;
+}
+
+Medium& Medium::Kind(int row, SetupKind kind) {
+    m_kinds[row] = kind;
+    return *this;
+}
+
+Medium& Medium::Carry(int row) {
+    m_extraRows.push_back(row);
+    return *this;
+}
+
+const std::string& Medium::Root() const {
+    return m_folder->Path();
+}
+
+std::string Medium::SetupPath(int row, int language) const {
+    const CSetupState catalog(m_distribution);
+    const char* relative = RelativeSetupPath(catalog, row, language);
+    return relative ? Root() + relative : std::string();
+}
+
+std::string Medium::PackagePath(int row, int language) const {
+    const std::string setup = SetupPath(row, language);
+    return setup.empty() ? setup : WithExtension(setup, ".msi");
+}
+
+bool Medium::Build() {
+    if (!CopyFileA(BinPath(("setup-" + m_name + ".exe").c_str()).c_str(), LauncherPath().c_str(),
+                   FALSE) ||
+        !CopyFileA(BinPath("pkgping.exe").c_str(), (Root() + "pkgping.exe").c_str(), FALSE))
+        return false;
+
+    const CSetupState catalog(m_distribution);
+    const std::set<int> extra(m_extraRows.begin(), m_extraRows.end());
+    // The previous-generation rows repeat the setup paths of rows 1 to 11: one setup per path.
+    std::set<std::string> laidOut;
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        const ComponentStruct& component = catalog.m_Components[row];
+        const bool carried = extra.count(row) != 0;
+        for (int language = 0; language < NUM_LANGUAGES; ++language) {
+            const char* relative = RelativeSetupPath(catalog, row, language);
+            const bool available = component.bMultiLanguageProduct
+                                       ? component.pLangStructs[language].bAvailable != 0
+                                       : component.bAvailable != 0;
+            if (!relative || !(available || carried) || !laidOut.insert(relative).second)
+                continue;
+            if (!LayOut(row, relative))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Medium::LayOut(int row, const char* relativeSetupPath) {
+    const std::string setup = Root() + relativeSetupPath;
+    const std::string folder = setup.substr(0, setup.rfind('\\'));
+    const int created = SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
+    if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS)
+        return false;
+
+    const auto kind = m_kinds.find(row);
+    switch (kind == m_kinds.end() ? SetupKind::Component : kind->second) {
+    case SetupKind::NotAProgram:
+        return WriteText(setup, "This is not a program.\r\n");
+    case SetupKind::WithoutPackage:
+        return CopyFileA(BinPath("componentsetup.exe").c_str(), setup.c_str(), FALSE) != FALSE;
+    case SetupKind::Component:
+        break;
+    }
+    if (!CopyFileA(BinPath("componentsetup.exe").c_str(), setup.c_str(), FALSE))
+        return false;
+    const CSetupState catalog(m_distribution);
+    const auto version = m_versions.find(row);
+    return BuildPackage(PackageForRow(row, version == m_versions.end()
+                                               ? CatalogVersion(catalog.m_Components[row])
+                                               : version->second),
+                        WithExtension(setup, ".msi"));
+}
+
+std::vector<std::string> Medium::SetupLog() const {
+    std::ifstream in(Root() + "setups.log", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// SignalWindow
+
+namespace {
+
+LRESULT CALLBACK SignalWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PACKAGEDONE) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, GetWindowLongPtrA(hwnd, GWLP_USERDATA) + 1);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Dispatches this thread's messages until `done` answers true; false after `timeoutMs`.
+template <typename Done> bool PumpUntil(Done done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done())
+            return true;
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+    }
+}
+
+} // namespace
+
+SignalWindow::SignalWindow() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = SignalWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = LAUNCHER_WINDOW_CLASS;
+    // A second window of the same test registers nothing new.
+    RegisterClassA(&wc);
+    m_hwnd = CreateWindowExA(0, LAUNCHER_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                             nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+SignalWindow::~SignalWindow() {
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
+}
+
+int SignalWindow::Signals() const {
+    return static_cast<int>(GetWindowLongPtrA(m_hwnd, GWLP_USERDATA));
+}
+
+void SignalWindow::Pump(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+bool SignalWindow::WaitForSignals(int count, DWORD timeoutMs) {
+    return PumpUntil([&] { return Signals() >= count; }, timeoutMs);
+}
+
+} // namespace harness
