@@ -1,0 +1,444 @@
+// The user's choices end to end: the language rule, the product dialog's inputs from the
+// catalog and the Windows version, the voice checklist, and what lands in the catalog.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "launcher/MainFrame.h"
+#include "launcher/SetupApp.h"
+#include "tests/harness/Harness.h"
+#include "tests/support/TraceRecorder.h"
+#include "ui/WaitDialog.h"
+#include "ui/resource.h"
+#include "ui/tests/DialogDriver.h"
+
+namespace {
+
+using dialogs::Action;
+using dialogs::Snapshot;
+
+const char kCaption[] = "Scrivo Installation";
+const char kNorthAmerican[] = "Acapela North American English (Heather and Ryan)";
+const char kAntoine[] = "Acapela Fran\u00e7ais europ\u00e9en \"Antoine\"";
+
+const Action kCancel = [](HWND d) { dialogs::Press(d, IDCANCEL); };
+const Action kOk = [](HWND d) { dialogs::Press(d, IDOK); };
+Action Choose(int id) {
+    return [id](HWND d) { dialogs::Press(d, id); };
+}
+
+// A frame whose medium carries the variants a test asks for, the voices of rows 5 (English)
+// and 39 (French), and no Pro dictionary unless asked.
+class PreferencesFixture : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(RegisterLauncherWindowClass(GetModuleHandleA(nullptr)));
+        m_frame = std::make_unique<CMainFrame>(m_app);
+        m_app.m_pMainWnd = m_frame.get();
+        ASSERT_TRUE(m_frame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr));
+        // The frame posts itself the start of a run; these tests run only the preferences.
+        MSG msg;
+        while (PeekMessageA(&msg, m_frame->m_hWnd, 0, 0, PM_REMOVE)) {
+        }
+        for (int language = 0; language < NUM_LANGUAGES; ++language) {
+            m_scrivo[language] = {"Scrivo", "Scrivo\\setup.exe", 0};
+            m_vocora[language] = {"Vocora", "Vocora\\setup.exe", 0};
+        }
+        Row(COMPONENT_SCRIVO).pLangStructs = m_scrivo;
+        Row(COMPONENT_VOCORA).pLangStructs = m_vocora;
+        Row(COMPONENT_SCRIVO).bAvailable = 1;
+        Row(COMPONENT_VOCORA).bAvailable = 1;
+        Row(COMPONENT_ACAPELA_NA).bAvailable = 1;
+        Row(39).bAvailable = 1;
+        SetWindows(6);
+    }
+    void TearDown() override {
+        if (m_frame->m_hWnd)
+            DestroyWindow(m_frame->m_hWnd);
+        m_app.m_pMainWnd = nullptr;
+        // The main frame's end posted WM_QUIT, which would end the next test's dialogs.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    ComponentStruct& Row(int index) { return m_frame->m_Components[index]; }
+    void SetWindows(DWORD major) { m_app.m_osvi.dwMajorVersion = major; }
+    std::vector<int> Selections() const {
+        std::vector<int> selected;
+        for (const ComponentStruct& row : m_frame->m_Components)
+            selected.push_back(row.bSelected);
+        return selected;
+    }
+    // Runs the collection with one list of actions per dialog.
+    std::vector<Snapshot> Collect(std::vector<std::vector<Action>> actions) {
+        return dialogs::Drive(
+            kCaption, [&] { m_result = m_frame->CollectUserPreferences(); }, std::move(actions));
+    }
+
+    CVel12App m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+    LangStruct m_scrivo[NUM_LANGUAGES];
+    LangStruct m_vocora[NUM_LANGUAGES];
+    BOOL m_result = -1;
+};
+
+struct Shown {
+    bool visible;
+    bool enabled;
+    bool operator==(const Shown& o) const { return visible == o.visible && enabled == o.enabled; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << (s.visible ? "visible" : "hidden") << (s.enabled ? ", enabled" : ", greyed");
+}
+
+Shown StateOf(const Snapshot& s, int id) {
+    const harness::ControlView* c = s.view.Control(id);
+    return c ? Shown{c->visible, c->enabled} : Shown{false, false};
+}
+
+// The product dialog's buttons for each combination of what the machine and the medium hold.
+struct InputCase {
+    bool bScrivoInstalled;
+    bool bVocoraVariant; // the medium carries the add-on in the run's language
+    bool bEnglish;       // the medium carries the English main product
+    bool bVista;
+    Shown both;      // "Scr&ivo && Vocora"
+    Shown vocora;    // "&Vocora"
+    bool bAddVoices; // the add-voices button is enabled
+    int banner;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << (c.bScrivoInstalled ? "installed" : "not installed")
+        << (c.bVocoraVariant ? ", add-on carried" : ", no add-on")
+        << (c.bEnglish ? ", English" : ", French") << (c.bVista ? ", Vista" : ", XP");
+}
+
+class ProductChoiceInputs : public PreferencesFixture,
+                            public testing::WithParamInterface<InputCase> {};
+
+TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
+    const InputCase& c = GetParam();
+    const int language = c.bEnglish ? LANGUAGE_ENGLISH : LANGUAGE_FRENCH;
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = c.bEnglish ? 1 : 0;
+    m_scrivo[LANGUAGE_FRENCH].bAvailable = 1;
+    m_vocora[language].bAvailable = c.bVocoraVariant ? 1 : 0;
+    Row(COMPONENT_SCRIVO).bInstalled = c.bScrivoInstalled ? 1 : 0;
+    SetWindows(c.bVista ? 6 : 5);
+    // A language found earlier does not count: the rule decides.
+    m_frame->m_nLanguage = c.bEnglish ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    const std::vector<int> before = Selections();
+    ClearTrace();
+
+    const auto shots = Collect({{kCancel}});
+    ASSERT_EQ(shots.size(), 1u);
+    const Snapshot& s = shots[0];
+    EXPECT_EQ(m_result, FALSE);
+    EXPECT_EQ(m_frame->m_nLanguage, language);
+    EXPECT_EQ(StateOf(s, IDC_CHOOSE_SCRIVO), (Shown{true, true}));
+    EXPECT_EQ(StateOf(s, IDC_CHOOSE_SCRIVO_AND_VOCORA), c.both);
+    EXPECT_EQ(StateOf(s, IDC_CHOOSE_VOCORA), c.vocora);
+    EXPECT_EQ(StateOf(s, IDC_CHOOSE_ADD_VOICES), (Shown{true, c.bAddVoices}));
+    EXPECT_EQ(harness::Utf8(s.view.Control(IDC_CHOOSE_ADD_VOICES)->text),
+              c.bEnglish ? "Add New Voices" : "Ajouter de nouvelles voix");
+    EXPECT_EQ(s.banner, c.banner);
+    // A cancelled choice writes nothing and traces no summary.
+    EXPECT_EQ(Selections(), before);
+    EXPECT_EQ(TracedOutput().find("Successfully collected"), std::string::npos);
+}
+
+constexpr Shown kHidden{false, false}, kGreyed{true, false}, kEnabled{true, true};
+constexpr int S = IDB_SPLASH_SCRIVO, V = IDB_SPLASH_VOCORA;
+
+INSTANTIATE_TEST_SUITE_P(
+    MachinesAndMedia, ProductChoiceInputs,
+    testing::Values(
+        // installed, add-on, English, Vista -> Scrivo & Vocora, Vocora, add voices, banner
+        InputCase{false, false, true, false, kHidden, kHidden, false, S},
+        InputCase{false, false, true, true, kHidden, kHidden, false, S},
+        InputCase{false, false, false, false, kHidden, kHidden, false, S},
+        InputCase{false, false, false, true, kHidden, kHidden, false, S},
+        InputCase{false, true, true, false, kEnabled, kGreyed, false, V},
+        InputCase{false, true, true, true, kEnabled, kGreyed, false, V},
+        InputCase{false, true, false, false, kGreyed, kGreyed, false, S},
+        InputCase{false, true, false, true, kEnabled, kGreyed, false, V},
+        InputCase{true, false, true, false, kHidden, kHidden, true, S},
+        InputCase{true, false, true, true, kHidden, kHidden, true, S},
+        InputCase{true, false, false, false, kHidden, kHidden, true, S},
+        InputCase{true, false, false, true, kHidden, kHidden, true, S},
+        InputCase{true, true, true, false, kEnabled, kEnabled, true, V},
+        InputCase{true, true, true, true, kEnabled, kEnabled, true, V},
+        InputCase{true, true, false, false, kGreyed, kGreyed, true, S},
+        InputCase{true, true, false, true, kEnabled, kEnabled, true, V}));
+
+TEST_F(PreferencesFixture, AMediumWithAProDictionaryShowsTheProBanners) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    Row(COMPONENT_PRO_US).bAvailable = 1;
+    auto shots = Collect({{kCancel}});
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].banner, IDB_SPLASH_PRO);
+
+    m_vocora[LANGUAGE_ENGLISH].bAvailable = 1;
+    shots = Collect({{Choose(IDC_CHOOSE_SCRIVO_AND_VOCORA)}, {kCancel}});
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].banner, IDB_SPLASH_VOCORA_PRO);
+    EXPECT_EQ(shots[1].banner, IDB_SPLASH_VOCORA_PRO);
+}
+
+// Each choice of the product dialog, confirmed in the checklist.
+struct ChoiceCase {
+    const char* name;
+    int button;
+    int bScrivo;
+    int bVocora;
+    int checklistBanner;
+};
+
+class ProductChoices : public PreferencesFixture, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ProductChoices, LandInTheCatalogAfterTheChecklist) {
+    const ChoiceCase& c = GetParam();
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    m_vocora[LANGUAGE_ENGLISH].bAvailable = 1;
+    Row(COMPONENT_SCRIVO).bInstalled = 1;
+    // The construction values are overwritten, also with FALSE.
+    Row(COMPONENT_SCRIVO).bSelected = 1;
+    Row(COMPONENT_VOCORA).bSelected = 1;
+    ClearTrace();
+    const auto shots = Collect({{Choose(c.button)}, {kOk}});
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(m_result, TRUE);
+    EXPECT_EQ(Row(COMPONENT_SCRIVO).bSelected, c.bScrivo);
+    EXPECT_EQ(Row(COMPONENT_VOCORA).bSelected, c.bVocora);
+    EXPECT_EQ(shots[1].banner, c.checklistBanner);
+
+    // The summary names every selected row, offered or not, in catalog order.
+    std::string expected = "Successfully collected user preferences:\n";
+    for (const ComponentStruct& row : m_frame->m_Components) {
+        if (row.bSelected)
+            expected += std::string("Install: ") + row.pszName + "\n";
+    }
+    const std::string traced = TracedOutput();
+    ASSERT_NE(traced.find("Successfully collected"), std::string::npos);
+    EXPECT_EQ(traced.substr(traced.find("Successfully collected")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ProductChoices,
+    testing::Values(ChoiceCase{"Scrivo", IDC_CHOOSE_SCRIVO, 1, 0, IDB_SPLASH_SCRIVO},
+                    ChoiceCase{"Both", IDC_CHOOSE_SCRIVO_AND_VOCORA, 1, 1, IDB_SPLASH_VOCORA},
+                    ChoiceCase{"Vocora", IDC_CHOOSE_VOCORA, 0, 1, IDB_SPLASH_VOCORA},
+                    ChoiceCase{"AddVoices", IDC_CHOOSE_ADD_VOICES, 0, 0, IDB_SPLASH_SCRIVO}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+// The voice checklist.
+
+TEST_F(PreferencesFixture, AnEnglishRunListsItsVoiceFirstAndChecked) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kCancel}});
+    ASSERT_EQ(shots.size(), 2u);
+    const Snapshot& s = shots[1];
+    EXPECT_EQ(harness::Utf8(s.view.caption), kCaption);
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(harness::Utf8(s.lines[0]), kNorthAmerican);
+    EXPECT_EQ(harness::Utf8(s.lines[1]), kAntoine);
+    EXPECT_EQ(s.checks, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PreferencesFixture, AFrenchRunListsTheFrenchVoiceFirst) {
+    const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kCancel}});
+    ASSERT_EQ(shots.size(), 2u);
+    const Snapshot& s = shots[1];
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(harness::Utf8(s.lines[0]), kAntoine);
+    EXPECT_EQ(harness::Utf8(s.lines[1]), kNorthAmerican);
+    EXPECT_EQ(s.checks, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PreferencesFixture, ClicksOnCheckBoxesToggleThemAndOkWritesEveryListedRow) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    std::vector<int> expected = Selections();
+    Snapshot afterClicks;
+    const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)},
+                                {[](HWND d) { dialogs::ClickLine(d, IDC_VOICE_LIST, 0, true); },
+                                 [](HWND d) { dialogs::ClickLine(d, IDC_VOICE_LIST, 1, true); },
+                                 // A click on the name selects the line and keeps its check.
+                                 [](HWND d) { dialogs::ClickLine(d, IDC_VOICE_LIST, 1, false); },
+                                 [&](HWND d) {
+                                     // Let the clicks be handled before looking.
+                                     SendMessageA(d, WM_NULL, 0, 0);
+                                     afterClicks = dialogs::Take(d);
+                                 },
+                                 kOk}});
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(afterClicks.checks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(m_result, TRUE);
+    expected[COMPONENT_SCRIVO] = 1;
+    expected[COMPONENT_VOCORA] = 0;
+    expected[COMPONENT_ACAPELA_NA] = 0;
+    expected[39] = 1;
+    EXPECT_EQ(Selections(), expected);
+    ASSERT_NE(m_frame->m_pVoiceList, nullptr);
+    EXPECT_EQ(m_frame->m_pVoiceList->GetAt(0)->bChecked, 0);
+    EXPECT_EQ(m_frame->m_pVoiceList->GetAt(1)->bChecked, 1);
+}
+
+TEST_F(PreferencesFixture, TheSpaceBarTogglesTheLineWithTheCaret) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    Row(COMPONENT_ACAPELA_NA).bSelected = 0;
+    Row(39).bSelected = 0;
+    Collect({{Choose(IDC_CHOOSE_SCRIVO)},
+             {[](HWND d) { dialogs::PressSpaceOnLine(d, IDC_VOICE_LIST, 1); }, kOk}});
+    EXPECT_EQ(m_result, TRUE);
+    EXPECT_EQ(Row(COMPONENT_ACAPELA_NA).bSelected, 1);
+    EXPECT_EQ(Row(39).bSelected, 1);
+}
+
+TEST_F(PreferencesFixture, UncheckingEveryVoiceDeselectsOnlyTheListedRows) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    std::vector<int> expected = Selections();
+    Collect({{Choose(IDC_CHOOSE_SCRIVO)},
+             {[](HWND d) { dialogs::ClickLine(d, IDC_VOICE_LIST, 0, true); }, kOk}});
+    EXPECT_EQ(m_result, TRUE);
+    expected[COMPONENT_SCRIVO] = 1;
+    expected[COMPONENT_VOCORA] = 0;
+    expected[COMPONENT_ACAPELA_NA] = 0;
+    expected[39] = 0;
+    // The voices this medium does not carry (30 to 38, 40 to 43) keep their default.
+    EXPECT_EQ(Selections(), expected);
+}
+
+TEST_F(PreferencesFixture, CancelInTheChecklistWritesNoVoiceRow) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    std::vector<int> expected = Selections();
+    ClearTrace();
+    Collect({{Choose(IDC_CHOOSE_SCRIVO)},
+             {[](HWND d) { dialogs::ClickLine(d, IDC_VOICE_LIST, 1, true); }, kCancel}});
+    EXPECT_EQ(m_result, FALSE);
+    // The product dialog's answer stays.
+    expected[COMPONENT_SCRIVO] = 1;
+    expected[COMPONENT_VOCORA] = 0;
+    EXPECT_EQ(Selections(), expected);
+    EXPECT_EQ(TracedOutput().find("Successfully collected"), std::string::npos);
+}
+
+TEST_F(PreferencesFixture, AMediumWithoutVoicesShowsAnEmptyChecklist) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    Row(COMPONENT_ACAPELA_NA).bAvailable = 0;
+    Row(39).bAvailable = 0;
+    std::vector<int> expected = Selections();
+    const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kOk}});
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(shots[1].lines.empty());
+    EXPECT_EQ(m_result, TRUE);
+    expected[COMPONENT_SCRIVO] = 1;
+    expected[COMPONENT_VOCORA] = 0;
+    EXPECT_EQ(Selections(), expected);
+}
+
+TEST_F(PreferencesFixture, TheChecklistFitsItsBanner) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    m_vocora[LANGUAGE_ENGLISH].bAvailable = 1;
+    Row(COMPONENT_SCRIVO).bInstalled = 1;
+    int widths[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int button = i == 0 ? IDC_CHOOSE_SCRIVO : IDC_CHOOSE_SCRIVO_AND_VOCORA;
+        ClearTrace();
+        const auto shots = Collect({{Choose(button)}, {kCancel}});
+        ASSERT_EQ(shots.size(), 2u);
+        const Snapshot& s = shots[1];
+        const RECT banner = s.rects.at(IDC_INSTALLBITMAP);
+        const int bannerWidth = banner.right - banner.left;
+        EXPECT_EQ(bannerWidth, i == 0 ? 400 : 333);
+        EXPECT_EQ(s.ClientWidth(), bannerWidth + 2 * banner.left);
+        const RECT cancel = s.rects.at(IDCANCEL);
+        const RECT ok = s.rects.at(IDOK);
+        EXPECT_EQ(cancel.right, banner.right);
+        const int offset = cancel.left - s.X(236);
+        EXPECT_EQ(ok.left, s.X(179) + offset);
+        EXPECT_EQ(ok.top, s.Y(232));
+        EXPECT_EQ(cancel.top, s.Y(232));
+        const RECT list = s.rects.at(IDC_VOICE_LIST);
+        EXPECT_EQ(list.right - list.left, bannerWidth);
+        EXPECT_EQ(list.left, s.X(7));
+        EXPECT_EQ(list.top, s.Y(134));
+        EXPECT_EQ(list.bottom - list.top, s.Y(91));
+        EXPECT_TRUE(s.view.Control(IDOK)->visible);
+        widths[i] = s.window.right - s.window.left;
+        // The checklist's own layout lines follow the product dialog's.
+        const std::vector<std::string>& lines = TracedTexts();
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Buttom offset: " + std::to_string(offset) + "\n"),
+                  lines.end());
+    }
+    EXPECT_GT(widths[0], widths[1]);
+}
+
+TEST_F(PreferencesFixture, TheChecklistButtonsShowTheirIcons) {
+    HICON ok = nullptr;
+    HICON cancel = nullptr;
+    Collect({{Choose(IDC_CHOOSE_SCRIVO)},
+             {[&](HWND d) {
+                  ok = reinterpret_cast<HICON>(
+                      SendMessageA(GetDlgItem(d, IDOK), BM_GETIMAGE, IMAGE_ICON, 0));
+                  cancel = reinterpret_cast<HICON>(
+                      SendMessageA(GetDlgItem(d, IDCANCEL), BM_GETIMAGE, IMAGE_ICON, 0));
+              },
+              kCancel}});
+    EXPECT_NE(ok, nullptr);
+    EXPECT_NE(cancel, nullptr);
+    EXPECT_NE(ok, cancel);
+}
+
+TEST_F(PreferencesFixture, TheFrameKeepsTheVoiceListUntilItsWindowIsDestroyed) {
+    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kOk}});
+    ASSERT_NE(m_frame->m_pVoiceList, nullptr);
+    EXPECT_EQ(m_frame->m_pVoiceList->GetSize(), 2);
+    DestroyWindow(m_frame->m_hWnd);
+    EXPECT_EQ(m_frame->m_pVoiceList, nullptr);
+}
+
+// The wait window.
+struct WaitCase {
+    int language;
+    const char* text;
+};
+
+class WaitWindow : public PreferencesFixture, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
+    m_frame->m_nLanguage = GetParam().language;
+    CWaitDlg wait;
+    wait.m_strText.Load(m_frame->LocalizeId(IDS_PLEASE_WAIT));
+    ASSERT_TRUE(wait.Create(m_frame->m_hWnd));
+    const harness::DialogView view = harness::ReadDialog(wait.m_hWnd);
+    EXPECT_TRUE(IsWindowVisible(wait.m_hWnd));
+    EXPECT_EQ(harness::Utf8(view.caption), "Setup");
+    ASSERT_NE(view.Control(IDC_WAIT_TEXT), nullptr);
+    EXPECT_EQ(harness::Utf8(view.Control(IDC_WAIT_TEXT)->text), GetParam().text);
+    // Nothing to press and no close box.
+    EXPECT_TRUE(view.Buttons().empty());
+    EXPECT_EQ(GetWindowLongA(wait.m_hWnd, GWL_STYLE) & WS_SYSMENU, 0);
+    EXPECT_EQ(GetParent(wait.m_hWnd), m_frame->m_hWnd);
+    wait.DestroyWindow();
+    EXPECT_FALSE(IsWindow(view.hwnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WaitWindow,
+                         testing::Values(WaitCase{LANGUAGE_FRENCH, "Veuillez patienter..."},
+                                         WaitCase{LANGUAGE_ENGLISH, "Please wait..."},
+                                         WaitCase{LANGUAGE_NORWEGIAN, "Please wait..."},
+                                         WaitCase{LANGUAGE_NONE, "Please wait..."},
+                                         WaitCase{LANGUAGE_GERMAN, "Bitte warten..."},
+                                         WaitCase{LANGUAGE_SPANISH, "Espere por favor..."}));
+
+TEST_F(PreferencesFixture, AnEmptyWaitTextShowsNothing) {
+    CWaitDlg wait;
+    ASSERT_TRUE(wait.Create(m_frame->m_hWnd));
+    EXPECT_EQ(harness::WindowTextW(GetDlgItem(wait.m_hWnd, IDC_WAIT_TEXT)), L"");
+    wait.DestroyWindow();
+}
+
+} // namespace
