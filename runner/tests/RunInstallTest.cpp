@@ -198,6 +198,42 @@ TEST(ComponentSetupFixture, WithoutItsPackageItNeverSignals) {
     EXPECT_EQ(medium.SetupLog(), std::vector<std::string>{commandLine});
 }
 
+// The fixture resolves the /V argument's backslash escapes: the Installer gets the folder itself,
+// trailing backslash and spaces included.
+TEST(ComponentSetupFixture, InstallsIntoTheFolderOfItsVArgument) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+    const std::string commandLine =
+        "\"" + medium.SetupPath(39) + R"(" /s /V"INSTALLDIR=\"C:\\My Apps\\\" ALLUSERS=1 /qb")";
+
+    harness::ChildProcess setup = harness::ChildProcess::Start(commandLine);
+    EXPECT_EQ(setup.Wait(kInstallPatience), 0);
+
+    EXPECT_TRUE(launcher.WaitForSignals(1));
+    // The voice's key file lies two folders below its install folder (harness::PackageSpec).
+    EXPECT_EQ(InstalledKeyPath(39), "C:\\My Apps\\Level1\\Level2\\key.dat");
+    const CSetupState catalog(kAddVoicesDistribution);
+    harness::RemoveProduct(catalog.m_Components[39].pszProductCode);
+}
+
+// Without a /V argument the package installs with its own defaults, and still signals.
+TEST(ComponentSetupFixture, WithoutAVArgumentInstallsWithDefaults) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    harness::ChildProcess setup =
+        harness::ChildProcess::Start("\"" + medium.SetupPath(COMPONENT_LOCALE_FR_EU) + "\"");
+    EXPECT_EQ(setup.Wait(kInstallPatience), 0);
+
+    EXPECT_TRUE(launcher.WaitForSignals(1));
+    const CSetupState catalog(kAddVoicesDistribution);
+    const char* product = catalog.m_Components[COMPONENT_LOCALE_FR_EU].pszProductCode;
+    EXPECT_TRUE(harness::IsProductInstalled(product));
+    harness::RemoveProduct(product);
+}
+
 // The children: RunInstall in a frame whose program lies at the medium's root.
 class RunInstallChild : public testing::Test {
   protected:
