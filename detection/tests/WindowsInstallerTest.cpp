@@ -8,6 +8,7 @@
 #include <msi.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,22 @@ TEST_F(RealInstallerTest, UninstallOfAProductThatIsNotThereAnswersZero) {
     EXPECT_EQ(0, UninstallProduct(nullptr, UNKNOWN_PRODUCT, 0));
     EXPECT_EQ((Lines{"Uninstall\n", "Uninstall errorcode: 1605\n", "Finished Uninstall\n"}),
               TracedTexts());
+}
+
+// A last element without a dot is dropped only when the disk holds a file of that name.
+TEST(FindParentDirectory, AsksTheDiskAboutALastElementWithoutADot) {
+    harness::TempFolder folder;
+    const std::string base = folder.Path() + "Data";
+    ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
+    std::ofstream(base + "\\readme") << "text";
+    ASSERT_TRUE(CreateDirectoryA((base + "\\docs").c_str(), nullptr));
+    CString out;
+    EXPECT_EQ(1, FindParentDirectory((base + "\\readme").c_str(), 0, out));
+    EXPECT_EQ(base, out.c_str());
+    EXPECT_EQ(1, FindParentDirectory((base + "\\docs").c_str(), 0, out));
+    EXPECT_EQ(base + "\\docs", out.c_str());
+    EXPECT_EQ(1, FindParentDirectory((base + "\\nothing").c_str(), 0, out));
+    EXPECT_EQ(base + "\\nothing", out.c_str());
 }
 
 // A fake Installer library from the test build, with its control block reset.
