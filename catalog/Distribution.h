@@ -24,6 +24,7 @@ extern const Distribution kAddVoicesDistribution; // the default build
 extern const Distribution kNormalDistribution;
 extern const Distribution kUpgradeOnlyDistribution;
 extern const Distribution kTavloDistribution;
+extern const Distribution kAddOnOnlyDistribution;
 
 // The distribution the program was built for.
 const Distribution& BuildDistribution();

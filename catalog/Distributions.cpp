@@ -88,7 +88,13 @@ constexpr Distribution kUpgradeOnlyDistribution = MakeDistribution(
 constexpr Distribution kTavloDistribution =
     MakeDistribution("tavlo", 0, 0, 0, {COMPONENT_TAVLO, COMPONENT_SCRIVO}, {LANGUAGE_FRENCH}, {});
 
+// The speech add-on's own medium, for a machine that may lack the main product: the French
+// add-on, the core and the voice "Antoine".
+constexpr Distribution kAddOnOnlyDistribution = MakeDistribution(
+    "addononly", 1, 0, 0, {COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}, {}, {LANGUAGE_FRENCH});
+
 static_assert(IsConsistent(kAddVoicesDistribution), "add-voices distribution");
+static_assert(IsConsistent(kAddOnOnlyDistribution), "speech add-on's distribution");
 static_assert(IsConsistent(kNormalDistribution), "normal distribution");
 static_assert(IsConsistent(kUpgradeOnlyDistribution), "upgrade-only distribution");
 static_assert(IsConsistent(kTavloDistribution), "keyboard product's distribution");

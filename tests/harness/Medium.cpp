@@ -49,6 +49,8 @@ const Distribution& DistributionNamed(const std::string& name) {
         return kUpgradeOnlyDistribution;
     if (name == "tavlo")
         return kTavloDistribution;
+    if (name == "addononly")
+        return kAddOnOnlyDistribution;
     return kAddVoicesDistribution;
 }
 

@@ -34,7 +34,7 @@ enum class SetupKind {
 
 class Medium {
   public:
-    // `distribution`: "addvoices", "normal", "upgradeonly" or "tavlo"; the launcher is
+    // `distribution`: "addvoices", "normal", "upgradeonly", "tavlo" or "addononly"; the launcher is
     // bin/setup-<distribution>.exe.
     explicit Medium(std::string distribution);
     ~Medium();

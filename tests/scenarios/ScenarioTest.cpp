@@ -1,0 +1,390 @@
+// Whole runs of the launcher, one row of the table a machine state, a medium, a command line
+// and the user's answers, and what must follow: the boxes in order with their texts and
+// buttons, the command lines started, the trace lines that matter, and the products, registry
+// keys and files left behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "launcher/SetupState.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/harness/Session.h"
+
+using namespace harness;
+
+namespace {
+
+const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
+// The target folder of every row that borrows the main product's folder, as the command line
+// carries it.
+const char kBorrowedTarget[] =
+    " /s /V\"INSTALLDIR=\\\"C:\\\\Program Files\\\\Scrivo\\\" ALLUSERS=1 /qb\"";
+const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
+const char kTokenEnumKey[] =
+    "SOFTWARE\\Microsoft\\Speech\\Voices\\TokenEnums\\Acapela Multimedia Scrivo 3";
+const char kTitle[] = "Scrivo Setup";
+
+struct Box {
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons;
+};
+
+const std::vector<std::string> kOk = {"OK"};
+const std::vector<std::string> kOkCancel = {"OK", "Cancel"};
+
+Box Message(const std::string& text, const std::vector<std::string>& buttons = kOk) {
+    return Box{kTitle, text, buttons};
+}
+
+struct Product {
+    int row;
+    const char* version;
+};
+
+// What a test leaves the machine with before the run.
+struct Machine {
+    std::vector<Product> installed = {};
+    const char* scrivoMarker = nullptr;     // text of SCLang.txt in the main product's folder
+    bool toolbarOpen = false;               // a window of class "ScrivoToolbar"
+    std::vector<const char*> keys = {};     // HKEY_LOCAL_MACHINE keys created
+    std::vector<const char*> userKeys = {}; // HKEY_CURRENT_USER keys created
+};
+
+struct Scenario {
+    const char* name = nullptr;
+    const char* distribution = nullptr;
+    Machine machine = {};
+    std::function<void(Medium&)> medium = {};     // changes to the medium before it is built
+    std::function<void(Medium&)> afterBuild = {}; // changes to the medium once it is laid out
+    const char* arguments = "";
+    std::vector<int> answers = {}; // one button per dialog or box that asks; Cancel afterwards
+    // The round of message 61314 in which the user closes the toolbar window before pressing OK
+    // (the confirmation is answer 0, the rounds come after it).
+    int toolbarRounds = 0;
+
+    std::vector<Box> boxes = {}; // the dialogs and message boxes, wait windows apart
+    // The text of the wait window shown while one package finishes and the next starts.
+    const char* waitText = nullptr;
+    std::vector<std::pair<int, std::string>> started = {}; // row, what follows its quoted path
+    std::vector<Product> after = {};                       // version "" means not installed
+    std::vector<std::string> traces = {};                  // lines that must have been traced
+    std::function<void(const Medium&)> check = {};         // anything else left behind
+};
+
+// Folder each installed row is put in: the main product's own, everything else below it.
+std::string FolderOf(int row) {
+    if (row == COMPONENT_SCRIVO)
+        return kScrivoFolder;
+    return std::string("C:\\Program Files\\Row") + std::to_string(row);
+}
+
+const char* ProductCode(int row) {
+    static const CSetupState catalog(kNormalDistribution);
+    return catalog.m_Components[row].pszProductCode;
+}
+
+class ToolbarWindow {
+  public:
+    ToolbarWindow() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScrivoToolbar";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    }
+    ~ToolbarWindow() { Close(); }
+    void Close() {
+        if (m_hwnd)
+            DestroyWindow(m_hwnd);
+        m_hwnd = nullptr;
+    }
+
+  private:
+    HWND m_hwnd = nullptr;
+};
+
+void WriteFileText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Test names carry the scenario's name, not its bytes.
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class Scenarios : public testing::TestWithParam<Scenario> {};
+
+TEST_P(Scenarios, Run) {
+    const Scenario& s = GetParam();
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+
+    for (const Product& p : s.machine.installed)
+        ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row))) << "row " << p.row;
+    if (s.machine.scrivoMarker)
+        WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", s.machine.scrivoMarker);
+    for (const char* key : s.machine.keys)
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, key));
+    for (const char* key : s.machine.userKeys)
+        ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key));
+
+    Medium medium(s.distribution);
+    if (s.medium)
+        s.medium(medium);
+    ASSERT_TRUE(medium.Build());
+    if (s.afterBuild)
+        s.afterBuild(medium);
+
+    ToolbarWindow toolbar;
+    if (!s.machine.toolbarOpen)
+        toolbar.Close();
+    // The user closes the toolbar while answering the last round of 61314 that the row asks for
+    // (answer 0 is the confirmation, answers 1 to toolbarRounds the rounds).
+    std::vector<Answer> answers;
+    for (size_t i = 0; i < s.answers.size(); ++i) {
+        Answer answer{s.answers[i], nullptr};
+        if (s.toolbarRounds > 0 && i == static_cast<size_t>(s.toolbarRounds))
+            answer.before = [&toolbar] { toolbar.Close(); };
+        answers.push_back(answer);
+    }
+    LauncherSession session(answers);
+
+    const long exitCode = session.Run("\"" + medium.LauncherPath() + "\" " + s.arguments);
+    EXPECT_EQ(exitCode, 0) << session.Transcript();
+
+    // The boxes in order, with their texts and buttons. The wait window stands for three
+    // seconds between two packages; after the last package it is gone again at once, too soon
+    // to be seen for certain.
+    std::vector<SeenWindow> boxes;
+    std::vector<std::string> waitTexts;
+    for (const SeenWindow& w : session.Seen()) {
+        if (w.caption == "Setup" && w.buttons.empty())
+            waitTexts.push_back(w.text);
+        else
+            boxes.push_back(w);
+    }
+    ASSERT_EQ(boxes.size(), s.boxes.size()) << session.Transcript();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].caption, s.boxes[i].caption) << "box " << i;
+        EXPECT_EQ(boxes[i].text, s.boxes[i].text) << "box " << i;
+        EXPECT_EQ(boxes[i].buttons, s.boxes[i].buttons) << "box " << i;
+    }
+    const size_t gaps = s.started.empty() ? 0 : s.started.size() - 1;
+    EXPECT_GE(waitTexts.size(), gaps) << session.Transcript();
+    for (const std::string& text : waitTexts)
+        EXPECT_EQ(text, s.waitText ? s.waitText : "") << session.Transcript();
+
+    // The setups started, in order, with their whole command lines.
+    std::vector<std::string> expected;
+    for (const auto& [row, rest] : s.started) {
+        std::string line = "\"";
+        line += medium.SetupPath(row, LANGUAGE_FRENCH);
+        line += '"';
+        line += rest;
+        expected.push_back(line);
+    }
+    EXPECT_EQ(medium.SetupLog(), expected);
+
+    for (const Product& p : s.after)
+        EXPECT_EQ(InstalledVersion(ProductCode(p.row)), p.version) << "row " << p.row;
+
+    const TraceViewer::Log log = viewer.Read();
+    const std::string trace = viewer.Output();
+    for (const std::string& line : s.traces)
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+    EXPECT_EQ(std::count(log.texts.begin(), log.texts.end(), "Signal message received\n"),
+              static_cast<long>(s.started.size()));
+    if (s.check)
+        s.check(medium);
+}
+
+std::string ScenarioName(const testing::TestParamInfo<Scenario>& info) {
+    return info.param.name;
+}
+
+// Texts of the add-voices run.
+const char kVoicesWillInstall[] = "The additional voices will now be installed.";
+const char kExitScrivo[] = "Please exit Scrivo and press OK.";
+const char kFrenchSuccess[] = "Les composants choisis ont \xc3\xa9t\xc3\xa9 install\xc3\xa9s "
+                              "correctement.";
+const char kGermanSuccess[] = "Die ausgew\xc3\xa4hlten Komponenten wurden erfolgreich "
+                              "installiert.";
+const char kFrenchWait[] = "Veuillez patienter...";
+const char kGermanWait[] = "Bitte warten...";
+const char kNeedsMainProduct[] =
+    "Scrivo must be installed before adding new voices.\n"
+    "Scrivo doit \xc3\xaatre install\xc3\xa9 avant d'ajouter de nouvelles voix.\n"
+    "Scrivo muss vor dem Hinzuf\xc3\xbcgen neuer Stimmen installiert werden.\n"
+    "Scrivo debe instalarse antes de agregar nuevas voces.";
+
+const std::vector<std::pair<int, std::string>> kThreePackages = {
+    {COMPONENT_ACAPELA_CORE, kBorrowedTarget},
+    {COMPONENT_LOCALE_FR_EU, kBorrowedTarget},
+    {39, kBorrowedTarget}};
+
+const Machine kFrenchScrivo = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}},
+                               .scrivoMarker = "French"};
+
+INSTANTIATE_TEST_SUITE_P(
+    AddVoices, Scenarios,
+    testing::Values(
+        Scenario{
+            .name = "FrenchRunWithTheToolbarOpen",
+            .distribution = "addvoices",
+            .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}},
+                        .scrivoMarker = "French",
+                        .toolbarOpen = true},
+            .answers = {IDOK, IDOK, IDOK, IDOK},
+            .toolbarRounds = 2,
+            .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kExitScrivo, kOkCancel),
+                      Message(kExitScrivo, kOkCancel), Message(kFrenchSuccess)},
+            .waitText = kFrenchWait,
+            .started = kThreePackages,
+            .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                      {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                      {39, "9.1.1"},
+                      {COMPONENT_SCRIVO, "4.0.96"}},
+            .traces = {"Starting installation process\n", "Installing component: 3\n"},
+            .check =
+                [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey)); }},
+        Scenario{.name = "GermanRun",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}},
+                             .scrivoMarker = "GERMAN",
+                             .toolbarOpen = true},
+                 .answers = {IDOK, IDOK, IDOK},
+                 .toolbarRounds = 1,
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kExitScrivo, kOkCancel),
+                           Message(kGermanSuccess)},
+                 .waitText = kGermanWait,
+                 .started = kThreePackages,
+                 .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                           {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                           {39, "9.1.1"}}},
+        Scenario{.name = "MainProductNotInstalled",
+                 .distribution = "addvoices",
+                 .answers = {IDOK},
+                 .boxes = {Message(kNeedsMainProduct)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}}},
+        Scenario{.name = "ConfirmationCancelled",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .answers = {IDCANCEL},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}}},
+        Scenario{.name = "MainProductLeftRunning",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}},
+                             .scrivoMarker = "French",
+                             .toolbarOpen = true},
+                 .answers = {IDOK, IDCANCEL},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kExitScrivo, kOkCancel)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}}},
+        Scenario{
+            .name = "EverythingAlreadyCurrent",
+            .distribution = "addvoices",
+            .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                      {COMPONENT_ACAPELA_CORE, "9.1.1"},
+                                      {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                                      {39, "9.1.1"}},
+                        .scrivoMarker = "French"},
+            .answers = {IDOK},
+            .boxes = {Message(kVoicesWillInstall, kOkCancel)},
+            .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"}},
+            .traces = {"CMainFrame::FindNextPackageToInstall() No packages to be installed\n"}},
+        Scenario{
+            .name = "OlderCoreIsRemovedFirst",
+            .distribution = "addvoices",
+            .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                      {COMPONENT_ACAPELA_CORE, "9.1.0"}},
+                        .scrivoMarker = "French",
+                        .keys = {kTokenEnumKey}},
+            .answers = {IDOK, IDOK},
+            .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+            .waitText = kFrenchWait,
+            .started = kThreePackages,
+            .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"}},
+            .traces = {"Uninstall\n", "Finished Uninstall\n"},
+            .check =
+                [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kTokenEnumKey)); }},
+        Scenario{.name = "SetupMissingOnTheMedium",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .afterBuild =
+                     [](Medium& m) { DeleteFileA(m.SetupPath(COMPONENT_LOCALE_FR_EU).c_str()); },
+                 .answers = {IDOK},
+                 .boxes = {Message("Internal error: Acapela French Locale (France) missing")},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}},
+                 .traces = {"CheckSourcePaths() missing product (i) 27,bMultiLanguageProduct is "
+                            "FALSE\n"}},
+        Scenario{
+            .name = "SetupThatCannotBeStarted",
+            .distribution = "addvoices",
+            .machine = kFrenchScrivo,
+            .medium = [](Medium& m) { m.Kind(COMPONENT_ACAPELA_CORE, SetupKind::NotAProgram); },
+            .answers = {IDOK, IDOK},
+            .boxes = {Message(kVoicesWillInstall, kOkCancel),
+                      Message("Un probl\xc3\xa8me est survenu lors de l'installation de "
+                              "Acapela Core Files.  Si une autre version de ce produit est "
+                              "actuellement install\xc3\xa9"
+                              "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la "
+                              "section Ajout/Suppression de programme de votre Panneau de "
+                              "configuration et red\xc3\xa9marrez l'installation.")},
+            .after = {{COMPONENT_ACAPELA_CORE, ""}}}),
+    ScenarioName);
+
+const char kRemoved[] = "Existing installations successfully removed.";
+
+const Machine kSuiteInstalled = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                               {COMPONENT_ACAPELA_CORE, "9.1.1"},
+                                               {COMPONENT_ACAPELA_NO, "9.1.1"}},
+                                 .scrivoMarker = "French",
+                                 .userKeys = {"SOFTWARE\\Scrivo\\Settings"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    CleanUp, Scenarios,
+    testing::Values(Scenario{.name = "CleanAll",
+                             .distribution = "addvoices",
+                             .machine = kSuiteInstalled,
+                             .arguments = "/cleanall",
+                             .answers = {IDOK},
+                             .boxes = {Message(kRemoved)},
+                             .after = {{COMPONENT_SCRIVO, ""},
+                                       {COMPONENT_ACAPELA_CORE, ""},
+                                       {COMPONENT_ACAPELA_NO, ""}},
+                             .check =
+                                 [](const Medium&) {
+                                     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
+                                 }},
+                    Scenario{.name = "CleanThreeLeavesTheNorwegianVoices",
+                             .distribution = "addvoices",
+                             .machine = kSuiteInstalled,
+                             .arguments = "/CLEAN3",
+                             .answers = {IDOK},
+                             .boxes = {Message(kRemoved)},
+                             .after = {{COMPONENT_SCRIVO, ""},
+                                       {COMPONENT_ACAPELA_CORE, ""},
+                                       {COMPONENT_ACAPELA_NO, "9.1.1"}},
+                             .check =
+                                 [](const Medium&) {
+                                     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
+                                 }}),
+    ScenarioName);
+
+} // namespace
