@@ -12,9 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog/Catalog.h"
+#include "detection/WindowsInstaller.h"
 #include "launcher/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -81,6 +83,10 @@ struct Scenario {
     std::vector<Product> after = {};                       // version "" means not installed
     std::vector<std::string> traces = {};                  // lines that must have been traced
     std::function<void(const Medium&)> check = {};         // anything else left behind
+    // What the user does, before pressing the button, at answer `index`.
+    std::function<void(size_t index)> onAnswer = {};
+    // Runs beside the launcher, from its start until it ends.
+    std::function<void(const Medium&)> whileRunning = {};
 };
 
 // Folder each installed row is put in: the main product's own, everything else below it.
@@ -88,6 +94,37 @@ std::string FolderOf(int row) {
     if (row == COMPONENT_SCRIVO)
         return kScrivoFolder;
     return std::string("C:\\Program Files\\Row") + std::to_string(row);
+}
+
+// The /V argument that hands `folder` to a setup as its target, every backslash doubled.
+std::string TargetOf(const std::string& folder) {
+    std::string doubled;
+    for (char c : folder)
+        doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return " /s /V\"INSTALLDIR=\\\"" + doubled + "\\\" ALLUSERS=1 /qb\"";
+}
+
+// Stands in the table for the target folder of a row that borrows the main product's folder
+// from a main product that this run has just installed wherever its setup chose.
+const char kScrivoTarget[] = "{the new main product's folder}";
+
+const char* ProductCode(int row);
+
+std::string InstalledFolder(int row) {
+    static const CSetupState catalog(kNormalDistribution);
+    const ComponentStruct& c = catalog.m_Components[row];
+    int major = 0, minor = 0, build = 0;
+    char folder[261] = "";
+    FindExistingInstallations(c.pszProductCode, major, minor, build, c.pszComponentCode,
+                              c.nParentLevels, folder, 260);
+    return folder;
+}
+
+// The file whose presence holds a row's setup on the medium after it has logged its command
+// line, and the one that lists the files it creates.
+[[maybe_unused]] std::string SetupSibling(const Medium& medium, int row, const char* extension) {
+    const std::string setup = medium.SetupPath(row, LANGUAGE_FRENCH);
+    return setup.substr(0, setup.rfind('.')) + extension;
 }
 
 const char* ProductCode(int row) {
@@ -159,13 +196,22 @@ TEST_P(Scenarios, Run) {
     std::vector<Answer> answers;
     for (size_t i = 0; i < s.answers.size(); ++i) {
         Answer answer{s.answers[i], nullptr};
-        if (s.toolbarRounds > 0 && i == static_cast<size_t>(s.toolbarRounds))
-            answer.before = [&toolbar] { toolbar.Close(); };
+        answer.before = [&s, &toolbar, i] {
+            if (s.toolbarRounds > 0 && i == static_cast<size_t>(s.toolbarRounds))
+                toolbar.Close();
+            if (s.onAnswer)
+                s.onAnswer(i);
+        };
         answers.push_back(answer);
     }
     LauncherSession session(answers);
+    std::thread beside;
+    if (s.whileRunning)
+        beside = std::thread([&s, &medium] { s.whileRunning(medium); });
 
     const long exitCode = session.Run("\"" + medium.LauncherPath() + "\" " + s.arguments);
+    if (beside.joinable())
+        beside.join();
     EXPECT_EQ(exitCode, 0) << session.Transcript();
 
     // The boxes in order, with their texts and buttons. The wait window stands for three
@@ -196,7 +242,7 @@ TEST_P(Scenarios, Run) {
         std::string line = "\"";
         line += medium.SetupPath(row, LANGUAGE_FRENCH);
         line += '"';
-        line += rest;
+        line += rest == kScrivoTarget ? TargetOf(InstalledFolder(COMPONENT_SCRIVO)) : rest;
         expected.push_back(line);
     }
     EXPECT_EQ(medium.SetupLog(), expected);
@@ -347,6 +393,112 @@ INSTANTIATE_TEST_SUITE_P(
                               "section Ajout/Suppression de programme de votre Panneau de "
                               "configuration et red\xc3\xa9marrez l'installation.")},
             .after = {{COMPONENT_ACAPELA_CORE, ""}}}),
+    ScenarioName);
+
+// Texts of the normal distribution's French runs.
+const char kProductDialog[] = "Scrivo Installation";
+const char kMainProductRequired[] =
+    "You must install Scrivo 3.0 or higher before installing Vocora.";
+const char kAddOnMismatch[] =
+    "La version de Vocora doit correspondre \xc3\xa0 la version de Scrivo";
+const char kIncompatibleVoices[] =
+    "S'il vous pla\xc3\xaet mettre \xc3\xa0 jour en utilisant Scrivo \xc2\xab Rechercher les "
+    "mises \xc3\xa0 jour... \xc2\xbb ou \xc3\xa0 partir de la version actualis\xc3\xa9"
+    "e du DVD parce que cette version de d\xc3\xa9monstration entra\xc3\xaenera voix "
+    "incompatibles.";
+const char kAlreadyInstalled[] =
+    "Tous les composants choisis sont d\xc3\xa9j\xc3\xa0 install\xc3\xa9s.  Si vous devez "
+    "r\xc3\xa9parer ou supprimer un de ces composants, vous pouvez le faire \xc3\xa0 partir de "
+    "la section Ajout/Suppression de programmes de votre Panneau de configuration.";
+const char kWillUpgrade[] = "Scrivo sera maintenant mis \xc3\xa0 jour.";
+
+constexpr int CHOOSE_SCRIVO = 1015;
+constexpr int CHOOSE_BOTH = 1014;
+
+// The product dialog of a medium that carries the speech add-on, and the voice checklist.
+const Box kProductChoice = {kProductDialog,
+                            "",
+                            {"Cancel", "Scr&ivo && Vocora", "&Scrivo", "&Vocora",
+                             "Ajouter de nouvelles voix"}};
+const Box kVoiceChoice = {kProductDialog, "", {"Cancel", "OK"}};
+
+// Everything of the normal distribution but the main product, installed at its version.
+const std::vector<Product> kNormalCompanions = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                                                {COMPONENT_LOCALE_EN_US, "9.1.1"},
+                                                {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                                                {39, "9.1.1"}};
+
+std::vector<Product> With(std::vector<Product> products, std::vector<Product> more) {
+    products.insert(products.end(), more.begin(), more.end());
+    return products;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Normal, Scenarios,
+    testing::Values(
+        Scenario{.name = "FirstInstallationOfTheMainProduct",
+                 .distribution = "normal",
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kProductChoice, kVoiceChoice, Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = {{COMPONENT_SCRIVO, ""},
+                             {COMPONENT_ACAPELA_CORE, kScrivoTarget},
+                             {COMPONENT_LOCALE_EN_US, kScrivoTarget},
+                             {COMPONENT_LOCALE_FR_EU, kScrivoTarget},
+                             {39, kScrivoTarget}},
+                 .after = {{COMPONENT_SCRIVO, "4.0.96"},
+                           {COMPONENT_VOCORA, ""},
+                           {COMPONENT_ACAPELA_NA, ""},
+                           {39, "9.1.1"}},
+                 .traces = {"Successfully collected user preferences:\n", "Install: Scrivo\n"}},
+        Scenario{.name = "AddOnWithoutTheMainProductIsRefused",
+                 .distribution = "addononly",
+                 .answers = {CHOOSE_BOTH, IDOK, IDOK},
+                 .boxes = {kProductChoice, kVoiceChoice, Message(kMainProductRequired)},
+                 .after = {{COMPONENT_VOCORA, ""}}},
+        Scenario{
+            .name = "AddOnOfAnotherVersionIsRefused",
+            .distribution = "normal",
+            .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}, {COMPONENT_VOCORA, "4.1.0"}},
+                        .scrivoMarker = "French"},
+            .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+            .boxes = {kProductChoice, kVoiceChoice, Message(kAddOnMismatch)},
+            .after = {{COMPONENT_VOCORA, "4.1.0"}}},
+        Scenario{.name = "VoicesOfAnotherCoreVersionAreRefused",
+                 .distribution = "normal",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                           {COMPONENT_ACAPELA_CORE, "9.1.1"},
+                                           {COMPONENT_ACAPELA_AUS, "9.0.0"}},
+                             .scrivoMarker = "French"},
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kProductChoice, kVoiceChoice, Message(kIncompatibleVoices)},
+                 .after = {{39, ""}},
+                 .traces = {"Error: Acapela Core 9.1 but Acapela Voice 12 is 9.0\n"}},
+        Scenario{.name = "NothingLeftToInstallIsRefused",
+                 .distribution = "normal",
+                 .machine = {.installed = With({{COMPONENT_SCRIVO, "4.0.96"}}, kNormalCompanions),
+                             .scrivoMarker = "French"},
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kProductChoice, kVoiceChoice, Message(kAlreadyInstalled)}},
+        Scenario{
+            .name = "UpgradeOfTheInstalledMainProduct",
+            .distribution = "normal",
+            .machine = {.installed = With({{COMPONENT_SCRIVO, "4.0.90"}}, kNormalCompanions),
+                        .scrivoMarker = "French"},
+            .answers = {CHOOSE_SCRIVO, IDOK, IDOK, IDOK},
+            .boxes = {kProductChoice, kVoiceChoice, Message(kWillUpgrade), Message(kFrenchSuccess)},
+            .waitText = kFrenchWait,
+            .started = {{COMPONENT_SCRIVO, kBorrowedTarget}},
+            .after = {{COMPONENT_SCRIVO, "4.0.96"}},
+            .traces = {"Uninstall\n", "Scrivo has been installed in: C:\\Program Files\\Scrivo\n"},
+            .check = [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey)); },
+            // The upgrade marker stands while the run upgrades the main product.
+            .onAnswer =
+                [](size_t index) {
+                    if (index == 2) {
+                        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+                    }
+                }}),
     ScenarioName);
 
 const char kRemoved[] = "Existing installations successfully removed.";
