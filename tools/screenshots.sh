@@ -12,11 +12,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/win}
 out=${2:-$root/docs/screenshots}
 
-# The X server, the screen grabber and the picture converters.
+# The X server, the screen grabber, the picture converters and Wine's fonts.
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 [ -x /usr/bin/xwd ] || need+=(x11-apps)
 [ -x /usr/bin/xwdtopnm ] || need+=(netpbm)
+# Wine's own fonts: the dialogs' sans serif and the caption buttons' glyphs.
+[ -f /usr/share/wine/fonts/marlett.ttf ] || need+=(fonts-wine)
 if [ ${#need[@]} -gt 0 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
@@ -50,6 +52,8 @@ wineboot -i >/dev/null 2>&1
 # With no window manager on the X server, Wine draws the captions and frames itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# Wine's own fonts, where this Wine finds them in any case.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wineserver -w
 
 mkdir -p "$out"
