@@ -122,9 +122,25 @@ std::string InstalledFolder(int row) {
 
 // The file whose presence holds a row's setup on the medium after it has logged its command
 // line, and the one that lists the files it creates.
-[[maybe_unused]] std::string SetupSibling(const Medium& medium, int row, const char* extension) {
+std::string SetupSibling(const Medium& medium, int row, const char* extension) {
     const std::string setup = medium.SetupPath(row, LANGUAGE_FRENCH);
     return setup.substr(0, setup.rfind('.')) + extension;
+}
+
+std::string DesktopShortcut(int folderId) {
+    char folder[MAX_PATH] = "";
+    SHGetFolderPathA(nullptr, folderId | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return std::string(folder) + "\\Scrivo 2 Fr.lnk";
+}
+
+bool FileThere(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Posts a message to the running launcher and gives its modal loop time to dispatch it.
+void PostToLauncher(UINT msg) {
+    PostMessageA(FindWindowA("SCVSETUP", nullptr), msg, 0, 0);
+    Sleep(300);
 }
 
 const char* ProductCode(int row) {
@@ -219,11 +235,13 @@ TEST_P(Scenarios, Run) {
     // to be seen for certain.
     std::vector<SeenWindow> boxes;
     std::vector<std::string> waitTexts;
+    // Windows without buttons that appear on the way are the wait window and the Installer's
+    // own progress window while it removes a product.
     for (const SeenWindow& w : session.Seen()) {
-        if (w.caption == "Setup" && w.buttons.empty())
-            waitTexts.push_back(w.text);
-        else
+        if (!w.buttons.empty())
             boxes.push_back(w);
+        else if (w.caption == "Setup")
+            waitTexts.push_back(w.text);
     }
     ASSERT_EQ(boxes.size(), s.boxes.size()) << session.Transcript();
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -416,10 +434,10 @@ constexpr int CHOOSE_SCRIVO = 1015;
 constexpr int CHOOSE_BOTH = 1014;
 
 // The product dialog of a medium that carries the speech add-on, and the voice checklist.
-const Box kProductChoice = {kProductDialog,
-                            "",
-                            {"Cancel", "Scr&ivo && Vocora", "&Scrivo", "&Vocora",
-                             "Ajouter de nouvelles voix"}};
+const Box kProductChoice = {
+    kProductDialog,
+    "",
+    {"Cancel", "Scr&ivo && Vocora", "&Scrivo", "&Vocora", "Ajouter de nouvelles voix"}};
 const Box kVoiceChoice = {kProductDialog, "", {"Cancel", "OK"}};
 
 // Everything of the normal distribution but the main product, installed at its version.
@@ -500,6 +518,170 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                 }}),
     ScenarioName);
+
+// The keyboard product's medium: its own title on the launcher's boxes, the main product's setup
+// run silently, and a desktop shortcut that this setup put there removed again.
+const Box kProductChoiceWithoutAddOn = {
+    kProductDialog, "", {"Cancel", "&Scrivo", "Ajouter de nouvelles voix"}};
+const char kSilentWithoutFolder[] = " /s /V\"ALLUSERS=1 /qb\"";
+
+void ShortcutsCreatedByTheSetup(Medium& m) {
+    WriteFileText(SetupSibling(m, COMPONENT_SCRIVO, ".creates"),
+                  DesktopShortcut(CSIDL_DESKTOPDIRECTORY) + "\n" +
+                      DesktopShortcut(CSIDL_COMMON_DESKTOPDIRECTORY) + "\n");
+}
+
+const char kMappingKey[] =
+    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\Tavlo3.ini";
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherDistributions, Scenarios,
+    testing::Values(
+        Scenario{.name = "KeyboardMediumRemovesTheShortcutItsSetupCreated",
+                 .distribution = "tavlo",
+                 .afterBuild = ShortcutsCreatedByTheSetup,
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kProductChoiceWithoutAddOn, kVoiceChoice,
+                           Box{"Tavlo Installation", kFrenchSuccess, kOk}},
+                 .started = {{COMPONENT_SCRIVO, kSilentWithoutFolder}},
+                 .after = {{COMPONENT_SCRIVO, "4.0.96"}},
+                 .traces = {"m_bScrivoIconPreviouslyExisted = 0\n", "Trying to delete icon\n"},
+                 .check =
+                     [](const Medium&) {
+                         EXPECT_FALSE(FileThere(DesktopShortcut(CSIDL_DESKTOPDIRECTORY)));
+                         EXPECT_FALSE(FileThere(DesktopShortcut(CSIDL_COMMON_DESKTOPDIRECTORY)));
+                     }},
+        Scenario{.name = "KeyboardMediumKeepsAShortcutThatWasThereBefore",
+                 .distribution = "tavlo",
+                 .afterBuild =
+                     [](Medium& m) {
+                         ShortcutsCreatedByTheSetup(m);
+                         WriteFileText(DesktopShortcut(CSIDL_DESKTOPDIRECTORY), "");
+                     },
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kProductChoiceWithoutAddOn, kVoiceChoice,
+                           Box{"Tavlo Installation", kFrenchSuccess, kOk}},
+                 .started = {{COMPONENT_SCRIVO, kSilentWithoutFolder}},
+                 .traces = {"m_bScrivoIconPreviouslyExisted = 1\n"},
+                 .check =
+                     [](const Medium&) {
+                         EXPECT_TRUE(FileThere(DesktopShortcut(CSIDL_DESKTOPDIRECTORY)));
+                         EXPECT_TRUE(FileThere(DesktopShortcut(CSIDL_COMMON_DESKTOPDIRECTORY)));
+                     }},
+        Scenario{.name = "UpgradeOnlyMediumUpgradesTheKeyboardProductAndMapsItsSettings",
+                 .distribution = "upgradeonly",
+                 .machine = {.installed = {{COMPONENT_TAVLO, "3.3.2"},
+                                           {COMPONENT_ACAPELA_CORE, "9.1.0"}}},
+                 // The core's setup is held until the test has seen the settings mapping that
+                 // the keyboard product's signal wrote.
+                 .afterBuild =
+                     [](Medium& m) {
+                         WriteFileText(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold"), "");
+                     },
+                 .answers = {IDOK},
+                 .boxes = {Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = {{COMPONENT_TAVLO, TargetOf("C:\\Program Files\\Row0")},
+                             {COMPONENT_ACAPELA_CORE, kSilentWithoutFolder}},
+                 .after = {{COMPONENT_TAVLO, "3.3.3"}, {COMPONENT_ACAPELA_CORE, "9.1.1"}},
+                 .traces = {"Uninstall\n"},
+                 .check =
+                     [](const Medium&) {
+                         EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Tavlo3"));
+                     },
+                 .whileRunning =
+                     [](const Medium& m) {
+                         const DWORD start = GetTickCount();
+                         while (m.SetupLog().size() < 2 && GetTickCount() - start < 120000)
+                             Sleep(50);
+                         UniqueHKey mapping;
+                         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMappingKey, 0, KEY_READ,
+                                                 mapping.put()),
+                                   ERROR_SUCCESS);
+                         DWORD values = 0;
+                         RegQueryInfoKeyA(mapping.get(), nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                                          nullptr);
+                         EXPECT_EQ(values, 5u);
+                         DeleteFileA(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold").c_str());
+                     }}),
+    ScenarioName);
+
+// A completion signal or a close that arrives while the driver waits in a box.
+INSTANTIATE_TEST_SUITE_P(
+    DuringAWait, Scenarios,
+    testing::Values(
+        Scenario{.name = "ASignalBeforeAnyPackageIsIgnored",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = kThreePackages,
+                 .after = {{39, "9.1.1"}},
+                 .traces = {"CMainFrame::OnPackageSignal() no package running, signal ignored\n"},
+                 .onAnswer =
+                     [](size_t index) {
+                         if (index == 0)
+                             PostToLauncher(WM_USER + 1);
+                     }},
+        Scenario{.name = "ACloseEndsTheRunOnceTheBoxIsAnswered",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .answers = {IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}},
+                 .onAnswer =
+                     [](size_t index) {
+                         if (index == 0)
+                             PostToLauncher(WM_CLOSE);
+                     }}),
+    ScenarioName);
+
+// A later launcher started while the first waits for a package: the first ends at once and
+// removes the upgrade marker, and the component setup it started goes on.
+TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".hold");
+    WriteFileText(hold, "");
+
+    const std::string launcher = "\"" + medium.LauncherPath() + "\"";
+    long firstExit = -2;
+    LauncherSession first({{IDOK, nullptr}});
+    std::thread firstRun([&] { firstExit = first.Run(launcher); });
+    const DWORD start = GetTickCount();
+    while (medium.SetupLog().empty() && GetTickCount() - start < 120000)
+        Sleep(50);
+    ASSERT_EQ(medium.SetupLog().size(), 1u);
+
+    // The later launcher's own confirmation waits until the first has ended.
+    bool markerGoneWhenFirstEnded = false;
+    LauncherSession second({{IDCANCEL, [&] {
+                                 firstRun.join();
+                                 markerGoneWhenFirstEnded =
+                                     !KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
+                             }}});
+    EXPECT_EQ(second.Run(launcher), 0);
+    if (firstRun.joinable())
+        firstRun.join();
+    EXPECT_EQ(firstExit, 0);
+    EXPECT_TRUE(markerGoneWhenFirstEnded);
+    ASSERT_EQ(second.Seen().size(), 1u);
+    EXPECT_EQ(second.Seen()[0].text, kVoicesWillInstall);
+
+    // The component setup was left running: released now, it installs its package.
+    DeleteFileA(hold.c_str());
+    const DWORD released = GetTickCount();
+    while (!IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)) &&
+           GetTickCount() - released < 120000)
+        Sleep(100);
+    EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)));
+    EXPECT_EQ(medium.SetupLog().size(), 1u);
+}
 
 const char kRemoved[] = "Existing installations successfully removed.";
 
