@@ -63,6 +63,17 @@ bool ChildProcess::IsRunning() const {
     return m_process && WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;
 }
 
+double ChildProcess::CpuMilliseconds() const {
+    FILETIME created, exited, kernel, user;
+    if (!m_process || !GetProcessTimes(m_process.get(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0; // 100-nanosecond units
+}
+
 bool ChildProcess::WaitForIdle(DWORD timeoutMs) const {
     return m_process && WaitForInputIdle(m_process.get(), timeoutMs) == 0;
 }

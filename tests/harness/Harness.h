@@ -34,6 +34,8 @@ class ChildProcess {
     // The exit code, or -1 when the process is still running after `timeoutMs`.
     long Wait(DWORD timeoutMs = kPatience);
     bool IsRunning() const;
+    // Processor time (user and kernel) the process has used so far, in milliseconds.
+    double CpuMilliseconds() const;
     // Waits until the process waits for input in its message loop.
     bool WaitForIdle(DWORD timeoutMs = kPatience) const;
     void Kill();

@@ -70,6 +70,8 @@ long LauncherSession::Run(const std::string& commandLine, DWORD timeoutMs) {
         Sleep(15);
     }
     const long code = launcher.Wait(0);
+    m_wallMs = GetTickCount() - start;
+    m_cpuMs = launcher.CpuMilliseconds();
     launcher.Kill();
     return code;
 }

@@ -39,6 +39,9 @@ class LauncherSession {
     long Run(const std::string& commandLine, DWORD timeoutMs = 180000);
 
     const std::vector<SeenWindow>& Seen() const { return m_seen; }
+    // The launcher's processor time and its wall time over the last run, in milliseconds.
+    double CpuMilliseconds() const { return m_cpuMs; }
+    double WallMilliseconds() const { return m_wallMs; }
     // The captions and texts seen, one "caption: text [answer]" line each, for messages.
     std::string Transcript() const;
 
@@ -48,6 +51,8 @@ class LauncherSession {
     Answer m_otherwise;
     size_t m_next = 0;
     std::vector<SeenWindow> m_seen;
+    double m_cpuMs = 0;
+    double m_wallMs = 0;
 };
 
 } // namespace harness

@@ -543,6 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
                  .boxes = {kProductChoiceWithoutAddOn, kVoiceChoice,
                            Box{"Tavlo Installation", kFrenchSuccess, kOk}},
+                 .waitText = kFrenchWait,
                  .started = {{COMPONENT_SCRIVO, kSilentWithoutFolder}},
                  .after = {{COMPONENT_SCRIVO, "4.0.96"}},
                  .traces = {"m_bScrivoIconPreviouslyExisted = 0\n", "Trying to delete icon\n"},
@@ -561,6 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
                  .boxes = {kProductChoiceWithoutAddOn, kVoiceChoice,
                            Box{"Tavlo Installation", kFrenchSuccess, kOk}},
+                 .waitText = kFrenchWait,
                  .started = {{COMPONENT_SCRIVO, kSilentWithoutFolder}},
                  .traces = {"m_bScrivoIconPreviouslyExisted = 1\n"},
                  .check =
