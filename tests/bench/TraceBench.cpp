@@ -13,8 +13,8 @@ int main() {
     for (int i = 0; i < calls; ++i)
         TraceMessage("CMainFrame::FindNextPackageToInstall() package %d Should be installed\n", i);
     QueryPerformanceCounter(&end);
-    const double seconds =
-        static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) /
+                           static_cast<double>(frequency.QuadPart);
     std::printf("%d trace calls without a viewer: %.3f s, %.2f ns per call\n", calls, seconds,
                 seconds * 1e9 / calls);
     return 0;
