@@ -9,24 +9,24 @@ namespace {
 
 TEST(Packages, BuildsInstallsAndRemovesAPackage) {
     harness::TempFolder folder;
-    harness::PackageSpec spec;
-    spec.name = "Acapela Fran\xe7"
+    harness::PackageSpec wanted;
+    wanted.name = "Acapela Fran\xe7"
                 "ais \"Claire\"";
-    spec.productCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A01}";
-    spec.componentCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A02}";
-    spec.version = "9.1.1";
-    spec.keyPathDepth = 2;
+    wanted.productCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A01}";
+    wanted.componentCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A02}";
+    wanted.version = "9.1.1";
+    wanted.keyPathDepth = 2;
     const std::string msi = folder.File("p.msi");
-    ASSERT_TRUE(harness::BuildPackage(spec, msi));
+    ASSERT_TRUE(harness::BuildPackage(wanted, msi));
     const std::string installDir = folder.Path() + "Install Dir";
     ASSERT_EQ(0u, harness::InstallPackage(msi, "INSTALLDIR=\"" + installDir + "\" ALLUSERS=1"));
-    EXPECT_TRUE(harness::IsProductInstalled(spec.productCode.c_str()));
-    EXPECT_EQ("9.1.1", harness::InstalledVersion(spec.productCode.c_str()));
+    EXPECT_TRUE(harness::IsProductInstalled(wanted.productCode.c_str()));
+    EXPECT_EQ("9.1.1", harness::InstalledVersion(wanted.productCode.c_str()));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES,
               GetFileAttributesA((installDir + "\\Level1\\Level2\\key.dat").c_str()));
-    EXPECT_EQ(0u, harness::RemoveProduct(spec.productCode.c_str()));
-    EXPECT_FALSE(harness::IsProductInstalled(spec.productCode.c_str()));
-    EXPECT_EQ("", harness::InstalledVersion(spec.productCode.c_str()));
+    EXPECT_EQ(0u, harness::RemoveProduct(wanted.productCode.c_str()));
+    EXPECT_FALSE(harness::IsProductInstalled(wanted.productCode.c_str()));
+    EXPECT_EQ("", harness::InstalledVersion(wanted.productCode.c_str()));
 }
 
 } // namespace

@@ -177,10 +177,10 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
 class MainProductWithoutFolderTest : public SurveyTest {
   protected:
     void SetUp() override {
-        harness::PackageSpec spec = harness::PackageForRow(COMPONENT_SCRIVO, "4.0.96");
-        spec.componentCode = "{0D7C3B1E-5A4F-4E2D-8C6B-9A8F7E6D5C4B}";
+        harness::PackageSpec wanted = harness::PackageForRow(COMPONENT_SCRIVO, "4.0.96");
+        wanted.componentCode = "{0D7C3B1E-5A4F-4E2D-8C6B-9A8F7E6D5C4B}";
         const std::string msi = m_folder.File("scrivo.msi");
-        ASSERT_TRUE(harness::BuildPackage(spec, msi));
+        ASSERT_TRUE(harness::BuildPackage(wanted, msi));
         ASSERT_EQ(
             0u, harness::InstallPackage(msi, "INSTALLDIR=\"" + Folder("Scrivo") + "\" ALLUSERS=1"));
         // The marker path is then "\\SCLang.txt": the root of the current drive, C: here.

@@ -77,14 +77,14 @@ std::string InstalledKeyPath(int row) {
 class OldBabelEngine {
   public:
     explicit OldBabelEngine(const char* version) {
-        harness::PackageSpec spec;
-        spec.name = "Babel Text-to-Speech";
-        spec.productCode = BABEL_PRODUCT_CODE;
-        spec.componentCode = "{6A1D47C2-3B0E-4F4B-9C55-1E0C7D2B9A10}";
-        spec.version = version;
+        harness::PackageSpec wanted;
+        wanted.name = "Babel Text-to-Speech";
+        wanted.productCode = BABEL_PRODUCT_CODE;
+        wanted.componentCode = "{6A1D47C2-3B0E-4F4B-9C55-1E0C7D2B9A10}";
+        wanted.version = version;
         const harness::TempFolder folder;
         const std::string package = folder.File("babel.msi");
-        m_installed = harness::BuildPackage(spec, package) &&
+        m_installed = harness::BuildPackage(wanted, package) &&
                       harness::InstallPackage(package, "INSTALLDIR=\"C:\\Babel\" ALLUSERS=1") ==
                           ERROR_SUCCESS;
     }

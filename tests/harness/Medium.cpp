@@ -1,6 +1,8 @@
 // Test media laid out from the catalog, and the window that counts pkgping's signals.
 #include "tests/harness/Medium.h"
 
+#include <algorithm>
+
 #include <shlobj.h>
 
 #include <fstream>
@@ -156,8 +158,11 @@ std::vector<std::string> Medium::SetupLog() const {
 namespace {
 
 LRESULT CALLBACK SignalWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PACKAGEDONE) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, GetWindowLongPtrA(hwnd, GWLP_USERDATA) + 1);
+    if (msg >= WM_USER) {
+        auto* received = reinterpret_cast<std::vector<SignalWindow::Message>*>(
+            GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (received)
+            received->push_back({msg, wParam, lParam});
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -192,6 +197,7 @@ SignalWindow::SignalWindow() {
     RegisterClassA(&wc);
     m_hwnd = CreateWindowExA(0, LAUNCHER_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                              nullptr, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_received));
 }
 
 SignalWindow::~SignalWindow() {
@@ -200,7 +206,9 @@ SignalWindow::~SignalWindow() {
 }
 
 int SignalWindow::Signals() const {
-    return static_cast<int>(GetWindowLongPtrA(m_hwnd, GWLP_USERDATA));
+    return static_cast<int>(
+        std::count_if(m_received.begin(), m_received.end(),
+                      [](const Message& m) { return m.msg == WM_PACKAGEDONE; }));
 }
 
 void SignalWindow::Pump(DWORD ms) {

@@ -89,6 +89,14 @@ class SignalWindow {
     SignalWindow& operator=(const SignalWindow&) = delete;
 
     HWND Handle() const { return m_hwnd; }
+    // The launcher's private messages (WM_USER and above) received so far, in order.
+    struct Message {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const std::vector<Message>& Received() const { return m_received; }
+    // The WM_PACKAGEDONE messages among them.
     int Signals() const;
     // Handles messages until `count` signals have arrived in all; false after the time-out.
     bool WaitForSignals(int count, DWORD timeoutMs = kPatience);
@@ -97,6 +105,7 @@ class SignalWindow {
 
   private:
     HWND m_hwnd = nullptr;
+    std::vector<Message> m_received;
 };
 
 } // namespace harness

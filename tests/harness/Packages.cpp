@@ -67,13 +67,13 @@ std::string UnixPath(const std::string& windowsPath) {
     return result;
 }
 
-std::string Source(const PackageSpec& spec, const std::string& keyFileName) {
+std::string Source(const PackageSpec& wanted, const std::string& keyFileName) {
     std::ostringstream wxs;
     wxs << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
         << "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n"
-        << "  <Product Id=\"" << spec.productCode << "\" Name=\"" << XmlAttribute(spec.name.c_str())
-        << "\" Language=\"1033\" Version=\"" << spec.version
-        << "\" Manufacturer=\"Scrivo tests\" UpgradeCode=\"" << spec.productCode
+        << "  <Product Id=\"" << wanted.productCode << "\" Name=\"" << XmlAttribute(wanted.name.c_str())
+        << "\" Language=\"1033\" Version=\"" << wanted.version
+        << "\" Manufacturer=\"Scrivo tests\" UpgradeCode=\"" << wanted.productCode
         << "\">\n"
         // perMachine makes the package an ALLUSERS=1 one.
         << "    <Package InstallerVersion=\"200\" Compressed=\"yes\" "
@@ -82,13 +82,13 @@ std::string Source(const PackageSpec& spec, const std::string& keyFileName) {
         << "    <Directory Id=\"TARGETDIR\" Name=\"SourceDir\">\n"
         << "      <Directory Id=\"ProgramFilesFolder\">\n"
         << "        <Directory Id=\"INSTALLDIR\" Name=\"ScrivoTestPackage\">\n";
-    for (int level = 1; level <= spec.keyPathDepth; ++level)
+    for (int level = 1; level <= wanted.keyPathDepth; ++level)
         wxs << "<Directory Id=\"LEVEL" << level << "\" Name=\"Level" << level << "\">\n";
-    wxs << "<Component Id=\"KeyComponent\" Guid=\"" << spec.componentCode << "\">\n"
+    wxs << "<Component Id=\"KeyComponent\" Guid=\"" << wanted.componentCode << "\">\n"
         << "  <File Id=\"KeyFile\" Name=\"key.dat\" Source=\"" << keyFileName
         << "\" KeyPath=\"yes\"/>\n"
         << "</Component>\n";
-    for (int level = 1; level <= spec.keyPathDepth; ++level)
+    for (int level = 1; level <= wanted.keyPathDepth; ++level)
         wxs << "</Directory>\n";
     wxs << "        </Directory>\n"
         << "      </Directory>\n"
@@ -158,16 +158,16 @@ std::string TempFolderPath() {
 PackageSpec PackageForRow(int row, const std::string& version) {
     const CSetupState catalog(BuildDistribution());
     const ComponentStruct& component = catalog.m_Components[row];
-    PackageSpec spec;
-    spec.name = component.pszName ? component.pszName : "";
-    spec.productCode = component.pszProductCode ? component.pszProductCode : "";
-    spec.componentCode = component.pszComponentCode ? component.pszComponentCode : "";
-    spec.version = version;
-    spec.keyPathDepth = component.nParentLevels;
-    return spec;
+    PackageSpec wanted;
+    wanted.name = component.pszName ? component.pszName : "";
+    wanted.productCode = component.pszProductCode ? component.pszProductCode : "";
+    wanted.componentCode = component.pszComponentCode ? component.pszComponentCode : "";
+    wanted.version = version;
+    wanted.keyPathDepth = component.nParentLevels;
+    return wanted;
 }
 
-bool BuildPackage(const PackageSpec& spec, const std::string& msiPath) {
+bool BuildPackage(const PackageSpec& wanted, const std::string& msiPath) {
     // wixl takes sources only by names relative to its working folder: everything lies beside
     // the package.
     const size_t nameStart = msiPath.find_last_of('\\') + 1;
@@ -179,8 +179,8 @@ bool BuildPackage(const PackageSpec& spec, const std::string& msiPath) {
     DeleteFileA(msiPath.c_str());
     const std::string wxsName = msiName + ".wxs";
     const std::string keyName = msiName + ".key.dat";
-    if (!WriteFile(folder + keyName, spec.productCode + "\n") ||
-        !WriteFile(folder + wxsName, Source(spec, XmlAttribute(keyName.c_str()))))
+    if (!WriteFile(folder + keyName, wanted.productCode + "\n") ||
+        !WriteFile(folder + wxsName, Source(wanted, XmlAttribute(keyName.c_str()))))
         return false;
     // wixl's exit code is not to be trusted; the package file is the answer. It is written
     // under another name and renamed when complete.
@@ -235,10 +235,10 @@ bool InstalledRows::Install(int row, const std::string& version, const std::stri
     return InstallRow(row, version, folder);
 }
 
-UINT InstalledRows::Install(const PackageSpec& spec, const std::string& msiPath,
+UINT InstalledRows::Install(const PackageSpec& wanted, const std::string& msiPath,
                             const std::string& properties) {
-    m_productCodes.push_back(spec.productCode);
-    if (!BuildPackage(spec, msiPath))
+    m_productCodes.push_back(wanted.productCode);
+    if (!BuildPackage(wanted, msiPath))
         return ERROR_INSTALL_PACKAGE_INVALID;
     return InstallPackage(msiPath, properties);
 }

@@ -25,7 +25,7 @@ struct PackageSpec {
 PackageSpec PackageForRow(int row, const std::string& version);
 
 // Builds the package into msiPath (a Windows path) with wixl; true when the file was written.
-bool BuildPackage(const PackageSpec& spec, const std::string& msiPath);
+bool BuildPackage(const PackageSpec& wanted, const std::string& msiPath);
 
 // Installs silently with the given properties (e.g. "INSTALLDIR=\"C:\\Apps\\X\" ALLUSERS=1");
 // answers the Installer's result (0 on success).
@@ -50,7 +50,7 @@ class InstalledRows {
     // InstallRow, remembering the product.
     bool Install(int row, const std::string& version, const std::string& folder);
     // A package the test built itself.
-    UINT Install(const PackageSpec& spec, const std::string& msiPath,
+    UINT Install(const PackageSpec& wanted, const std::string& msiPath,
                  const std::string& properties);
 
   private:

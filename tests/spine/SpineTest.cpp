@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
 
 using namespace harness;
 
@@ -97,53 +98,6 @@ TEST(LauncherFrame, ACloseDuringTheAboutBoxIsHeldUntilEveryWaitingHandlerHasRetu
     EXPECT_EQ(launcher.process.Wait(), 0);
 }
 
-// A stand-in for the launcher's window that records the messages pkgping posts.
-class SignalWindow {
-  public:
-    SignalWindow() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "SCVSETUP";
-        RegisterClassA(&wc);
-        m_hwnd = CreateWindowExA(0, "SCVSETUP", "test launcher", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-        s_received.clear();
-    }
-    ~SignalWindow() {
-        DestroyWindow(m_hwnd);
-        UnregisterClassA("SCVSETUP", GetModuleHandleA(nullptr));
-    }
-    HWND Handle() const { return m_hwnd; }
-
-    struct Message {
-        UINT msg;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    // Pumps this thread's messages for a while and answers what arrived.
-    static std::vector<Message> Pump(DWORD ms) {
-        const DWORD start = GetTickCount();
-        MSG msg;
-        while (GetTickCount() - start < ms) {
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            Sleep(10);
-        }
-        return s_received;
-    }
-
-  private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (msg >= WM_USER)
-            s_received.push_back({msg, wParam, lParam});
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    static std::vector<Message> s_received;
-    HWND m_hwnd;
-};
-std::vector<SignalWindow::Message> SignalWindow::s_received;
-
 struct PkgPingCase {
     const char* arguments;
 };
@@ -158,9 +112,10 @@ TEST_P(PkgPing, PostsOnePackageDoneToTheLauncherWindowAndExitsWithZero) {
     // The message arrives while pkgping runs or after it has ended: pump until it has ended,
     // then a little longer.
     while (ping.IsRunning())
-        SignalWindow::Pump(20);
+        launcher.Pump(20);
     EXPECT_EQ(ping.Wait(), 0);
-    const auto received = SignalWindow::Pump(200);
+    launcher.Pump(200);
+    const auto& received = launcher.Received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].msg, 1025u);
     EXPECT_EQ(received[0].wParam, 0u);
