@@ -3,15 +3,9 @@
 #include "launcher/SetupState.h"
 
 #include "common/Trace.h"
+#include "ui/resource.h"
 
 namespace {
-
-// English message ids; the driver shows them in the run's language.
-constexpr unsigned kMessageScrivoRequired = 61222;
-constexpr unsigned kMessageVocoraVersionMismatch = 61289;
-constexpr unsigned kMessageVocoraLanguageMissing = 61293;
-constexpr unsigned kMessageAcapelaCoreMismatch = 61297;
-constexpr unsigned kMessageNothingToInstall = 61209;
 
 struct VersionAfterInstall {
     int bPresent = 0;
@@ -40,7 +34,7 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
         return false;
     }
     if (!scrivo.bPresent) {
-        return Fail(pMessageId, kMessageScrivoRequired);
+        return Fail(pMessageId, IDS_MAIN_PRODUCT_REQUIRED);
     }
 
     VersionAfterInstall vocora;
@@ -48,7 +42,7 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
         return false;
     }
     if (vocora.bPresent && (vocora.nMajor != scrivo.nMajor || vocora.nMinor != scrivo.nMinor)) {
-        return Fail(pMessageId, kMessageVocoraVersionMismatch);
+        return Fail(pMessageId, IDS_ADDON_VERSION_MISMATCH);
     }
 
     if (ShouldInstall(COMPONENT_VOCORA)) {
@@ -57,7 +51,7 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
                                       m_nLanguage < NUM_LANGUAGES &&
                                       variants[m_nLanguage].bAvailable;
         if (!variantAvailable) {
-            return Fail(pMessageId, kMessageVocoraLanguageMissing);
+            return Fail(pMessageId, IDS_ADDON_LANGUAGE_MISMATCH);
         }
     }
 
@@ -78,12 +72,12 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
         }
         if (!core.bPresent) {
             TraceMessage("Error: Acapela core is required but not scheduled for install\n");
-            return Fail(pMessageId, kMessageAcapelaCoreMismatch);
+            return Fail(pMessageId, IDS_INCOMPATIBLE_VOICES);
         }
         if (core.nMajor != voice.nMajor || core.nMinor != voice.nMinor) {
             TraceMessage("Error: Acapela Core %d.%d but Acapela Voice %d is %d.%d\n", core.nMajor,
                          core.nMinor, index, voice.nMajor, voice.nMinor);
-            return Fail(pMessageId, kMessageAcapelaCoreMismatch);
+            return Fail(pMessageId, IDS_INCOMPATIBLE_VOICES);
         }
     }
 
@@ -93,7 +87,7 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
         anythingToInstall = ShouldInstall(index) || anythingToInstall;
     }
     if (!anythingToInstall) {
-        return Fail(pMessageId, kMessageNothingToInstall);
+        return Fail(pMessageId, IDS_ALREADY_INSTALLED);
     }
     return true;
 }

@@ -151,4 +151,13 @@ std::vector<Snapshot> Drive(const char* caption, const std::function<void()>& sh
     return snapshots;
 }
 
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << (s.visible ? "visible" : "hidden") << (s.enabled ? ", enabled" : ", greyed");
+}
+
+Shown StateOf(const Snapshot& s, int id) {
+    const harness::ControlView* c = s.view.Control(id);
+    return c ? Shown{c->visible, c->enabled} : Shown{false, false};
+}
+
 } // namespace dialogs

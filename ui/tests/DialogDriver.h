@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,15 @@ struct Snapshot {
     int ClientWidth() const { return client.right; }
     int NonClientWidth() const { return (window.right - window.left) - client.right; }
 };
+
+// Whether a control was shown, and whether it could be pressed.
+struct Shown {
+    bool visible;
+    bool enabled;
+    bool operator==(const Shown& o) const { return visible == o.visible && enabled == o.enabled; }
+};
+std::ostream& operator<<(std::ostream& os, const Shown& s);
+Shown StateOf(const Snapshot& s, int id);
 
 using Action = std::function<void(HWND)>;
 

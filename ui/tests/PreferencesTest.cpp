@@ -15,7 +15,9 @@
 namespace {
 
 using dialogs::Action;
+using dialogs::Shown;
 using dialogs::Snapshot;
+using dialogs::StateOf;
 
 const char kCaption[] = "Scrivo Installation";
 const char kNorthAmerican[] = "Acapela North American English (Heather and Ryan)";
@@ -81,21 +83,6 @@ class PreferencesFixture : public testing::Test {
     LangStruct m_vocora[NUM_LANGUAGES];
     BOOL m_result = -1;
 };
-
-struct Shown {
-    bool visible;
-    bool enabled;
-    bool operator==(const Shown& o) const { return visible == o.visible && enabled == o.enabled; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Shown& s) {
-    return os << (s.visible ? "visible" : "hidden") << (s.enabled ? ", enabled" : ", greyed");
-}
-
-Shown StateOf(const Snapshot& s, int id) {
-    const harness::ControlView* c = s.view.Control(id);
-    return c ? Shown{c->visible, c->enabled} : Shown{false, false};
-}
 
 // The product dialog's buttons for each combination of what the machine and the medium hold.
 struct InputCase {

@@ -12,7 +12,9 @@
 
 namespace {
 
+using dialogs::Shown;
 using dialogs::Snapshot;
+using dialogs::StateOf;
 
 const char kCaption[] = "Scrivo Installation";
 
@@ -23,21 +25,6 @@ struct ProductInputs {
     BOOL bShowVocora;
     BOOL bProPackage;
 };
-
-struct Shown {
-    bool visible;
-    bool enabled;
-    bool operator==(const Shown& o) const { return visible == o.visible && enabled == o.enabled; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Shown& s) {
-    return os << (s.visible ? "visible" : "hidden") << (s.enabled ? ", enabled" : ", greyed");
-}
-
-Shown StateOf(const Snapshot& s, int id) {
-    const harness::ControlView* c = s.view.Control(id);
-    return c ? Shown{c->visible, c->enabled} : Shown{false, false};
-}
 
 struct ProductCase {
     const char* name;
