@@ -1,0 +1,57 @@
+// The search for the next package: catalog order from the start index, the start index itself a
+// candidate, and start indices out of range refused without touching the result.
+#include "launcher/SetupState.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TraceRecorder.h"
+
+namespace {
+
+struct SearchCase {
+    int start;
+    bool found;
+    int next;
+};
+
+class PackageSearch : public testing::TestWithParam<SearchCase> {};
+
+// The add-voices medium on a machine with none of its rows installed: the core (3), the European
+// French locale pack (27) and the voice "Antoine" (39) qualify.
+TEST_P(PackageSearch, FindsTheFirstQualifyingRowFromTheStartIndex) {
+    const SearchCase& c = GetParam();
+    const CSetupState state(kAddVoicesDistribution);
+    ClearTrace();
+    int next = 12345;
+    EXPECT_EQ(state.FindNextPackageToInstall(c.start, next), c.found) << c.start;
+    EXPECT_EQ(next, c.found ? c.next : 12345) << c.start;
+    ASSERT_FALSE(TracedTexts().empty());
+    EXPECT_EQ(TracedTexts().back(),
+              c.found ? "CMainFrame::FindNextPackageToInstall() package " + std::to_string(c.next) +
+                            " Should be installed\n"
+                      : std::string("CMainFrame::FindNextPackageToInstall() No packages to be "
+                                    "installed\n"))
+        << c.start;
+}
+
+INSTANTIATE_TEST_SUITE_P(StartIndices, PackageSearch,
+                         testing::Values(SearchCase{0, true, 3}, SearchCase{3, true, 3},
+                                         SearchCase{4, true, 27}, SearchCase{28, true, 39},
+                                         SearchCase{39, true, 39}, SearchCase{40, false, 0},
+                                         SearchCase{64, false, 0}, SearchCase{65, false, 0},
+                                         SearchCase{-1, false, 0}));
+
+// Out of range, the search traces its refusal without asking any rule.
+TEST(PackageSearch, AStartIndexOutOfRangeAsksNoRule) {
+    const CSetupState state(kAddVoicesDistribution);
+    for (int start : {65, 1000, -1}) {
+        ClearTrace();
+        int next = 7;
+        EXPECT_FALSE(state.FindNextPackageToInstall(start, next));
+        EXPECT_EQ(next, 7);
+        EXPECT_EQ(TracedOutput(),
+                  "CMainFrame::FindNextPackageToInstall() No packages to be installed\n");
+    }
+}
+
+} // namespace
