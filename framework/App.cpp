@@ -35,7 +35,7 @@ int CWinApp::Run(HINSTANCE instance) {
     m_lpCmdLine = CommandLineArguments(GetCommandLineA());
     m_strAppName.Load(AFX_IDS_APP_TITLE);
     if (InitInstance()) {
-        MSG msg;
+        MSG msg = {};
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
             HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
             if (main && m_pMainWnd->GetAccelerators() &&

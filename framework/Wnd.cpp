@@ -46,17 +46,17 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCTA&) {
     return TRUE;
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style,
-                    const RECT& rect, HWND parent, UINT_PTR idOrMenu) {
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
+                    int y, int width, int height, HWND parent, UINT_PTR idOrMenu) {
     CREATESTRUCTA cs = {};
     cs.dwExStyle = exStyle;
     cs.lpszClass = className;
     cs.lpszName = title;
     cs.style = style;
-    cs.x = rect.left;
-    cs.y = rect.top;
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
     cs.hwndParent = parent;
     cs.hMenu = reinterpret_cast<HMENU>(idOrMenu);
     cs.hInstance = GetModuleHandleA(nullptr);
@@ -161,9 +161,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, HWND parent) {
     m_hAccel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(resourceId));
     // The low word holds framework styles (FWS_ADDTOTITLE); only the window styles go to the
     // system.
-    const RECT rect = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
-    if (!CreateEx(0, nullptr, title, style & 0xFFFF0000u, rect, parent,
-                  reinterpret_cast<UINT_PTR>(m_hMenu))) {
+    if (!CreateEx(0, nullptr, title, style & 0xFFFF0000u, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, parent, reinterpret_cast<UINT_PTR>(m_hMenu))) {
         if (m_hMenu)
             DestroyMenu(m_hMenu);
         m_hMenu = nullptr;

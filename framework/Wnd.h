@@ -26,8 +26,8 @@ class CWnd {
     static CWnd* FromHandle(HWND hwnd);
 
     // Creates the window; the class name may be null, in which case PreCreateWindow supplies it.
-    BOOL CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style,
-                  const RECT& rect, HWND parent, UINT_PTR idOrMenu);
+    BOOL CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
+                  int y, int width, int height, HWND parent, UINT_PTR idOrMenu);
     // Binds this object to an existing child control, routing its messages through WindowProc.
     BOOL SubclassDlgItem(UINT id, HWND parent);
     BOOL DestroyWindow();

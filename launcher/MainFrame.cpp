@@ -113,10 +113,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-int CMainFrame::OnCreate(CREATESTRUCTA*) {
-    const RECT empty = {0, 0, 0, 0};
-    if (!m_wndView.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, empty, m_hWnd,
-                            AFX_IDW_PANE_FIRST))
+int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
+    if (CFrameWnd::WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)) == -1)
+        return -1;
+    if (!m_wndView.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 0, 0,
+                            m_hWnd, AFX_IDW_PANE_FIRST))
         return -1;
     PostMessage(WM_STARTSETUP, 0, 0);
     return 0;
