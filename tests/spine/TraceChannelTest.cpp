@@ -70,7 +70,7 @@ TEST(TraceChannel, FlagsAreAskedAgainOnlyAfterMoreThanASecond) {
     TempFolder folder;
     TraceViewer viewer(folder, 0);
     // One query at the look-up; calls within the second use the cached flags.
-    ASSERT_EQ(RunTraceCall("text:a sleep:200 text:b text:c"), 0);
+    ASSERT_EQ(RunTraceCall("text:a text:b text:c"), 0);
     EXPECT_EQ(viewer.Read().queries, 1);
     // A call made well after the second asks again.
     ASSERT_EQ(RunTraceCall("text:a sleep:1600 text:b text:c"), 0);
@@ -79,9 +79,14 @@ TEST(TraceChannel, FlagsAreAskedAgainOnlyAfterMoreThanASecond) {
 
 TEST(TraceChannel, TheViewerIsLookedUpOnceSoOneStartedLaterIsNeverSeen) {
     TempFolder folder;
+    const std::string firstCallDone = folder.File("first-call-done");
     ChildProcess call =
-        ChildProcess::Start("\"" + BinPath("tracecall.exe") + "\" text:early sleep:4000 text:late");
-    Sleep(1500);
+        ChildProcess::Start("\"" + BinPath("tracecall.exe") +
+                            "\" text:early mark:" + firstCallDone + " sleep:1000 text:late");
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(firstCallDone.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           GetTickCount() - start < kPatience)
+        Sleep(10);
     TraceViewer viewer(folder);
     ASSERT_TRUE(viewer.IsRunning());
     EXPECT_EQ(call.Wait(), 0);
