@@ -672,6 +672,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
         firstRun.join();
     EXPECT_EQ(firstExit, 0);
     EXPECT_TRUE(markerGoneWhenFirstEnded);
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Scrivo"));
     ASSERT_EQ(second.Seen().size(), 1u);
     EXPECT_EQ(second.Seen()[0].text, kVoicesWillInstall);
 
