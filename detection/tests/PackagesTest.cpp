@@ -11,7 +11,7 @@ TEST(Packages, BuildsInstallsAndRemovesAPackage) {
     harness::TempFolder folder;
     harness::PackageSpec wanted;
     wanted.name = "Acapela Fran\xe7"
-                "ais \"Claire\"";
+                  "ais \"Claire\"";
     wanted.productCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A01}";
     wanted.componentCode = "{1C0E5E2A-0B7B-4F43-9E53-6A1D0E5C7A02}";
     wanted.version = "9.1.1";

@@ -71,8 +71,8 @@ std::string Source(const PackageSpec& wanted, const std::string& keyFileName) {
     std::ostringstream wxs;
     wxs << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
         << "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n"
-        << "  <Product Id=\"" << wanted.productCode << "\" Name=\"" << XmlAttribute(wanted.name.c_str())
-        << "\" Language=\"1033\" Version=\"" << wanted.version
+        << "  <Product Id=\"" << wanted.productCode << "\" Name=\""
+        << XmlAttribute(wanted.name.c_str()) << "\" Language=\"1033\" Version=\"" << wanted.version
         << "\" Manufacturer=\"Scrivo tests\" UpgradeCode=\"" << wanted.productCode
         << "\">\n"
         // perMachine makes the package an ALLUSERS=1 one.
