@@ -15,7 +15,6 @@ template <typename T> class COwnedPtrArray {
         m_items.push_back(std::move(item));
         return GetSize() - 1;
     }
-    void RemoveAll() { m_items.clear(); }
 
   private:
     std::vector<std::unique_ptr<T>> m_items;

@@ -20,7 +20,6 @@ class CString {
     operator const char*() const { return m_text.c_str(); }
     char operator[](int index) const { return m_text[static_cast<size_t>(index)]; }
     bool operator==(const char* other) const { return m_text == (other ? other : ""); }
-    bool operator!=(const char* other) const { return !(*this == other); }
 
     CString& operator=(const char* text) {
         m_text = text ? text : "";
@@ -35,7 +34,6 @@ class CString {
         return *this;
     }
 
-    CString Left(int count) const { return CString(m_text.substr(0, static_cast<size_t>(count))); }
 
     // Replaces every occurrence of `from` by `to`; answers the number of replacements.
     int Replace(const char* from, const char* to);
@@ -56,6 +54,5 @@ class CString {
     int CompareNoCase(const char* other) const;
 
   private:
-    explicit CString(std::string text) : m_text(std::move(text)) {}
     std::string m_text;
 };

@@ -20,7 +20,6 @@ class CWnd {
     virtual ~CWnd();
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The object bound to a window of this process, or null.
     static CWnd* FromHandle(HWND hwnd);

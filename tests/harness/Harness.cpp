@@ -210,13 +210,6 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-std::wstring Wide(const char* utf8) {
-    const int chars = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring out(static_cast<size_t>(chars), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], chars);
-    out.resize(static_cast<size_t>(chars > 0 ? chars - 1 : 0));
-    return out;
-}
 
 bool KeyExists(HKEY root, const char* path) {
     UniqueHKey key;

@@ -105,7 +105,6 @@ void PressButton(HWND dialog, int id);
 
 // Text in UTF-8 from UTF-16, for readable assertions.
 std::string Utf8(const std::wstring& text);
-std::wstring Wide(const char* utf8);
 
 // Registry.
 bool KeyExists(HKEY root, const char* path);
