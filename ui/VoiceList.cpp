@@ -22,7 +22,8 @@ bool CSetupState::AddTTSLanguagesToList() {
             item->nComponent = index;
             item->bChecked = bRunLanguage ? 1 : 0;
             item->pszName = row.pszName;
-            m_pVoiceList->Add(std::move(item));
+            if (m_pVoiceList->Add(std::move(item)) < 0)
+                return false;
             TraceMessage("AddTTSLanguagesToList loop %d, adding index: %d, \"%s\"", pass, index,
                          row.pszName);
         }
