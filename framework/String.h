@@ -34,7 +34,6 @@ class CString {
         return *this;
     }
 
-
     // Replaces every occurrence of `from` by `to`; answers the number of replacements.
     int Replace(const char* from, const char* to);
 

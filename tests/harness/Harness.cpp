@@ -210,7 +210,6 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-
 bool KeyExists(HKEY root, const char* path) {
     UniqueHKey key;
     return RegOpenKeyExA(root, path, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
