@@ -6,6 +6,7 @@
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
+#include "tests/support/TestFrame.h"
 
 namespace {
 
@@ -58,26 +59,14 @@ TEST(CleanupSwitches, SeveralBlanksBeforeTheSwitchStillSetIt) {
 
 class WatchdogOnFrame : public testing::TestWithParam<UINT_PTR> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterLauncherWindowClass(GetModuleHandleA(nullptr)));
-        m_frame = std::make_unique<CMainFrame>(m_app);
-        m_app.m_pMainWnd = m_frame.get();
-        ASSERT_TRUE(m_frame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr));
-    }
-    void TearDown() override {
-        DestroyWindow(m_frame->m_hWnd);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        m_app.m_pMainWnd = nullptr;
-    }
+    void SetUp() override { ASSERT_TRUE(m_test.Create()); }
     // Whether the frame posted itself a WM_CLOSE.
     bool ClosePosted() {
         MSG msg;
         return PeekMessageA(&msg, m_frame->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
     }
-    CVel12App m_app;
-    std::unique_ptr<CMainFrame> m_frame;
+    TestFrame m_test;
+    std::unique_ptr<CMainFrame>& m_frame = m_test.m_frame;
 };
 
 TEST_P(WatchdogOnFrame, AnyTimerClosesTheFrameOnlyAfterTheHour) {

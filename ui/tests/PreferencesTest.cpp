@@ -6,6 +6,7 @@
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
+#include "tests/support/TestFrame.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TraceRecorder.h"
 #include "ui/WaitDialog.h"
@@ -34,10 +35,7 @@ Action Choose(int id) {
 class PreferencesFixture : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(RegisterLauncherWindowClass(GetModuleHandleA(nullptr)));
-        m_frame = std::make_unique<CMainFrame>(m_app);
-        m_app.m_pMainWnd = m_frame.get();
-        ASSERT_TRUE(m_frame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr));
+        ASSERT_TRUE(m_test.Create());
         // The frame posts itself the start of a run; these tests run only the preferences.
         MSG msg;
         while (PeekMessageA(&msg, m_frame->m_hWnd, 0, 0, PM_REMOVE)) {
@@ -54,15 +52,6 @@ class PreferencesFixture : public testing::Test {
         Row(39).bAvailable = 1;
         SetWindows(6);
     }
-    void TearDown() override {
-        if (m_frame->m_hWnd)
-            DestroyWindow(m_frame->m_hWnd);
-        m_app.m_pMainWnd = nullptr;
-        // The main frame's end posted WM_QUIT, which would end the next test's dialogs.
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-    }
     ComponentStruct& Row(int index) { return m_frame->m_Components[index]; }
     void SetWindows(DWORD major) { m_app.m_osvi.dwMajorVersion = major; }
     std::vector<int> Selections() const {
@@ -77,8 +66,9 @@ class PreferencesFixture : public testing::Test {
             kCaption, [&] { m_result = m_frame->CollectUserPreferences(); }, std::move(actions));
     }
 
-    CVel12App m_app;
-    std::unique_ptr<CMainFrame> m_frame;
+    TestFrame m_test;
+    CVel12App& m_app = m_test.m_app;
+    std::unique_ptr<CMainFrame>& m_frame = m_test.m_frame;
     LangStruct m_scrivo[NUM_LANGUAGES];
     LangStruct m_vocora[NUM_LANGUAGES];
     BOOL m_result = -1;
