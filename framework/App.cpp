@@ -1,6 +1,7 @@
 // The program's life: start hook, message loop with the main frame's accelerators, end hook.
 #include "framework/App.h"
 
+#include "framework/Modal.h"
 #include "framework/Wnd.h"
 
 const char* CommandLineArguments(const char* commandLine) {
@@ -21,7 +22,7 @@ const char* CommandLineArguments(const char* commandLine) {
 }
 
 int CWinApp::DoMessageBox(const char* text, UINT type) const {
-    return MessageBoxA(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, text, m_strAppName, type);
+    return ShowMessageBox(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, text, m_strAppName, type);
 }
 
 int CWinApp::DoMessageBox(UINT textId, UINT type) const {

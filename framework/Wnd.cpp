@@ -2,6 +2,7 @@
 #include "framework/Wnd.h"
 
 #include "framework/App.h"
+#include "framework/Modal.h"
 
 namespace {
 
@@ -212,6 +213,9 @@ LRESULT CFrameWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 // CDialog
 
 INT_PTR CDialog::DoModal() {
+    if (ModalLoopsCancelled())
+        return IDCANCEL;
+    CModalWindowScope scope;
     m_bModal = true;
     t_pDialogBeingCreated = this;
     const INT_PTR result =
@@ -266,6 +270,8 @@ bool CDialog::OnCommand(UINT id, UINT) {
 INT_PTR CDialog::DialogProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
+        if (m_bModal)
+            CModalWindowScope::Register(m_hWnd);
         RECT before;
         GetWindowRect(m_hWnd, &before);
         const BOOL result = OnInitDialog();

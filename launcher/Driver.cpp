@@ -30,6 +30,9 @@ void CMainFrame::ChooseLanguage() {
 LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
     SurveyInstallations();
     ChooseLanguage();
+    // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
+    if (IsCloseRequested())
+        return Close();
 
     if (m_theApp.m_bCleanAll || m_theApp.m_bClean3) {
         if (RemoveExistingInstallations(m_theApp.m_bCleanAll ? 0 : 1))
@@ -39,11 +42,11 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
         return Close();
     }
 
-    if (!CheckSourcePaths() || IsClosePending())
+    if (!CheckSourcePaths())
         return Close();
 
     const bool normalMode = !IsUpgradeOnlyMode() && !IsAddVoicesMode();
-    if (normalMode && (!CollectUserPreferences() || IsClosePending()))
+    if (normalMode && !CollectUserPreferences())
         return Close();
 
     TraceMessage("Starting installation process\n");
@@ -66,11 +69,12 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
             return Close();
         }
         if (m_app.DoMessageBox(LocalizeId(IDS_VOICES_WILL_INSTALL),
-                               MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL) != IDOK ||
-            IsClosePending())
+                               MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
             return Close();
     }
 
+    if (IsCloseRequested())
+        return Close();
     if (ShouldInstall(COMPONENT_SCRIVO)) {
         if (m_Components[COMPONENT_SCRIVO].bInstalled)
             SetUpgradeMarker();
@@ -80,8 +84,7 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
 
     while (FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
         if (m_app.DoMessageBox(LocalizeId(IDS_EXIT_MAIN_PRODUCT),
-                               MB_ICONINFORMATION | MB_OKCANCEL) != IDOK ||
-            IsClosePending())
+                               MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
             return Close();
     }
 

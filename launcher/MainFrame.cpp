@@ -2,6 +2,7 @@
 #include "launcher/MainFrame.h"
 
 #include "common/Trace.h"
+#include "framework/Modal.h"
 #include "detection/WindowsInstaller.h"
 #include "launcher/SetupApp.h"
 #include "launcher/Watchdog.h"
@@ -63,12 +64,23 @@ bool CMainFrame::OnCmdMsg(UINT id) {
 }
 
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CLOSE && m_nHandlerDepth > 0) {
-        // A handler of this frame is waiting in a dialog or message box whose modal loop
-        // dispatched this close: destroying the frame now would pull it from under that
-        // handler. The close is deferred until the handler has returned.
-        m_bClosePending = true;
+    // The window protocol's decisions come first: they depend on what is running, not on it.
+    switch (msg) {
+    case WM_CLOSE:
+        OnCloseRequest();
         return 0;
+    case WM_PACKAGEDONE:
+        OnSignalArrival(static_cast<DWORD>(GetMessageTime()));
+        return 0;
+    case WM_STARTSETUP:
+        // The driver runs once per launcher; another program posting the message again would
+        // start the whole run a second time.
+        if (m_bStarted) {
+            TraceMessage("CMainFrame::OnStartSetup() already started, message ignored\n");
+            return 0;
+        }
+        m_bStarted = true;
+        break;
     }
 
     ++m_nHandlerDepth;
@@ -88,15 +100,6 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnDestroy();
         result = CFrameWnd::WindowProc(msg, wParam, lParam);
         break;
-    case WM_CLOSE:
-        OnClose();
-        break;
-    case WM_PACKAGEDONE:
-        if (m_bPackageRunning && m_nHandlerDepth == 1)
-            result = OnPackageSignal(wParam, lParam);
-        else
-            TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
-        break;
     case WM_STARTSETUP:
         result = OnStartSetup(wParam, lParam);
         break;
@@ -106,11 +109,75 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     --m_nHandlerDepth;
 
-    if (m_nHandlerDepth == 0 && m_bClosePending && m_hWnd) {
-        m_bClosePending = false;
-        OnClose();
-    }
+    if (m_nHandlerDepth == 0 && m_hWnd)
+        AfterHandlers();
     return result;
+}
+
+void CMainFrame::OnCloseRequest() {
+    if (m_nHandlerDepth == 0) {
+        OnClose();
+        return;
+    }
+    // A handler waits in a box, a dialog or the Installer's removal, whose loop dispatched this
+    // close. Destroying the frame now would pull it from under that handler; making the user
+    // answer first would keep this launcher (and its upgrade marker) beside a later one. So the
+    // marker goes now, the launcher's boxes end as if cancelled, and the frame closes as soon as
+    // the handler has returned.
+    if (m_bCloseRequested)
+        return;
+    m_bCloseRequested = true;
+    DeleteUpgradeMarker();
+    CancelModalLoops();
+}
+
+void CMainFrame::OnSignalArrival(DWORD postedAt) {
+    if (!m_bPackageRunning) {
+        TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
+        return;
+    }
+    // A second signal of the package before, or a stray one that waited in the queue while
+    // the next package was started.
+    if (static_cast<LONG>(postedAt - m_dwPackageStartTick) < 0) {
+        TraceMessage("CMainFrame::OnPackageSignal() signal posted before the running package was "
+                     "started, ignored\n");
+        return;
+    }
+    if (m_bCloseRequested) {
+        TraceMessage("CMainFrame::OnPackageSignal() closing, signal ignored\n");
+        return;
+    }
+    if (m_nHandlerDepth > 0) {
+        m_bSignalKept = true;
+        return;
+    }
+    TakeSignal();
+}
+
+void CMainFrame::AfterHandlers() {
+    if (m_bCloseRequested) {
+        m_bCloseRequested = false;
+        m_bSignalKept = false;
+        OnClose();
+    } else if (m_bSignalKept) {
+        m_bSignalKept = false;
+        TakeSignal();
+    }
+}
+
+void CMainFrame::TakeSignal() {
+    ++m_nHandlerDepth;
+    OnPackageSignal(0, 0);
+    --m_nHandlerDepth;
+    if (m_nHandlerDepth == 0 && m_hWnd)
+        AfterHandlers();
+}
+
+bool CMainFrame::IsCloseRequested() const {
+    MSG queued;
+    const bool closeQueued =
+        PeekMessageA(&queued, m_hWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE | PM_NOYIELD) != 0;
+    return closeQueued || m_bCloseRequested;
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {

@@ -53,9 +53,9 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // The user's choices (ui/Preferences.cpp).
     BOOL CollectUserPreferences();
 
-    // True once a close has been asked for while a handler was waiting in a dialog or message
-    // box; the handler stops at its next step and the frame closes when it returns.
-    bool IsClosePending() const { return m_bClosePending; }
+    // True once the run is to end: a close was taken while a handler waited, or one waits in
+    // the queue. Nothing is removed or started after that.
+    bool IsCloseRequested() const;
 
     // A message box owned by the frame, titled with the launcher's box title.
     int FrameMessageBox(const char* text, UINT flags);
@@ -77,16 +77,31 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // Ends the run: posts WM_CLOSE to the frame; answers 0 for the handler to return.
     LRESULT Close();
 
+    // The window protocol: what a close, a completion signal and the start message do, decided
+    // by whether a handler of this frame is running and whether a package runs.
+    void OnCloseRequest();
+    void OnSignalArrival(DWORD postedAt);
+    // Runs once no handler of this frame is running any more: a close taken meanwhile, then a
+    // signal kept meanwhile.
+    void AfterHandlers();
+    void TakeSignal();
+
     CVel12App& m_theApp;
     CLauncherView m_wndView;
     // Depth of message handlers of this frame running now; above 1 while a handler waits in a
     // modal loop that dispatches another message to the frame.
     int m_nHandlerDepth = 0;
-    bool m_bClosePending = false;
-    // A component setup has been started and its completion signal not yet handled. Signals
-    // that arrive at any other time (before the first package, or while a handler waits in a
-    // box) are ignored: they cannot be the end of the package started last.
+    bool m_bStarted = false;
+    // A close arrived while a handler waited: the upgrade marker is gone, the launcher's boxes
+    // have ended, and the frame closes as soon as the handler returns.
+    bool m_bCloseRequested = false;
+    // A component setup has been started and its completion signal not yet handled; it was
+    // started at m_dwPackageStartTick, so a signal posted before then is not its end.
     bool m_bPackageRunning = false;
+    DWORD m_dwPackageStartTick = 0; // set by RunInstall
+    // The running package's signal arrived while a handler waited; it is handled once the
+    // handler has returned.
+    bool m_bSignalKept = false;
 };
 
 // Upgrade marker: the sub-key "UpgradeInstall" of HKEY_LOCAL_MACHINE "SOFTWARE\Scrivo".

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "common/Trace.h"
+#include "framework/Modal.h"
 #include "detection/WindowsInstaller.h"
 #include "runner/PostInstall.h"
 #include "ui/resource.h"
@@ -15,19 +16,12 @@ namespace {
 
 constexpr DWORD PACKAGE_GAP_MS = 3000;
 
-// Blocks the thread, handling no messages, until `ms` have passed since `start` (tick counts,
-// unsigned 32-bit difference).
-void WaitSince(DWORD start, DWORD ms) {
-    for (DWORD elapsed = GetTickCount() - start; elapsed < ms; elapsed = GetTickCount() - start)
-        Sleep(ms - elapsed);
-}
-
 } // namespace
 
 int CMainFrame::FrameMessageBox(const char* text, UINT flags) {
     CString title;
     LoadMessageTitle(title);
-    return MessageBoxA(m_hWnd, text, title, flags);
+    return ShowMessageBox(m_hWnd, text, title, flags);
 }
 
 BOOL CMainFrame::InstallNextPackage(int index) {
@@ -38,12 +32,16 @@ BOOL CMainFrame::InstallNextPackage(int index) {
         CString text;
         text.Load(LocalizeId(IDS_WILL_UPGRADE));
         FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
-        if (IsClosePending())
-            return FALSE;
     }
 
+    // Nothing is removed or started once the run is to end; the removal's own window runs
+    // messages, so a close can also arrive during it.
+    if (IsCloseRequested())
+        return FALSE;
     BOOL started = FALSE;
     if (!row.bInstalled || Uninstall(row.pszProductCode, 1)) {
+        if (IsCloseRequested())
+            return FALSE;
         if (index == COMPONENT_ACAPELA_CORE)
             DeleteAcapelaTokenEnum();
         if (index == COMPONENT_SCRIVO) {
@@ -67,6 +65,8 @@ BOOL CMainFrame::InstallNextPackage(int index) {
         m_bPackageRunning = true;
         return TRUE;
     }
+    if (IsCloseRequested())
+        return FALSE;
     CString format;
     format.Load(LocalizeId(IDS_INSTALL_PROBLEM));
     CString text;
@@ -81,6 +81,8 @@ LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
     CWaitDlg wait;
     wait.m_strText.Load(LocalizeId(IDS_PLEASE_WAIT));
     wait.Create(m_hWnd);
+    // Painted now: the handler runs no message loop until it returns.
+    RedrawWindow(wait.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     TraceMessage("Signal message received\n");
 
     if (m_bPostInstallTavlo) {
@@ -115,13 +117,15 @@ LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
                  next, found ? "TRUE" : "FALSE");
     BOOL ok = TRUE;
     if (found) {
-        WaitSince(GetTickCount(), PACKAGE_GAP_MS);
+        // The gap handles no message but the wait window's painting: a signal, a close or a
+        // timer waits in the queue until the next package has been started.
+        WaitPaintingOnly(GetTickCount(), PACKAGE_GAP_MS);
         m_nCurrentPackage = next;
         ok = InstallNextPackage(next);
     }
     wait.DestroyWindow();
 
-    if (!ok || IsClosePending()) {
+    if (!ok || IsCloseRequested()) {
         PostMessage(WM_CLOSE, 0, 0);
     } else if (!found) {
         CString text;

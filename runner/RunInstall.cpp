@@ -53,10 +53,16 @@ int CMainFrame::RunInstall(int index) {
     CString commandLine;
     if (!BuildSetupCommandLine(*this, index, launcherFolder, commandLine))
         return 0;
-    if (index == COMPONENT_ACAPELA_CORE && !m_Components[COMPONENT_ACAPELA_CORE].bInstalled)
+    if (index == COMPONENT_ACAPELA_CORE && !m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
         RemoveOldBabelEngine(*this);
+        // The removal's window runs messages: the run may have been closed meanwhile.
+        if (IsCloseRequested())
+            return 0;
+    }
     TraceMessage("Command line: %s\n", commandLine.c_str());
     // A setup that cannot be started would never send its completion signal: the run would
     // wait for the watchdog. Answering 0 lets the caller report the component and end the run.
+    // A completion signal posted before this moment is not this setup's.
+    m_dwPackageStartTick = GetTickCount();
     return StartSetupProgram(commandLine) ? 1 : 0;
 }

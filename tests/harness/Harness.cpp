@@ -191,7 +191,16 @@ DialogView ReadDialog(HWND dialog) {
 }
 
 HWND WaitForDialog(const char* caption, DWORD pid, DWORD timeoutMs) {
-    return WaitForWindow("#32770", caption, pid, timeoutMs);
+    // A box exists before it is filled in and shown: it is read once it is visible.
+    const DWORD start = GetTickCount();
+    do {
+        for (HWND dialog : FindTopLevelWindows("#32770", caption, pid)) {
+            if (IsWindowVisible(dialog))
+                return dialog;
+        }
+        Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
 }
 
 void PressButton(HWND dialog, int id) {

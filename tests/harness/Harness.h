@@ -98,7 +98,7 @@ struct DialogView {
 };
 DialogView ReadDialog(HWND dialog);
 
-// Waits for a dialog or message box (class "#32770") of process `pid` (any, when 0).
+// Waits for a visible dialog or message box (class "#32770") of process `pid` (any, when 0).
 HWND WaitForDialog(const char* caption = nullptr, DWORD pid = 0, DWORD timeoutMs = kPatience);
 // Presses a button of a dialog the way a click would.
 void PressButton(HWND dialog, int id);

@@ -153,6 +153,20 @@ std::vector<std::string> Medium::SetupLog() const {
     return lines;
 }
 
+std::vector<Medium::SetupEvent> Medium::Timeline() const {
+    std::ifstream in(Root() + "timeline.log", std::ios::binary);
+    std::vector<SetupEvent> events;
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find(' ');
+        const size_t second = line.find(' ', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        events.push_back({static_cast<DWORD>(std::stoul(line.substr(0, first))),
+                          line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+    }
+    return events;
+}
+
 // SignalWindow
 
 namespace {

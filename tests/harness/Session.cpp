@@ -26,6 +26,17 @@ bool HasButtons(const DialogView& view) {
     return !view.Buttons().empty();
 }
 
+constexpr DWORD kPaintPatienceMs = 500;
+
+// Whether the window or any of its controls still waits to be painted.
+SeenWindow::Paint PaintState(HWND hwnd) {
+    RECT r;
+    bool pending = GetUpdateRect(hwnd, &r, FALSE) != 0;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        pending = pending || GetUpdateRect(child, &r, FALSE) != 0;
+    return pending ? SeenWindow::Paint::Pending : SeenWindow::Paint::Painted;
+}
+
 } // namespace
 
 LauncherSession::LauncherSession(std::vector<Answer> answers, Answer otherwise)
@@ -39,6 +50,7 @@ void LauncherSession::Look(DWORD pid, std::vector<HWND>& known) {
         // Let the dialog finish its initialisation before it is read.
         Sleep(50);
         SeenWindow seen;
+        seen.seenTick = GetTickCount();
         seen.view = ReadDialog(hwnd);
         seen.caption = Utf8(seen.view.caption);
         if (const ControlView* text = seen.view.Control(0xFFFF))
@@ -54,6 +66,8 @@ void LauncherSession::Look(DWORD pid, std::vector<HWND>& known) {
                 answer.before();
             seen.answer = answer.button;
             PressButton(hwnd, answer.button);
+        } else {
+            m_watched.push_back({hwnd, m_seen.size(), seen.seenTick, false});
         }
         m_seen.push_back(std::move(seen));
     }
@@ -67,6 +81,7 @@ long LauncherSession::Run(const std::string& commandLine, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (launcher.IsRunning() && GetTickCount() - start < timeoutMs) {
         Look(launcher.Id(), known);
+        LookAgainAtWaitWindows();
         Sleep(15);
     }
     const long code = launcher.Wait(0);
@@ -74,6 +89,32 @@ long LauncherSession::Run(const std::string& commandLine, DWORD timeoutMs) {
     m_cpuMs = launcher.CpuMilliseconds();
     launcher.Kill();
     return code;
+}
+
+void LauncherSession::LookAgainAtWaitWindows() {
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        if (!IsWindow(it->hwnd)) {
+            it = m_watched.erase(it);
+            continue;
+        }
+        if (GetTickCount() - it->since < kPaintPatienceMs) {
+            ++it;
+            continue;
+        }
+        SeenWindow& seen = m_seen[it->seen];
+        if (!it->uncovered) {
+            seen.paintedWhenShown = PaintState(it->hwnd);
+            // As when another window that covered it moves away.
+            RedrawWindow(it->hwnd, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            it->uncovered = true;
+            it->since = GetTickCount();
+            ++it;
+        } else {
+            seen.paintedWhenUncovered = PaintState(it->hwnd);
+            it = m_watched.erase(it);
+        }
+    }
 }
 
 std::string LauncherSession::Transcript() const {

@@ -26,6 +26,14 @@ struct SeenWindow {
     std::vector<std::string> buttons; // visible buttons' names ("OK", "Cancel", or their text)
     int answer = 0;                   // the button pressed; 0 for the wait window
     DialogView view;                  // its controls as they were when it appeared
+    DWORD seenTick = 0;               // when it was first seen
+    // A window without buttons (the wait window) is looked at again: half a second after it
+    // appeared, whether it and its controls had been painted; then it is uncovered (made to
+    // need painting again), and half a second later, whether it had been painted again.
+    // Unknown when it was gone before.
+    enum class Paint { Unknown, Pending, Painted };
+    Paint paintedWhenShown = Paint::Unknown;
+    Paint paintedWhenUncovered = Paint::Unknown;
 };
 
 class LauncherSession {
@@ -47,6 +55,14 @@ class LauncherSession {
 
   private:
     void Look(DWORD pid, std::vector<HWND>& known);
+    void LookAgainAtWaitWindows();
+    struct Watched {
+        HWND hwnd;
+        size_t seen;    // index in m_seen
+        DWORD since;    // tick of the last step
+        bool uncovered; // the second step is due
+    };
+    std::vector<Watched> m_watched;
     std::vector<Answer> m_answers;
     Answer m_otherwise;
     size_t m_next = 0;

@@ -66,20 +66,21 @@ TEST(LauncherFrame, ClosesNormallyWithoutAnyScrivoKey) {
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kScrivoKey));
 }
 
-TEST(LauncherFrame, ACloseWhileABoxWaitsIsHeldUntilTheBoxIsAnsweredAndEndsTheRun) {
+// A close that arrives while a handler waits in a box (a later launcher's, say) does not wait for
+// the user: the marker goes at once, the box ends as if cancelled, and the launcher ends.
+TEST(LauncherFrame, ACloseWhileABoxWaitsEndsTheBoxAndTheRun) {
+    ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
     Launcher launcher;
     ASSERT_NE(launcher.box, nullptr);
     PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
-    // The handler that opened the box still waits in it: the frame stays.
-    EXPECT_EQ(launcher.process.Wait(500), -1);
-    EXPECT_TRUE(IsWindow(launcher.frame));
-    EXPECT_TRUE(IsWindow(launcher.box));
-
-    PressButton(launcher.box, IDOK);
     EXPECT_EQ(launcher.process.Wait(), 0);
+    EXPECT_FALSE(IsWindow(launcher.box));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScrivoKey));
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, kScrivoKey);
 }
 
-TEST(LauncherFrame, ACloseDuringTheAboutBoxIsHeldUntilEveryWaitingHandlerHasReturned) {
+TEST(LauncherFrame, ACloseDuringTheAboutBoxEndsEveryBoxAndTheRun) {
     Launcher launcher;
     ASSERT_NE(launcher.box, nullptr);
     PostMessageA(launcher.frame, WM_COMMAND, MAKEWPARAM(57664, 0), 0);
@@ -91,11 +92,9 @@ TEST(LauncherFrame, ACloseDuringTheAboutBoxIsHeldUntilEveryWaitingHandlerHasRetu
     EXPECT_TRUE(hasVersionText);
 
     PostMessageA(launcher.frame, WM_CLOSE, 0, 0);
-    PressButton(about, IDOK);
-    EXPECT_TRUE(WaitForNoWindow("#32770", "About setup", launcher.process.Id()));
-    EXPECT_EQ(launcher.process.Wait(500), -1);
-    PressButton(launcher.box, IDOK);
     EXPECT_EQ(launcher.process.Wait(), 0);
+    EXPECT_FALSE(IsWindow(about));
+    EXPECT_FALSE(IsWindow(launcher.box));
 }
 
 struct PkgPingCase {
