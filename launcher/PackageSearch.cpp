@@ -2,16 +2,25 @@
 #include "launcher/SetupState.h"
 
 #include "common/Trace.h"
+#include "runner/CommandLine.h"
 
 bool CSetupState::FindNextPackageToInstall(int start, int& next) const {
-    for (unsigned i = static_cast<unsigned>(start); i < static_cast<unsigned>(NUM_COMPONENTS);
-         ++i) {
-        if (ShouldInstall(static_cast<int>(i))) {
-            TraceMessage("CMainFrame::FindNextPackageToInstall() package %d Should be installed\n",
-                         static_cast<int>(i));
-            next = static_cast<int>(i);
-            return true;
+    for (unsigned u = static_cast<unsigned>(start); u < static_cast<unsigned>(NUM_COMPONENTS);
+         ++u) {
+        const int i = static_cast<int>(u);
+        if (!ShouldInstall(i))
+            continue;
+        // A row the launcher cannot start is never chosen, so nothing installed is removed for
+        // it: the previous-generation rows repeat products of launchable rows.
+        if (!CanStartSetup(*this, i)) {
+            TraceMessage(
+                "CMainFrame::FindNextPackageToInstall() package %d cannot be started, skipped\n",
+                i);
+            continue;
         }
+        TraceMessage("CMainFrame::FindNextPackageToInstall() package %d Should be installed\n", i);
+        next = i;
+        return true;
     }
     TraceMessage("CMainFrame::FindNextPackageToInstall() No packages to be installed\n");
     return false;

@@ -10,9 +10,8 @@ void TraceUndefinedComponent(int index) {
     TraceMessage("CMainFrame::RunInstall> Undefined component: %d\n", index);
 }
 
-} // namespace
-
-const char* ChooseSetupPath(const CSetupState& state, int index) {
+// The setup program of a row for the run's language, or null.
+const char* ResolveSetupPath(const CSetupState& state, int index) {
     const ComponentStruct& row = state.m_Components[index];
     if (!row.bMultiLanguageProduct)
         return row.pszSetupPath;
@@ -22,8 +21,26 @@ const char* ChooseSetupPath(const CSetupState& state, int index) {
         if (path && *path)
             return path;
     }
-    TraceMessage("Can't get the chosen language (%d) of product %d\n", language, index);
     return nullptr;
+}
+
+} // namespace
+
+const char* ChooseSetupPath(const CSetupState& state, int index) {
+    const char* path = ResolveSetupPath(state, index);
+    if (!path)
+        TraceMessage("Can't get the chosen language (%d) of product %d\n", state.m_nLanguage,
+                     index);
+    return path;
+}
+
+bool CanStartSetup(const CSetupState& state, int index) {
+    if (static_cast<unsigned>(index) > static_cast<unsigned>(HIGHEST_LAUNCHABLE_COMPONENT) ||
+        !ResolveSetupPath(state, index))
+        return false;
+    // Every language variant has a setup path; the medium carries only some of them.
+    const ComponentStruct& row = state.m_Components[index];
+    return !row.bMultiLanguageProduct || row.pLangStructs[state.m_nLanguage].bAvailable;
 }
 
 CString QuotedTargetFolder(const CSetupState& state, int index) {

@@ -14,6 +14,11 @@ constexpr int HIGHEST_LAUNCHABLE_COMPONENT = 42;
 // when a multi-language row has no setup program for the run's language.
 const char* ChooseSetupPath(const CSetupState& state, int index);
 
+// Whether the launcher can start row `index` at all: a launchable row whose setup program is
+// known for the run's language and, for a multi-language row, carried by the medium in that
+// language. Traces nothing.
+bool CanStartSetup(const CSetupState& state, int index);
+
 // The target folder as it follows "INSTALLDIR=": every backslash doubled, wrapped in a
 // backslash-quote pair on both sides. Empty when the folder is not known: the row that lends
 // it (the row itself, or the row it borrows from) is not installed or its folder was not found.

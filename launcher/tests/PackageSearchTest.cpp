@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "detection/tests/CatalogStates.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {
@@ -52,6 +53,44 @@ TEST(PackageSearch, AStartIndexOutOfRangeAsksNoRule) {
         EXPECT_EQ(TracedOutput(),
                   "CMainFrame::FindNextPackageToInstall() No packages to be installed\n");
     }
+}
+
+// The upgrade-only medium on a machine with an older French main product: rows 1 and 44 are the
+// same installed product. Row 44 qualifies by the rules but no setup of it can be started, so it
+// is never chosen (choosing it would remove the main product just upgraded).
+TEST(PackageSearch, ARowThatCannotBeStartedIsNeverChosen) {
+    CSetupState state(kUpgradeOnlyDistribution);
+    state.m_nLanguage = LANGUAGE_FRENCH;
+    MarkInstalledOlder(state, COMPONENT_SCRIVO);
+    MarkInstalledOlder(state, COMPONENT_SCRIVO + 43);
+    ASSERT_TRUE(state.ShouldInstall(COMPONENT_SCRIVO + 43));
+
+    int next = -1;
+    EXPECT_TRUE(state.FindNextPackageToInstall(0, next));
+    EXPECT_EQ(next, COMPONENT_SCRIVO);
+    ClearTrace();
+    EXPECT_FALSE(state.FindNextPackageToInstall(COMPONENT_SCRIVO + 1, next));
+    EXPECT_EQ(TracedOutput(),
+              "CMainFrame::FindNextPackageToInstall() package 44 cannot be started, skipped\n"
+              "CMainFrame::FindNextPackageToInstall() No packages to be installed\n");
+}
+
+// A multi-language row whose setup is not on the medium for the run's language is not chosen
+// either: it could be removed but not installed again. The normal medium carries the main
+// product in French only; the installed one is German.
+TEST(PackageSearch, ARowWithoutASetupForTheRunsLanguageIsNeverChosen) {
+    CSetupState state(kNormalDistribution);
+    state.m_nLanguage = LANGUAGE_GERMAN;
+    MarkInstalledOlder(state, COMPONENT_SCRIVO);
+    state.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+    ASSERT_TRUE(state.ShouldInstall(COMPONENT_SCRIVO));
+    int next = -1;
+    ClearTrace();
+    state.FindNextPackageToInstall(COMPONENT_SCRIVO, next);
+    EXPECT_NE(next, COMPONENT_SCRIVO);
+    EXPECT_NE(TracedOutput().find(
+                  "CMainFrame::FindNextPackageToInstall() package 1 cannot be started, skipped\n"),
+              std::string::npos);
 }
 
 } // namespace

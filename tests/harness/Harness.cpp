@@ -155,8 +155,13 @@ std::string ClassNameOf(HWND hwnd) {
 }
 
 std::wstring DialogView::Text() const {
-    const ControlView* text = Control(0xFFFF);
-    return text ? text->text : std::wstring();
+    // Pictures are unnumbered statics too; their text names a resource: a 0xFF byte (read as
+    // U+00FF under code page 1252), then its id.
+    for (const ControlView& c : controls) {
+        if (c.id == 0xFFFF && (c.text.empty() || (c.text[0] != 0xFFFF && c.text[0] != 0xFF)))
+            return c.text;
+    }
+    return std::wstring();
 }
 
 std::vector<int> DialogView::Buttons() const {

@@ -90,7 +90,8 @@ struct DialogView {
     HWND hwnd = nullptr;
     std::wstring caption;
     std::vector<ControlView> controls;
-    // The text of a message box (its static control 65535).
+    // The text of a message box (its static control 65535); of another dialog, its first
+    // unnumbered text.
     std::wstring Text() const;
     // The ids of the visible push buttons, in z-order.
     std::vector<int> Buttons() const;

@@ -53,8 +53,8 @@ void LauncherSession::Look(DWORD pid, std::vector<HWND>& known) {
         seen.seenTick = GetTickCount();
         seen.view = ReadDialog(hwnd);
         seen.caption = Utf8(seen.view.caption);
-        if (const ControlView* text = seen.view.Control(0xFFFF))
-            seen.text = Utf8(text->text);
+        if (seen.view.Control(0xFFFF))
+            seen.text = Utf8(seen.view.Text());
         else if (const ControlView* wait = seen.view.Control(WAIT_TEXT_ID);
                  wait && !HasButtons(seen.view))
             seen.text = Utf8(wait->text);

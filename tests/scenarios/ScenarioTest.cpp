@@ -9,8 +9,10 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +47,7 @@ struct Box {
 
 const std::vector<std::string> kOk = {"OK"};
 const std::vector<std::string> kOkCancel = {"OK", "Cancel"};
+const Box kAboutBox = {"About setup", "setup Version 1.0", {"OK"}};
 
 Box Message(const std::string& text, const std::vector<std::string>& buttons = kOk) {
     return Box{kTitle, text, buttons};
@@ -84,7 +87,7 @@ struct Scenario {
     std::vector<std::string> traces = {};                  // lines that must have been traced
     std::function<void(const Medium&)> check = {};         // anything else left behind
     // What the user does, before pressing the button, at answer `index`.
-    std::function<void(size_t index)> onAnswer = {};
+    std::function<void(size_t index, const Medium&)> onAnswer = {};
     // Runs beside the launcher, from its start until it ends.
     std::function<void(const Medium&)> whileRunning = {};
 };
@@ -138,10 +141,27 @@ bool FileThere(const std::string& path) {
 }
 
 // Posts a message to the running launcher and gives its modal loop time to dispatch it.
-void PostToLauncher(UINT msg) {
-    PostMessageA(FindWindowA("SCVSETUP", nullptr), msg, 0, 0);
+void PostToLauncher(UINT msg, WPARAM wParam = 0) {
+    PostMessageA(FindWindowA("SCVSETUP", nullptr), msg, wParam, 0);
     Sleep(300);
 }
+
+// Waits until a setup of the medium has logged an event ("start", "signal", "end").
+void WaitForEvent(const Medium& medium, const char* event) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (const Medium::SetupEvent& e : medium.Timeline()) {
+            if (e.event == event)
+                return;
+        }
+        if (GetTickCount() - start > 120000)
+            return;
+        Sleep(50);
+    }
+}
+
+// The frame's About box, which any program can open by posting its command to the frame.
+constexpr WPARAM ID_APP_ABOUT = 57664;
 
 const char* ProductCode(int row) {
     static const CSetupState catalog(kNormalDistribution);
@@ -212,11 +232,11 @@ TEST_P(Scenarios, Run) {
     std::vector<Answer> answers;
     for (size_t i = 0; i < s.answers.size(); ++i) {
         Answer answer{s.answers[i], nullptr};
-        answer.before = [&s, &toolbar, i] {
+        answer.before = [&s, &toolbar, &medium, i] {
             if (s.toolbarRounds > 0 && i == static_cast<size_t>(s.toolbarRounds))
                 toolbar.Close();
             if (s.onAnswer)
-                s.onAnswer(i);
+                s.onAnswer(i, medium);
         };
         answers.push_back(answer);
     }
@@ -253,6 +273,47 @@ TEST_P(Scenarios, Run) {
     EXPECT_GE(waitTexts.size(), gaps) << session.Transcript();
     for (const std::string& text : waitTexts)
         EXPECT_EQ(text, s.waitText ? s.waitText : "") << session.Transcript();
+    // The wait window is drawn, not only created: painted within half a second of appearing,
+    // and again when it is uncovered during the gap.
+    size_t waitsLookedAt = 0;
+    for (const SeenWindow& w : session.Seen()) {
+        if (!w.buttons.empty() || w.caption != "Setup" ||
+            w.paintedWhenShown == SeenWindow::Paint::Unknown)
+            continue;
+        ++waitsLookedAt;
+        EXPECT_EQ(w.paintedWhenShown, SeenWindow::Paint::Painted)
+            << "wait window " << waitsLookedAt;
+        EXPECT_NE(w.paintedWhenUncovered, SeenWindow::Paint::Pending)
+            << "wait window " << waitsLookedAt;
+    }
+    EXPECT_GE(waitsLookedAt, gaps);
+
+    // The setups ran one after another, never two at once, each started at least three seconds
+    // after the signal of the one before; the last box came after the last signal.
+    std::string running;
+    bool runningEnded = true;
+    DWORD endingSignal = 0;
+    DWORD lastSignal = 0;
+    for (const Medium::SetupEvent& e : medium.Timeline()) {
+        if (e.event == "start") {
+            if (!running.empty()) {
+                EXPECT_TRUE(runningEnded) << e.setup << " started while " << running << " ran";
+                EXPECT_GE(e.tick - endingSignal, 3000u) << e.setup;
+            }
+            running = e.setup;
+            runningEnded = false;
+            endingSignal = 0;
+        } else if (e.setup == running && e.event == "end") {
+            runningEnded = true;
+        } else if (e.setup == running && e.event == "signal") {
+            if (!endingSignal)
+                endingSignal = e.tick;
+            lastSignal = e.tick;
+        }
+    }
+    if (lastSignal && !boxes.empty()) {
+        EXPECT_GT(static_cast<LONG>(boxes.back().seenTick - lastSignal), 0) << session.Transcript();
+    }
 
     // The setups started, in order, with their whole command lines.
     std::vector<std::string> expected;
@@ -512,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
             .check = [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey)); },
             // The upgrade marker stands while the run upgrades the main product.
             .onAnswer =
-                [](size_t index) {
+                [](size_t index, const Medium&) {
                     if (index == 2) {
                         EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
                     }
@@ -533,6 +594,36 @@ void ShortcutsCreatedByTheSetup(Medium& m) {
 
 const char kMappingKey[] =
     "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\Tavlo3.ini";
+// The keyboard product's settings, mapped from its INI file to its per-user key: each section
+// name with the REG_SZ value that maps it.
+const std::map<std::string, std::string> kTavloMapping = {
+    {"** DEFAULT **", "#USR:Software\\Tavlo3\\** DEFAULT **"},
+    {"** Tavlo Setup **", "#USR:Software\\Tavlo3\\** Tavlo Setup **"},
+    {"** Tavlo Color Table **", "#USR:Software\\Tavlo3\\** Tavlo Color Table **"},
+    {"Delays", "#USR:Software\\Tavlo3\\Delays"},
+    {"** Tavlo Scanning **", "#USR:Software\\Tavlo3\\** Tavlo Scanning **"}};
+
+// The string values of a key, by name; a value of another type is shown as its type.
+std::map<std::string, std::string> ValuesOf(HKEY root, const char* path) {
+    std::map<std::string, std::string> values;
+    UniqueHKey key;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+        return values;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameLength = sizeof name;
+        BYTE data[1024];
+        DWORD dataLength = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueA(key.get(), i, name, &nameLength, nullptr, &type, data, &dataLength) !=
+            ERROR_SUCCESS)
+            break;
+        values[name] = type == REG_SZ && dataLength > 0
+                           ? std::string(reinterpret_cast<char*>(data), dataLength - 1)
+                           : "type " + std::to_string(type);
+    }
+    return values;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     OtherDistributions, Scenarios,
@@ -596,17 +687,21 @@ INSTANTIATE_TEST_SUITE_P(
                          const DWORD start = GetTickCount();
                          while (m.SetupLog().size() < 2 && GetTickCount() - start < 120000)
                              Sleep(50);
-                         UniqueHKey mapping;
-                         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMappingKey, 0, KEY_READ,
-                                                 mapping.put()),
-                                   ERROR_SUCCESS);
-                         DWORD values = 0;
-                         RegQueryInfoKeyA(mapping.get(), nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                                          nullptr);
-                         EXPECT_EQ(values, 5u);
+                         EXPECT_EQ(ValuesOf(HKEY_LOCAL_MACHINE, kMappingKey), kTavloMapping);
                          DeleteFileA(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold").c_str());
-                     }}),
+                     }},
+        // Rows 1 and 44 are the same installed product; 44 cannot be started, so it is never
+        // chosen and the main product just upgraded stays.
+        Scenario{.name = "UpgradeOnlyMediumUpgradesTheMainProductAndKeepsIt",
+                 .distribution = "upgradeonly",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.90"}}, .scrivoMarker = "French"},
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kWillUpgrade), Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = {{COMPONENT_SCRIVO, kBorrowedTarget}},
+                 .after = {{COMPONENT_SCRIVO, "4.0.96"}},
+                 .traces = {"CMainFrame::FindNextPackageToInstall() package 44 cannot be started, "
+                            "skipped\n"}}),
     ScenarioName);
 
 // A completion signal or a close that arrives while the driver waits in a box.
@@ -623,20 +718,89 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{39, "9.1.1"}},
                  .traces = {"CMainFrame::OnPackageSignal() no package running, signal ignored\n"},
                  .onAnswer =
-                     [](size_t index) {
+                     [](size_t index, const Medium&) {
                          if (index == 0)
                              PostToLauncher(WM_USER + 1);
                      }},
-        Scenario{.name = "ACloseEndsTheRunOnceTheBoxIsAnswered",
+        // The box ends with the close, before the user answers it.
+        Scenario{.name = "ACloseDuringTheConfirmationEndsItAndTheRun",
                  .distribution = "addvoices",
                  .machine = kFrenchScrivo,
                  .answers = {IDOK},
                  .boxes = {Message(kVoicesWillInstall, kOkCancel)},
                  .after = {{COMPONENT_ACAPELA_CORE, ""}},
                  .onAnswer =
-                     [](size_t index) {
+                     [](size_t index, const Medium&) {
                          if (index == 0)
                              PostToLauncher(WM_CLOSE);
+                     }},
+        // The core's setup runs pkgping twice, and the locale pack's takes six seconds: the second
+        // signal, posted before the locale pack's setup was started, is not its end.
+        Scenario{.name = "ASecondSignalOfAPackageIsIgnored",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .afterBuild =
+                     [](Medium& m) {
+                         WriteFileText(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".signals"), "2");
+                         WriteFileText(SetupSibling(m, COMPONENT_LOCALE_FR_EU, ".delay"), "6000");
+                     },
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = kThreePackages,
+                 .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                           {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                           {39, "9.1.1"}},
+                 .traces = {"CMainFrame::OnPackageSignal() signal posted before the running "
+                            "package was started, ignored\n"}},
+        // The core's signal arrives while the frame's About box (which any program can open)
+        // waits: it is handled once the box is closed, and the run goes on.
+        Scenario{
+            .name = "ASignalDuringTheAboutBoxIsKept",
+            .distribution = "addvoices",
+            .machine = kFrenchScrivo,
+            .afterBuild =
+                [](Medium& m) {
+                    WriteFileText(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold"), "");
+                },
+            .answers = {IDOK, IDOK, IDOK},
+            .boxes = {Message(kVoicesWillInstall, kOkCancel), kAboutBox, Message(kFrenchSuccess)},
+            .waitText = kFrenchWait,
+            .started = kThreePackages,
+            .after = {{39, "9.1.1"}},
+            .onAnswer =
+                [](size_t index, const Medium& m) {
+                    if (index != 1)
+                        return;
+                    DeleteFileA(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold").c_str());
+                    WaitForEvent(m, "signal");
+                    Sleep(500);
+                },
+            .whileRunning =
+                [](const Medium& m) {
+                    WaitForEvent(m, "start");
+                    PostToLauncher(WM_COMMAND, ID_APP_ABOUT);
+                }},
+        // Another program posts the start message again while a package runs: the run is not
+        // started a second time.
+        Scenario{.name = "AStartMessageDuringTheRunIsIgnored",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .afterBuild =
+                     [](Medium& m) {
+                         WriteFileText(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold"), "");
+                     },
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = kThreePackages,
+                 .after = {{39, "9.1.1"}},
+                 .traces = {"CMainFrame::OnStartSetup() already started, message ignored\n"},
+                 .whileRunning =
+                     [](const Medium& m) {
+                         WaitForEvent(m, "start");
+                         PostToLauncher(WM_USER + 2);
+                         DeleteFileA(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold").c_str());
                      }}),
     ScenarioName);
 
@@ -684,6 +848,91 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
         Sleep(100);
     EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)));
     EXPECT_EQ(medium.SetupLog().size(), 1u);
+}
+
+// A later launcher started while the first waits at its confirmation: the first does not wait
+// for the user, it is gone before the later one shows its own first box, and it ends with 0.
+TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string launcher = "\"" + medium.LauncherPath() + "\"";
+
+    std::atomic<bool> firstAsks{false};
+    std::atomic<bool> secondAsked{false};
+    long firstExit = -2;
+    LauncherSession first({{IDCANCEL, [&] {
+                                firstAsks = true;
+                                const DWORD since = GetTickCount();
+                                while (!secondAsked && GetTickCount() - since < 120000)
+                                    Sleep(50);
+                            }}});
+    std::thread firstRun([&] { firstExit = first.Run(launcher); });
+    while (!firstAsks)
+        Sleep(50);
+
+    size_t launchersWhenSecondAsked = 0;
+    LauncherSession second({{IDCANCEL, [&] {
+                                 launchersWhenSecondAsked =
+                                     FindTopLevelWindows("SCVSETUP", nullptr).size();
+                                 secondAsked = true;
+                             }}});
+    EXPECT_EQ(second.Run(launcher), 0);
+    firstRun.join();
+    EXPECT_EQ(firstExit, 0);
+    EXPECT_EQ(launchersWhenSecondAsked, 1u);
+    EXPECT_TRUE(medium.SetupLog().empty());
+}
+
+// The first launcher waits at the upgrade box of the main product (its marker set) when a later
+// one starts. The later one sets its own marker for the same upgrade, and the marker stays while
+// the main product's setup runs, whatever the first did meanwhile.
+TEST(LaterLauncher, KeepsItsUpgradeMarkerWhileItsMainProductSetupRuns) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    for (const Product& p : kNormalCompanions)
+        ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row)));
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
+    WriteFileText(hold, "");
+    const std::string launcher = "\"" + medium.LauncherPath() + "\"";
+
+    // The first answers its upgrade box only once the later launcher's setup runs.
+    std::atomic<bool> firstAtUpgradeBox{false};
+    long firstExit = -2;
+    LauncherSession first(
+        {{CHOOSE_SCRIVO, nullptr}, {IDOK, nullptr}, {IDOK, [&] {
+                                                         firstAtUpgradeBox = true;
+                                                         const DWORD since = GetTickCount();
+                                                         while (medium.SetupLog().empty() &&
+                                                                GetTickCount() - since < 120000)
+                                                             Sleep(50);
+                                                     }}});
+    std::thread firstRun([&] { firstExit = first.Run(launcher); });
+    while (!firstAtUpgradeBox)
+        Sleep(50);
+    ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+
+    bool markerWhileSetupRan = false;
+    std::thread beside([&] {
+        const DWORD since = GetTickCount();
+        while (medium.SetupLog().empty() && GetTickCount() - since < 120000)
+            Sleep(50);
+        firstRun.join();
+        markerWhileSetupRan = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
+        DeleteFileA(hold.c_str());
+    });
+    LauncherSession second(
+        {{CHOOSE_SCRIVO, nullptr}, {IDOK, nullptr}, {IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(second.Run(launcher), 0) << second.Transcript();
+    beside.join();
+    EXPECT_EQ(firstExit, 0);
+    EXPECT_TRUE(markerWhileSetupRan);
+    EXPECT_EQ(medium.SetupLog().size(), 1u);
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
 }
 
 const char kRemoved[] = "Existing installations successfully removed.";
