@@ -64,120 +64,98 @@ bool CMainFrame::OnCmdMsg(UINT id) {
 }
 
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // The window protocol's decisions come first: they depend on what is running, not on it.
     switch (msg) {
-    case WM_CLOSE:
-        OnCloseRequest();
+    case WM_STARTSETUP:
+        OnProtocolMessage(ProtocolMessage::Start);
         return 0;
     case WM_PACKAGEDONE:
-        OnSignalArrival(static_cast<DWORD>(GetMessageTime()));
+        OnProtocolMessage(
+            ProtocolMessage::Signal,
+            static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - m_dwPackageStartTick) < 0);
         return 0;
-    case WM_STARTSETUP:
-        // The driver runs once per launcher; another program posting the message again would
-        // start the whole run a second time.
-        if (m_bStarted) {
-            TraceMessage("CMainFrame::OnStartSetup() already started, message ignored\n");
-            return 0;
+    case WM_CLOSE:
+        OnProtocolMessage(ProtocolMessage::Close);
+        return 0;
+    }
+    return RunHandler([&] {
+        switch (msg) {
+        case WM_CREATE:
+            return static_cast<LRESULT>(OnCreate(reinterpret_cast<CREATESTRUCTA*>(lParam)));
+        case WM_SETFOCUS:
+            OnSetFocus();
+            return LRESULT{0};
+        case WM_TIMER:
+            OnTimer(wParam);
+            break;
+        case WM_DESTROY:
+            OnDestroy();
+            break;
         }
-        m_bStarted = true;
-        break;
-    }
+        return CFrameWnd::WindowProc(msg, wParam, lParam);
+    });
+}
 
+template <typename Handler> LRESULT CMainFrame::RunHandler(Handler handler) {
     ++m_nHandlerDepth;
-    LRESULT result = 0;
-    switch (msg) {
-    case WM_CREATE:
-        result = OnCreate(reinterpret_cast<CREATESTRUCTA*>(lParam));
-        break;
-    case WM_SETFOCUS:
-        OnSetFocus();
-        break;
-    case WM_TIMER:
-        OnTimer(wParam);
-        result = CFrameWnd::WindowProc(msg, wParam, lParam);
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        result = CFrameWnd::WindowProc(msg, wParam, lParam);
-        break;
-    case WM_STARTSETUP:
-        result = OnStartSetup(wParam, lParam);
-        break;
-    default:
-        result = CFrameWnd::WindowProc(msg, wParam, lParam);
-        break;
-    }
+    const LRESULT result = handler();
     --m_nHandlerDepth;
-
-    if (m_nHandlerDepth == 0 && m_hWnd)
-        AfterHandlers();
-    return result;
-}
-
-void CMainFrame::OnCloseRequest() {
-    if (m_nHandlerDepth == 0) {
-        OnClose();
-        return;
-    }
-    // A handler waits in a box, a dialog or the Installer's removal, whose loop dispatched this
-    // close. Destroying the frame now would pull it from under that handler; making the user
-    // answer first would keep this launcher (and its upgrade marker) beside a later one. So the
-    // marker goes now, the launcher's boxes end as if cancelled, and the frame closes as soon as
-    // the handler has returned.
-    if (m_bCloseRequested)
-        return;
-    m_bCloseRequested = true;
-    DeleteUpgradeMarker();
-    CancelModalLoops();
-}
-
-void CMainFrame::OnSignalArrival(DWORD postedAt) {
-    if (!m_bPackageRunning) {
-        TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
-        return;
-    }
-    // A second signal of the package before, or a stray one that waited in the queue while
-    // the next package was started.
-    if (static_cast<LONG>(postedAt - m_dwPackageStartTick) < 0) {
-        TraceMessage("CMainFrame::OnPackageSignal() signal posted before the running package was "
-                     "started, ignored\n");
-        return;
-    }
-    if (m_bCloseRequested) {
-        TraceMessage("CMainFrame::OnPackageSignal() closing, signal ignored\n");
-        return;
-    }
-    if (m_nHandlerDepth > 0) {
-        m_bSignalKept = true;
-        return;
-    }
-    TakeSignal();
-}
-
-void CMainFrame::AfterHandlers() {
-    if (m_bCloseRequested) {
-        m_bCloseRequested = false;
+    if (m_nHandlerDepth > 0 || !m_hWnd)
+        return result;
+    // No handler waits any more: a close or a signal that came meanwhile is taken now.
+    if (m_phase == RunPhase::Closing) {
         m_bSignalKept = false;
         OnClose();
     } else if (m_bSignalKept) {
         m_bSignalKept = false;
-        TakeSignal();
+        OnProtocolMessage(ProtocolMessage::Signal);
     }
+    return result;
 }
 
-void CMainFrame::TakeSignal() {
-    ++m_nHandlerDepth;
-    OnPackageSignal(0, 0);
-    --m_nHandlerDepth;
-    if (m_nHandlerDepth == 0 && m_hWnd)
-        AfterHandlers();
+void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage) {
+    switch (ReactTo(m_phase, message, m_nHandlerDepth > 0, postedBeforePackage)) {
+    case Reaction::Handle:
+        if (message == ProtocolMessage::Start) {
+            m_phase = RunPhase::Driving;
+            RunHandler([&] { return OnStartSetup(0, 0); });
+        } else {
+            m_phase = RunPhase::FinishingPackage;
+            RunHandler([&] { return OnPackageSignal(0, 0); });
+        }
+        break;
+    case Reaction::Keep:
+        m_bSignalKept = true;
+        break;
+    case Reaction::CloseNow:
+        OnClose();
+        break;
+    case Reaction::CloseAfterHandler:
+        m_phase = RunPhase::Closing;
+        DeleteUpgradeMarker();
+        CancelModalLoops();
+        break;
+    case Reaction::IgnoreAlreadyStarted:
+        TraceMessage("CMainFrame::OnStartSetup() already started, message ignored\n");
+        break;
+    case Reaction::IgnoreNoPackageRunning:
+        TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
+        break;
+    case Reaction::IgnorePostedBeforePackage:
+        TraceMessage("CMainFrame::OnPackageSignal() signal posted before the running package was "
+                     "started, ignored\n");
+        break;
+    case Reaction::IgnoreClosing:
+        if (message == ProtocolMessage::Signal)
+            TraceMessage("CMainFrame::OnPackageSignal() closing, signal ignored\n");
+        break;
+    }
 }
 
 bool CMainFrame::IsCloseRequested() const {
     MSG queued;
     const bool closeQueued =
         PeekMessageA(&queued, m_hWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE | PM_NOYIELD) != 0;
-    return closeQueued || m_bCloseRequested;
+    return closeQueued || m_phase == RunPhase::Closing;
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
@@ -205,6 +183,7 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::OnClose() {
+    m_phase = RunPhase::Closed;
     DeleteUpgradeMarker();
     CFrameWnd::WindowProc(WM_CLOSE, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "framework/Wnd.h"
+#include "launcher/RunPhase.h"
 #include "launcher/SetupState.h"
 
 class CVel12App;
@@ -53,8 +54,8 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // The user's choices (ui/Preferences.cpp).
     BOOL CollectUserPreferences();
 
-    // True once the run is to end: a close was taken while a handler waited, or one waits in
-    // the queue. Nothing is removed or started after that.
+    // True once the run is to end: a close came while a handler waited, or one waits in the
+    // queue. Nothing is removed or started after that.
     bool IsCloseRequested() const;
 
     // A message box owned by the frame, titled with the launcher's box title.
@@ -77,31 +78,23 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // Ends the run: posts WM_CLOSE to the frame; answers 0 for the handler to return.
     LRESULT Close();
 
-    // The window protocol: what a close, a completion signal and the start message do, decided
-    // by whether a handler of this frame is running and whether a package runs.
-    void OnCloseRequest();
-    void OnSignalArrival(DWORD postedAt);
-    // Runs once no handler of this frame is running any more: a close taken meanwhile, then a
-    // signal kept meanwhile.
-    void AfterHandlers();
-    void TakeSignal();
+    // The window protocol: the start message, a completion signal or a close, decided by the
+    // run's phase (see RunPhase.h) and acted on here.
+    void OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage = false);
+    // Runs a message handler of the frame; once no handler is running any more, takes a close or
+    // a signal that came while one waited.
+    template <typename Handler> LRESULT RunHandler(Handler handler);
 
     CVel12App& m_theApp;
     CLauncherView m_wndView;
+    RunPhase m_phase = RunPhase::Created;
     // Depth of message handlers of this frame running now; above 1 while a handler waits in a
     // modal loop that dispatches another message to the frame.
     int m_nHandlerDepth = 0;
-    bool m_bStarted = false;
-    // A close arrived while a handler waited: the upgrade marker is gone, the launcher's boxes
-    // have ended, and the frame closes as soon as the handler returns.
-    bool m_bCloseRequested = false;
-    // A component setup has been started and its completion signal not yet handled; it was
-    // started at m_dwPackageStartTick, so a signal posted before then is not its end.
-    bool m_bPackageRunning = false;
-    DWORD m_dwPackageStartTick = 0; // set by RunInstall
-    // The running package's signal arrived while a handler waited; it is handled once the
-    // handler has returned.
+    // The running package's signal came while a handler waited.
     bool m_bSignalKept = false;
+    // When the running package's setup was started: a signal posted before is not its end.
+    DWORD m_dwPackageStartTick = 0; // set by RunInstall
 };
 
 // Upgrade marker: the sub-key "UpgradeInstall" of HKEY_LOCAL_MACHINE "SOFTWARE\Scrivo".

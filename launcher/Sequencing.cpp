@@ -62,7 +62,7 @@ BOOL CMainFrame::InstallNextPackage(int index) {
 
     if (started) {
         m_nCurrentPackage = index + 1;
-        m_bPackageRunning = true;
+        m_phase = RunPhase::WaitingForPackage;
         return TRUE;
     }
     if (IsCloseRequested())
@@ -76,7 +76,6 @@ BOOL CMainFrame::InstallNextPackage(int index) {
 }
 
 LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
-    m_bPackageRunning = false;
 
     CWaitDlg wait;
     wait.m_strText.Load(LocalizeId(IDS_PLEASE_WAIT));
