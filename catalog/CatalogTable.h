@@ -43,10 +43,8 @@ inline constexpr LangStruct kVocoraVariants[NUM_LANGUAGES] = {
     {"Vocora", "VocoraES\\vocorasetup.exe", 0},
     {"Vocora", "VocoraNO\\vocorasetup.exe", 0}};
 
-// The rows in installation order. Rows 44 to 54 repeat rows 1 to 11 (the previous generation
-// installed under the same products); rows 55 to 64 are the former French edition, known only
-// to detect and remove it (row 64 shares its product with row 11).
-inline constexpr CatalogEntry kCatalog[NUM_COMPONENTS] = {
+// The current generation's rows 0 to 43, in installation order.
+inline constexpr CatalogEntry kCurrentRows[NUMSCRIVO4_COMPONENTS] = {
     /*  0 */ {"{F4C0F650-7C94-44DC-AA7A-E88459C4A953}", 3, 3, 3, "Tavlo",
               "{27461ADD-114D-41C4-8CA0-9D31078CC4D1}", 0, "Tavlo\\tavlosetup.exe", 0, 0, 0, 0,
               CatalogVariants::None, LANGUAGE_NONE},
@@ -251,113 +249,88 @@ inline constexpr CatalogEntry kCatalog[NUM_COMPONENTS] = {
     {"{06FA962B-DAE2-4FBA-93EF-C20638DED950}", 9, 1, 1, "Acapela Australian English \"Tyler\"",
      "{8EC0489D-93D5-42D2-8B1E-94A1D4E2D6B8}", 2, "AcapelaTyler\\acapelatylersetup.exe", 1, 1, 0, 1,
      CatalogVariants::None, LANGUAGE_ENGLISH},
-    /* 44 */
-    {"{8C93D857-423F-4798-B5E3-FFE5506E6F1A}", 4, 0, 96, "Scrivo",
-     "{EDB3C7FB-0A05-4CFB-94EE-E0ED6077CF70}", 0, "Scrivo\\scrivosetup.exe", 0, 0, 1, 0,
-     CatalogVariants::Scrivo, LANGUAGE_NONE},
-    /* 45 */
-    {"{C5E47E72-752E-435A-820B-4E59C57AD91F}", 4, 0, 96, "Vocora",
-     "{813E87C4-1C29-4A76-A6A8-15A1D6E0C577}", 0, "Vocora\\vocorasetup.exe", 1, 1, 1, 0,
-     CatalogVariants::Vocora, LANGUAGE_NONE},
-    /* 46 */
-    {"{745071DA-05BF-4980-AB66-207BBDE7A725}", 9, 1, 1, "Acapela Core Files",
-     "{4AFC4908-10C0-4222-A678-33520EACCC92}", 0, "AcapelaCore\\acapelacoresetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 47 */
-    {"{2D339FCF-AC8C-4D00-B2CB-02706659DE89}", 9, 1, 1,
-     "Acapela United Kingdom English (Lucy and Graham)", "{3428B7BA-E804-4F89-BFDA-093DB0929BD1}",
-     2, "AcapelaUK\\acapelauksetup.exe", 1, 1, 0, 1, CatalogVariants::None, LANGUAGE_ENGLISH},
-    /* 48 */
-    {"{7497C4C1-9673-42E2-A189-CE0025391128}", 9, 1, 1,
-     "Acapela North American English (Heather and Ryan)", "{84F4D0DB-C95C-4086-A381-D3DBDAFA507D}",
-     2, "AcapelaNA\\acapelanasetup.exe", 1, 1, 0, 1, CatalogVariants::None, LANGUAGE_ENGLISH},
-    /* 49 */
-    {"{0C91BDE5-E6FF-4E93-AC8F-D416F04745C0}", 9, 1, 1,
-     "Acapela Fran\xe7"
-     "ais europ\xe9"
-     "en (Claire, Julie, Margaux, Antoine et Bruno)",
-     "{E89B8FE7-60B0-44EE-B186-EE5A67C0BDF6}", 2, "AcapelaFR\\acapelafrsetup.exe", 1, 1, 0, 1,
-     CatalogVariants::None, LANGUAGE_FRENCH},
-    /* 50 */
-    {"{C9A8F79B-954F-442C-9A32-1A8849A8DD9F}", 9, 1, 1,
-     "Acapela Fran\xe7"
-     "ais canadien (Louise)",
-     "{E4B765D2-D029-4508-81F3-AA0B244DAC82}", 2, "AcapelaCFR\\acapelacfrsetup.exe", 1, 1, 0, 1,
-     CatalogVariants::None, LANGUAGE_FRENCH},
-    /* 51 */
-    {"{B655845B-BC25-4393-8E44-C63A0A412DF2}", 9, 1, 1,
-     "Acapela espa\xf1"
-     "ol latinoamericano (Rosa)",
-     "{878239A1-8647-43C5-99C2-9C1385A4D8A0}", 2, "AcapelaSA\\acapelasasetup.exe", 1, 1, 0, 1,
-     CatalogVariants::None, LANGUAGE_SPANISH},
-    /* 52 */
-    {"{E0B47D50-B512-4BEE-A648-0E832BF4AA5A}", 9, 1, 1,
-     "Acapela espa\xf1"
-     "ol europeo (Maria)",
-     "{4C28E3DE-CD68-4DCC-8527-5529BDA6F1CF}", 2, "AcapelaSE\\acapelasesetup.exe", 1, 1, 0, 1,
-     CatalogVariants::None, LANGUAGE_SPANISH},
-    /* 53 */
-    {"{27948445-3E7B-4F34-8D89-5F5913B8E74D}", 9, 1, 1, "Acapela Deutsch (Sarah und Klaus)",
-     "{F931EB94-D345-42FF-9682-931CE7D9DBC7}", 2, "AcapelaDE\\acapeladesetup.exe", 1, 1, 0, 1,
-     CatalogVariants::None, LANGUAGE_GERMAN},
-    /* 54 */
-    {"{477641C3-4AEC-4514-A4DF-F810FA0F768E}", 9, 1, 1, "Acapela Norwegian (Kari)",
-     "{0FC2D898-149A-4B9D-B8BE-F260D24DEA10}", 2, "AcapelaNO\\acapelanosetup.exe", 1, 1, 0, 1,
-     CatalogVariants::None, LANGUAGE_NORWEGIAN},
-    /* 55 */
-    {"{CF228CB4-F0FC-45AC-AFDB-1E8696BCFD35}", 0, 0, 0, "Scrivo Fr",
-     "{296F383A-EB3B-4299-93BA-5783EF1230A9}", 0, "ScrivoFr\\scrivofrsetup.exe", 0, 0, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 56 */
-    {"{E843A7BE-14CC-4587-AAD4-A2149E5085F6}", 0, 0, 0, "Vocora Fr",
-     "{274991FD-A1FA-400C-AED6-B2160F9B4C0D}", 0, "VocoraFr\\vocorafrsetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 57 */
-    {"{C576C458-4A66-4E35-9E72-9D16D705572F}", 0, 0, 0, "Acapela Fr Noyau",
-     "{BD266996-C8AB-4B04-BE9A-87BC05D5E9DA}", 2, "AcapelaFrNoyau\\acapelafrnoyausetup.exe", 1, 1,
-     0, 0, CatalogVariants::None, LANGUAGE_NONE},
-    /* 58 */
-    {"{B51F79C8-AB69-4F04-B48A-BD83C26003CE}", 0, 0, 0, "Acapela United Kingdom",
-     "{FD7A52F1-26DE-42C1-8619-FE4A42F8282F}", 3, "AcapelaFrUK\\acapelafruksetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 59 */
-    {"{634162DC-9C63-4B25-8EDF-3D8EDA01F790}", 0, 0, 0,
-     "Acapela nord-am\xe9"
-     "ricain",
-     "{8C1B8CCA-E309-4ABF-8FBF-2CC3942BB621}", 3, "AcapelaFrNA\\acapelafrnasetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 60 */
-    {"{D48E11B2-61B1-4779-B15B-80E047CA5137}", 0, 0, 0,
-     "Acapela fran\xe7"
-     "ais",
-     "{BA98BF60-19F5-48EF-B987-6C2EE105396C}", 3, "AcapelaFrFR\\acapelafrfrsetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 61 */
-    {"{0256A7ED-3362-498C-8B94-C46CAF5F1E9A}", 0, 0, 0,
-     "Acapela fran\xe7"
-     "ais canadien (Louise)",
-     "{803A5A3B-9BEE-40BE-886C-5C26B9AD3675}", 3, "AcapelaFrCFR\\acapelafrcfrsetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 62 */
-    {"{41CF6F21-81BA-459C-BCD9-519468FD8E53}", 0, 0, 0,
-     "Acapela Espa\xf1"
-     "ol",
-     "{915D9041-26F8-4C41-B2DA-56DF0559C97C}", 3, "AcapelaFrES\\acapelafressetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 63 */
-    {"{979E5165-925B-4E9C-BEF3-9FF1CB004A27}", 0, 0, 0, "Acapela German",
-     "{060AD5B4-CE8F-4F43-B274-DE5212715955}", 3, "AcapelaFrDE\\acapelafrdesetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
-    /* 64 */
-    {"{477641C3-4AEC-4514-A4DF-F810FA0F768E}", 0, 0, 0, "Acapela Norwegian",
-     "{0FC2D898-149A-4B9D-B8BE-F260D24DEA10}", 3, "AcapelaFrNO\\acapelafrnosetup.exe", 1, 1, 0, 0,
-     CatalogVariants::None, LANGUAGE_NONE},
 };
 
-namespace catalog_checks {
+// The former French edition's rows 55 to 64, known only to detect and remove it (row 64 shares
+// its product with row 11).
+inline constexpr CatalogEntry
+    kFrenchEditionRows[NUM_COMPONENTS - NUMSCRIVO4_COMPONENTS - NUMSCRIVO3_COMPONENTS] = {
+        /* 55 */
+        {"{CF228CB4-F0FC-45AC-AFDB-1E8696BCFD35}", 0, 0, 0, "Scrivo Fr",
+         "{296F383A-EB3B-4299-93BA-5783EF1230A9}", 0, "ScrivoFr\\scrivofrsetup.exe", 0, 0, 0, 0,
+         CatalogVariants::None, LANGUAGE_NONE},
+        /* 56 */
+        {"{E843A7BE-14CC-4587-AAD4-A2149E5085F6}", 0, 0, 0, "Vocora Fr",
+         "{274991FD-A1FA-400C-AED6-B2160F9B4C0D}", 0, "VocoraFr\\vocorafrsetup.exe", 1, 1, 0, 0,
+         CatalogVariants::None, LANGUAGE_NONE},
+        /* 57 */
+        {"{C576C458-4A66-4E35-9E72-9D16D705572F}", 0, 0, 0, "Acapela Fr Noyau",
+         "{BD266996-C8AB-4B04-BE9A-87BC05D5E9DA}", 2, "AcapelaFrNoyau\\acapelafrnoyausetup.exe", 1,
+         1, 0, 0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 58 */
+        {"{B51F79C8-AB69-4F04-B48A-BD83C26003CE}", 0, 0, 0, "Acapela United Kingdom",
+         "{FD7A52F1-26DE-42C1-8619-FE4A42F8282F}", 3, "AcapelaFrUK\\acapelafruksetup.exe", 1, 1, 0,
+         0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 59 */
+        {"{634162DC-9C63-4B25-8EDF-3D8EDA01F790}", 0, 0, 0,
+         "Acapela nord-am\xe9"
+         "ricain",
+         "{8C1B8CCA-E309-4ABF-8FBF-2CC3942BB621}", 3, "AcapelaFrNA\\acapelafrnasetup.exe", 1, 1, 0,
+         0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 60 */
+        {"{D48E11B2-61B1-4779-B15B-80E047CA5137}", 0, 0, 0,
+         "Acapela fran\xe7"
+         "ais",
+         "{BA98BF60-19F5-48EF-B987-6C2EE105396C}", 3, "AcapelaFrFR\\acapelafrfrsetup.exe", 1, 1, 0,
+         0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 61 */
+        {"{0256A7ED-3362-498C-8B94-C46CAF5F1E9A}", 0, 0, 0,
+         "Acapela fran\xe7"
+         "ais canadien (Louise)",
+         "{803A5A3B-9BEE-40BE-886C-5C26B9AD3675}", 3, "AcapelaFrCFR\\acapelafrcfrsetup.exe", 1, 1,
+         0, 0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 62 */
+        {"{41CF6F21-81BA-459C-BCD9-519468FD8E53}", 0, 0, 0,
+         "Acapela Espa\xf1"
+         "ol",
+         "{915D9041-26F8-4C41-B2DA-56DF0559C97C}", 3, "AcapelaFrES\\acapelafressetup.exe", 1, 1, 0,
+         0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 63 */
+        {"{979E5165-925B-4E9C-BEF3-9FF1CB004A27}", 0, 0, 0, "Acapela German",
+         "{060AD5B4-CE8F-4F43-B274-DE5212715955}", 3, "AcapelaFrDE\\acapelafrdesetup.exe", 1, 1, 0,
+         0, CatalogVariants::None, LANGUAGE_NONE},
+        /* 64 */
+        {"{477641C3-4AEC-4514-A4DF-F810FA0F768E}", 0, 0, 0, "Acapela Norwegian",
+         "{0FC2D898-149A-4B9D-B8BE-F260D24DEA10}", 3, "AcapelaFrNO\\acapelafrnosetup.exe", 1, 1, 0,
+         0, CatalogVariants::None, LANGUAGE_NONE},
+};
 
 // Row i + kPreviousGenerationOffset repeats row i, for rows 1 to 11.
 constexpr int kPreviousGenerationOffset = NUMSCRIVO4_COMPONENTS - COMPONENT_SCRIVO;
+
+// Every row in installation order: the current generation; then rows 44 to 54, the products of
+// rows 1 to 11 as the previous generation installed them (the same codes, so the same installed
+// products); then the former French edition.
+struct CatalogRows {
+    CatalogEntry rows[NUM_COMPONENTS];
+    constexpr const CatalogEntry& operator[](int index) const { return rows[index]; }
+};
+
+constexpr CatalogRows AllCatalogRows() {
+    CatalogRows all{};
+    int next = 0;
+    for (const CatalogEntry& row : kCurrentRows)
+        all.rows[next++] = row;
+    for (int i = 0; i < NUMSCRIVO3_COMPONENTS; ++i)
+        all.rows[next++] = kCurrentRows[COMPONENT_SCRIVO + i];
+    for (const CatalogEntry& row : kFrenchEditionRows)
+        all.rows[next++] = row;
+    return all;
+}
+
+inline constexpr CatalogRows kCatalog = AllCatalogRows();
+
+namespace catalog_checks {
 
 constexpr bool SameText(const char* a, const char* b) {
     while (*a != '\0' && *a == *b) {
@@ -471,22 +444,6 @@ constexpr bool RowsWellFormed() {
     return true;
 }
 
-// Rows 44 to 54 are the products of rows 1 to 11 as the previous generation installed them.
-constexpr bool PreviousGenerationRepeatsRows() {
-    for (int i = 0; i < NUMSCRIVO3_COMPONENTS; ++i) {
-        const CatalogEntry& original = kCatalog[COMPONENT_SCRIVO + i];
-        const CatalogEntry& repeat = kCatalog[COMPONENT_SCRIVO + i + kPreviousGenerationOffset];
-        if (!SameText(original.pszProductCode, repeat.pszProductCode) ||
-            !SameText(original.pszComponentCode, repeat.pszComponentCode) ||
-            !SameText(original.pszSetupPath, repeat.pszSetupPath) ||
-            original.nMajor != repeat.nMajor || original.nMinor != repeat.nMinor ||
-            original.nBuild != repeat.nBuild) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Two rows share a product only where one row repeats another.
 constexpr int ProductRowOf(int index) {
     if (index >= NUMSCRIVO4_COMPONENTS && index < NUMSCRIVO4_COMPONENTS + NUMSCRIVO3_COMPONENTS) {
@@ -516,7 +473,6 @@ static_assert(VariantTableWellFormed(kScrivoVariants, "Scrivo"),
 static_assert(VariantTableWellFormed(kVocoraVariants, "Vocora"),
               "Vocora variants: one folder per language, the same setup program");
 static_assert(RowsWellFormed(), "every row: codes, setup path, version, flags, language");
-static_assert(PreviousGenerationRepeatsRows(), "rows 44 to 54 repeat rows 1 to 11");
 static_assert(SameText(kCatalog[NUM_COMPONENTS - 1].pszProductCode,
                        kCatalog[COMPONENT_ACAPELA_NO].pszProductCode) &&
                   SameText(kCatalog[NUM_COMPONENTS - 1].pszComponentCode,
