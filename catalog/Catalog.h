@@ -17,6 +17,10 @@ constexpr int NUM_LANGUAGES = 5;
 // replaces.
 constexpr const char* BABEL_PRODUCT_CODE = "{9FBA2C5C-4A22-483A-A55C-C49485EE42F3}";
 
+// The main product's registry key, below HKEY_LOCAL_MACHINE (where the upgrade marker lives)
+// and below HKEY_CURRENT_USER (its per-user settings, which the clean-up removes).
+constexpr const char* SCRIVO_REGISTRY_KEY = "SOFTWARE\\Scrivo";
+
 constexpr int NUM_COMPONENTS = 65;
 constexpr int NUMSCRIVO4_COMPONENTS = 44;
 constexpr int NUMSCRIVO3_COMPONENTS = 11;

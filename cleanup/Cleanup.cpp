@@ -11,7 +11,6 @@
 
 namespace {
 
-const char kScrivoSettingsKey[] = "SOFTWARE\\Scrivo";
 // "/clean3" examines the keyboard product, the main product, the speech add-on, the core and
 // the regional voice packs of rows 4 to 10.
 constexpr int CLEAN3_ROWS = 11;
@@ -41,6 +40,6 @@ int CSetupState::RemoveExistingInstallations(int mode) {
         }
         removed.push_back(row.pszProductCode);
     }
-    SHDeleteKeyA(HKEY_CURRENT_USER, kScrivoSettingsKey);
+    SHDeleteKeyA(HKEY_CURRENT_USER, SCRIVO_REGISTRY_KEY);
     return 1;
 }

@@ -34,8 +34,9 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
     if (IsCloseRequested())
         return Close();
 
-    if (m_theApp.m_bCleanAll || m_theApp.m_bClean3) {
-        if (RemoveExistingInstallations(m_theApp.m_bCleanAll ? 0 : 1))
+    const CVel12App& app = TheApp();
+    if (app.m_bCleanAll || app.m_bClean3) {
+        if (RemoveExistingInstallations(app.m_bCleanAll ? 0 : 1))
             m_app.DoMessageBox("Existing installations successfully removed.", MB_ICONINFORMATION);
         else
             m_app.DoMessageBox(m_strError, MB_ICONERROR);

@@ -44,8 +44,11 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
     return RegisterNamedWindowClass(wc);
 }
 
-CMainFrame::CMainFrame(CVel12App& app)
-    : CFrameWnd(app), CSetupState(BuildDistribution()), m_theApp(app) {}
+CMainFrame::CMainFrame(CVel12App& app) : CFrameWnd(app), CSetupState(BuildDistribution()) {}
+
+const CVel12App& CMainFrame::TheApp() const {
+    return static_cast<const CVel12App&>(m_app);
+}
 
 CMainFrame::~CMainFrame() = default;
 

@@ -77,6 +77,8 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     void ChooseLanguage();
     // Ends the run: posts WM_CLOSE to the frame; answers 0 for the handler to return.
     LRESULT Close();
+    // The application object the frame was made with (the framework keeps it as its base).
+    const CVel12App& TheApp() const;
 
     // The window protocol: the start message, a completion signal or a close, decided by the
     // run's phase (see RunPhase.h) and acted on here.
@@ -85,7 +87,6 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // a signal that came while one waited.
     template <typename Handler> LRESULT RunHandler(Handler handler);
 
-    CVel12App& m_theApp;
     CLauncherView m_wndView;
     RunPhase m_phase = RunPhase::Created;
     // Depth of message handlers of this frame running now; above 1 while a handler waits in a

@@ -4,14 +4,14 @@
 #include "framework/Handle.h"
 
 namespace {
-const char kScrivoKey[] = "SOFTWARE\\Scrivo";
 const char kUpgradeMarker[] = "UpgradeInstall";
 } // namespace
 
 int SetUpgradeMarker() {
     UniqueHKey scrivo;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kScrivoKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, scrivo.put(), nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, SCRIVO_REGISTRY_KEY, 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, scrivo.put(),
+                        nullptr) != ERROR_SUCCESS)
         return 0;
     UniqueHKey marker;
     return RegCreateKeyExA(scrivo.get(), kUpgradeMarker, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -28,5 +28,5 @@ int DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName)
 }
 
 int DeleteUpgradeMarker() {
-    return DeleteRegistrySubKey(HKEY_LOCAL_MACHINE, kScrivoKey, kUpgradeMarker);
+    return DeleteRegistrySubKey(HKEY_LOCAL_MACHINE, SCRIVO_REGISTRY_KEY, kUpgradeMarker);
 }

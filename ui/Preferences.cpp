@@ -22,7 +22,7 @@ BOOL CMainFrame::CollectUserPreferences() {
     // The add-on needs Windows Vista or later except in English.
     const bool bVocoraVariant = vocora.pLangStructs[m_nLanguage].bAvailable != 0;
     const bool bAddOnOffered =
-        (m_nLanguage == LANGUAGE_ENGLISH || m_theApp.IsVistaOrLater()) && bVocoraVariant;
+        (m_nLanguage == LANGUAGE_ENGLISH || TheApp().IsVistaOrLater()) && bVocoraVariant;
     productDialog.m_bEnableVocoraOnly = scrivo.bInstalled && bAddOnOffered;
     productDialog.m_bEnableScrivoAndVocora = bAddOnOffered;
     productDialog.m_bEnableAddVoices = scrivo.bInstalled ? TRUE : FALSE;
