@@ -18,13 +18,14 @@ DWORD g_nTraceFlags = 0;
 DWORD g_dwTraceFlagsTick = 0;
 
 // A send to the viewer that gives up after TRACE_SEND_TIMEOUT_MS, or at once when the system
-// already sees the viewer as hung. A send that does not complete switches sending off until the
-// next flags query.
+// already sees the viewer as hung. A viewer that has not taken a send in time is dropped for the
+// rest of the process, as if none had been found: one that answers, but late, would otherwise
+// cost every later call the whole time-out again.
 bool SendToViewer(UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
     if (SendMessageTimeoutA(g_hTraceWnd, msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK,
                             TRACE_SEND_TIMEOUT_MS, result))
         return true;
-    g_nTraceFlags = 0;
+    g_hTraceWnd = nullptr;
     return false;
 }
 

@@ -44,7 +44,8 @@ int CMainFrame::LookForScrivoIcon(int folderId, CString& path) {
     char* folder = path.GetBuffer(MAX_PATH);
     const HRESULT hres = SHGetFolderPathA(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, folder);
     path.ReleaseBuffer();
-    if (FAILED(hres)) {
+    // Windows answers S_FALSE, with an empty buffer, for a folder that does not exist.
+    if (hres != S_OK) {
         TraceMessage("CMainFrame::LookForScrivoIcon: Couldn't get standard directory: %d hres=%x\n",
                      folderId, static_cast<unsigned>(hres));
         path.Empty();

@@ -1,11 +1,14 @@
-// The launcher frame in the test's own process: the clean-up switches of the command line and
-// the watchdog's reaction to timer messages of any id.
+// The launcher frame in the test's own process: the clean-up switches of the command line, the
+// watchdog's reaction to timer messages of any id, and the frame closing itself through its
+// watchdog timer and its message loop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
+#include "launcher/Watchdog.h"
+#include "tests/harness/Harness.h"
 #include "tests/support/TestFrame.h"
 
 namespace {
@@ -83,5 +86,65 @@ TEST_P(WatchdogOnFrame, AnyTimerClosesTheFrameOnlyAfterTheHour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimerIds, WatchdogOnFrame, testing::Values(100, 7, 0));
+
+// The frame with its watchdog timer running and the run's start some time ago, its messages
+// handled by a message loop as the launcher's: after the hour the frame closes itself, removes
+// the upgrade marker and ends the loop; before it, tick after tick leaves the frame as it is.
+// The timer ticks every few milliseconds here instead of every minute.
+struct WatchdogRunCase {
+    const char* name;
+    DWORD startedAgoMs;
+    bool closes;
+};
+
+class WatchdogRun : public testing::TestWithParam<WatchdogRunCase> {};
+
+TEST_P(WatchdogRun, TheFrameClosesItselfOnlyAfterTheHour) {
+    const WatchdogRunCase& c = GetParam();
+    TestFrame test;
+    ASSERT_TRUE(test.Create());
+    const HWND frame = test.m_frame->m_hWnd;
+    ASSERT_EQ(SetUpgradeMarker(), 1);
+    // The start message that creation posted would run the driver: it is taken out unhandled.
+    MSG msg;
+    while (PeekMessageA(&msg, frame, WM_STARTSETUP, WM_STARTSETUP, PM_REMOVE)) {
+    }
+
+    test.m_frame->m_dwStartTick = GetTickCount() - c.startedAgoMs;
+    SetTimer(frame, ID_TIMER_WATCHDOG, 10, nullptr);
+    // Ends the loop if the frame has not closed by then.
+    const UINT_PTR patience = SetTimer(nullptr, 0, harness::kPatience, nullptr);
+    int watchdogTicks = 0;
+    bool quit = false;
+    while (watchdogTicks < 20) {
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == patience)
+            break;
+        if (msg.message == WM_TIMER && msg.hwnd == frame && msg.wParam == ID_TIMER_WATCHDOG)
+            ++watchdogTicks;
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, patience);
+
+    EXPECT_EQ(quit, c.closes);
+    EXPECT_EQ(IsWindow(frame) != FALSE, !c.closes);
+    EXPECT_EQ(harness::KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Scrivo\\UpgradeInstall"),
+              !c.closes);
+    if (c.closes) {
+        EXPECT_EQ(msg.wParam, 0u); // the exit code of the loop
+    }
+    DeleteUpgradeMarker();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, WatchdogRun,
+    testing::Values(WatchdogRunCase{"TenSecondsBeforeTheHour", WATCHDOG_LIMIT_MS - 10000, false},
+                    WatchdogRunCase{"OneSecondAfterTheHour", WATCHDOG_LIMIT_MS + 1000, true}),
+    [](const testing::TestParamInfo<WatchdogRunCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

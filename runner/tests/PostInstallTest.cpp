@@ -277,4 +277,54 @@ TEST_F(PostInstall, AFailingFolderQueryCountsAsNotFound) {
                                                       "hres=80070002\n"});
 }
 
+// Windows answers the folder query for a folder that does not exist with S_FALSE, a success
+// code, and an empty buffer; Wine answers an error there. While this lives, the program's calls
+// of SHGetFolderPathA (the launcher's code linked into it among them) go to such an answer for
+// one folder: the import slot they call through points to the stand-in.
+extern "C" decltype(&SHGetFolderPathA) folderQuerySlot __asm__("__imp__SHGetFolderPathA@20");
+
+class FolderQueryAnswersFalse {
+  public:
+    explicit FolderQueryAnswersFalse(int folderId) {
+        s_folderId = folderId;
+        s_real = folderQuerySlot;
+        Point(&AnswerFalse);
+    }
+    ~FolderQueryAnswersFalse() { Point(s_real); }
+    FolderQueryAnswersFalse(const FolderQueryAnswersFalse&) = delete;
+    FolderQueryAnswersFalse& operator=(const FolderQueryAnswersFalse&) = delete;
+
+  private:
+    static HRESULT WINAPI AnswerFalse(HWND owner, int folderId, HANDLE token, DWORD flags,
+                                      LPSTR path) {
+        if (folderId != s_folderId)
+            return s_real(owner, folderId, token, flags, path);
+        path[0] = '\0';
+        return S_FALSE;
+    }
+    static void Point(decltype(&SHGetFolderPathA) target) {
+        DWORD protection = 0;
+        VirtualProtect(&folderQuerySlot, sizeof folderQuerySlot, PAGE_READWRITE, &protection);
+        folderQuerySlot = target;
+        VirtualProtect(&folderQuerySlot, sizeof folderQuerySlot, protection, &protection);
+    }
+    static inline int s_folderId = 0;
+    static inline decltype(&SHGetFolderPathA) s_real = nullptr;
+};
+
+// An empty answer names no folder: the probe looks for nothing at the root of a drive.
+TEST_F(PostInstall, AFolderQueryAnsweringFalseCountsAsNotFound) {
+    CString path = "stale";
+    int found = 0;
+    {
+        const FolderQueryAnswersFalse missing(CSIDL_COMMON_DESKTOPDIRECTORY);
+        found = m_frame.LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path);
+    }
+
+    EXPECT_EQ(found, 0);
+    EXPECT_TRUE(path.IsEmpty());
+    EXPECT_EQ(TracedTexts(), std::vector<std::string>{"CMainFrame::LookForScrivoIcon: Couldn't "
+                                                      "get standard directory: 25 hres=1\n"});
+}
+
 } // namespace

@@ -1,13 +1,19 @@
 // The trace channel of the real programs against the real trace viewer: the bytes of each
 // record, the flags and their one-second cache, the single look-up of the viewer, and a viewer
-// that hangs.
+// that hangs or answers late.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <fstream>
 #include <string>
 
+#include "catalog/Catalog.h"
+#include "catalog/Distribution.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/harness/Session.h"
 
 using namespace harness;
 
@@ -105,6 +111,73 @@ TEST(TraceChannel, AHungViewerDelaysTheProgramsOnlyForABoundedTime) {
     EXPECT_EQ(RunTraceCall("text:a text:b sleep:1100 text:c text:d"), 0);
     ChildProcess ping = ChildProcess::Start("\"" + BinPath("pkgping.exe") + "\"");
     EXPECT_EQ(ping.Wait(), 0);
+}
+
+// A viewer that keeps answering, but each message only three seconds after it came, longer than
+// a program waits for it.
+class LateViewer {
+  public:
+    LateViewer()
+        : m_log(m_folder.File("late.log")),
+          m_process(ChildProcess::Start("\"" + BinPath("hungviewer.exe") + "\" 3000 \"" + m_log +
+                                        "\"")) {}
+    bool IsRunning() const {
+        return WaitForWindow("MfxTraceWindow", nullptr, m_process.Id()) != nullptr;
+    }
+    // The flags queries and texts it has received so far.
+    int Received() const {
+        std::ifstream in(m_log);
+        int lines = 0;
+        for (std::string line; std::getline(in, line);)
+            ++lines;
+        return lines;
+    }
+
+  private:
+    TempFolder m_folder;
+    std::string m_log;
+    ChildProcess m_process;
+};
+
+// Calls more than a second apart, each of which would ask for the flags again: once a send has
+// not completed in time, the program no longer talks to that viewer.
+TEST(TraceChannel, AViewerThatAnswersLateIsLeftAloneAfterItsFirstLateAnswer) {
+    LateViewer viewer;
+    ASSERT_TRUE(viewer.IsRunning());
+    std::string calls;
+    for (int round = 0; round < 6; ++round)
+        calls += "text:a text:b text:c sleep:1100 ";
+    ChildProcess call = ChildProcess::Start("\"" + BinPath("tracecall.exe") + "\" " + calls);
+    EXPECT_EQ(call.Wait(kPatience), 0);
+    EXPECT_LE(viewer.Received(), 1);
+}
+
+// A whole add-voices run beside that viewer: each program that traces (the launcher and pkgping
+// after each of the three packages) gives it up at its first late answer. Without a viewer the
+// run takes some 12 seconds; waiting out every trace line took it past 90.
+TEST(TraceChannel, AViewerThatAnswersLateCostsAWholeRunOneTimeOutPerProgram) {
+    InstalledRows installed;
+    const std::string scrivoFolder = "C:\\Program Files\\Scrivo";
+    ASSERT_TRUE(installed.Install(COMPONENT_SCRIVO, "4.0.96", scrivoFolder));
+    std::ofstream(scrivoFolder + "\\SCLang.txt") << "French";
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    LateViewer viewer;
+    ASSERT_TRUE(viewer.IsRunning());
+
+    LauncherSession session({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\"", 60000), 0);
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    EXPECT_LE(viewer.Received(), 4);
+
+    // The packages the run installed go too: the tests of this program share a prefix.
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        const std::string code = PackageForRow(row, "").productCode;
+        if (row != COMPONENT_SCRIVO && medium.TheDistribution().bAvailable[row] && !code.empty() &&
+            IsProductInstalled(code.c_str()))
+            RemoveProduct(code.c_str());
+    }
+    DeleteFileA((scrivoFolder + "\\SCLang.txt").c_str());
 }
 
 } // namespace
