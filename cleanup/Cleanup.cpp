@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "detection/WindowsInstaller.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "cleanup/Cleanup.h"
 
 namespace {
 
@@ -25,17 +26,17 @@ bool WasRemoved(const std::vector<const char*>& removed, const char* productCode
 
 } // namespace
 
-int CSetupState::RemoveExistingInstallations(int mode) {
+int RemoveExistingInstallations(CSetupState& state, int mode) {
     const int rows = mode ? CLEAN3_ROWS : NUM_COMPONENTS;
     // Several rows name the same product (the previous-generation rows repeat rows 1 to 11):
     // the survey marks them all installed, but the product is removed only once.
     std::vector<const char*> removed;
     for (int i = 0; i < rows; ++i) {
-        const ComponentStruct& row = m_Components[i];
+        const ComponentStruct& row = state.m_Components[i];
         if (!row.bInstalled || WasRemoved(removed, row.pszProductCode))
             continue;
         if (!UninstallProduct(nullptr, row.pszProductCode, 0)) {
-            m_strError.Format("Could not uninstall: %s", row.pszName);
+            state.m_strError.Format("Could not uninstall: %s", row.pszName);
             return 0;
         }
         removed.push_back(row.pszProductCode);

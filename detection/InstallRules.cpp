@@ -1,6 +1,7 @@
 // The install decision rules: whether this run installs a row, and which version of it the
 // machine will have afterwards. Every answer is computed afresh from the current rows.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "detection/InstallRules.h"
 
 #include <cstdint>
 
@@ -57,50 +58,51 @@ bool IsOlderVersion(int aMajor, int aMinor, int aBuild, int bMajor, int bMinor, 
     return part(aBuild) < part(bBuild);
 }
 
-bool CSetupState::NeedsUpgrade(int index) const {
+bool NeedsUpgrade(const CSetupState& state, int index) {
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const ComponentStruct& row = m_Components[index];
+    const ComponentStruct& row = state.m_Components[index];
     return row.bInstalled && IsOlderVersion(row.nInstMajor, row.nInstMinor, row.nInstBuild,
                                             row.nMajor, row.nMinor, row.nBuild);
 }
 
-bool CSetupState::ShouldInstall(int index) const {
+bool ShouldInstall(const CSetupState& state, int index) {
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const ComponentStruct& row = m_Components[index];
+    const ComponentStruct& row = state.m_Components[index];
 
-    if (IsUpgradeOnlyMode()) {
+    if (state.IsUpgradeOnlyMode()) {
         // A multi-language product is carried in the chosen language or not at all.
-        const bool carried =
-            row.bMultiLanguageProduct ? VariantAvailable(row, m_nLanguage) : row.bAvailable != 0;
-        return carried && row.bInstalled && NeedsUpgrade(index);
+        const bool carried = row.bMultiLanguageProduct ? VariantAvailable(row, state.m_nLanguage)
+                                                       : row.bAvailable != 0;
+        return carried && row.bInstalled && NeedsUpgrade(state, index);
     }
 
     if (!row.bAvailable) {
         return false;
     }
     const bool installed = row.bInstalled != 0;
-    const bool absentOrOlder = !installed || NeedsUpgrade(index);
+    const bool absentOrOlder = !installed || NeedsUpgrade(state, index);
     if (row.bIsVoice) {
         return (row.bSelected && absentOrOlder) ||
-               (m_bMustUpgradeAcapela && installed && NeedsUpgrade(index));
+               (state.m_bMustUpgradeAcapela && installed && NeedsUpgrade(state, index));
     }
 
     if (index == COMPONENT_SCRIVO) {
-        return (row.bSelected || m_bMustUpgrade) && absentOrOlder;
+        return (row.bSelected || state.m_bMustUpgrade) && absentOrOlder;
     }
     if (index == COMPONENT_VOCORA) {
         return (row.bSelected && absentOrOlder) ||
-               (m_bMustUpgrade && installed && NeedsUpgrade(index));
+               (state.m_bMustUpgrade && installed && NeedsUpgrade(state, index));
     }
     if (index == COMPONENT_ACAPELA_CORE) {
         const bool shouldInstall =
-            (m_bMustUpgradeAcapela || (IsAddVoicesMode() && AnyVoiceSelected())) && absentOrOlder;
+            (state.m_bMustUpgradeAcapela || (state.IsAddVoicesMode() && AnyVoiceSelected(state))) &&
+            absentOrOlder;
         TraceMessage("ShouldInstall COMPONENT_ACAPELA_CORE: m_bMustUpgradeAcapela is %s\n",
-                     TrueFalse(m_bMustUpgradeAcapela));
+                     TrueFalse(state.m_bMustUpgradeAcapela));
         return shouldInstall;
     }
     if (index >= COMPONENT_PRO_CA && index <= COMPONENT_PRO_EUFR_TEMPLATES) {
@@ -109,79 +111,79 @@ bool CSetupState::ShouldInstall(int index) const {
         const bool shouldInstall = dictionary ? !installed : absentOrOlder;
         TraceMessage("ShouldInstall %s, %s installed, %s upgrade, bShouldInstall:%s\n",
                      kProRowNames[index - COMPONENT_PRO_CA], IsNot(installed),
-                     IsNot(NeedsUpgrade(index)), TrueFalse(shouldInstall));
+                     IsNot(NeedsUpgrade(state, index)), TrueFalse(shouldInstall));
         return shouldInstall;
     }
     if (index >= COMPONENT_LOCALE_EN_US && index <= COMPONENT_LOCALE_ES_US) {
         // The regional voice pack brings the locale data with it.
         const int regionalPack = kLocaleRegionalPack[index - COMPONENT_LOCALE_EN_US];
-        return (index != COMPONENT_LOCALE_EN_US || AnyVoiceSelected()) && !installed &&
-               !m_Components[regionalPack].bInstalled;
+        return (index != COMPONENT_LOCALE_EN_US || AnyVoiceSelected(state)) && !installed &&
+               !state.m_Components[regionalPack].bInstalled;
     }
     // The keyboard product and the rows kept for detection are never installed here.
     return false;
 }
 
-bool CSetupState::GetVersionAfterInstall(int index, int& bPresent, int& nMajor, int& nMinor,
-                                         int& nBuild) const {
+bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent, int& nMajor,
+                            int& nMinor, int& nBuild) {
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const ComponentStruct& row = m_Components[index];
-    const bool shouldInstall = ShouldInstall(index);
+    const ComponentStruct& row = state.m_Components[index];
+    const bool shouldInstall = ShouldInstall(state, index);
     if (!row.bInstalled && !shouldInstall) {
         bPresent = 0;
         return true;
     }
     bPresent = 1;
-    const bool packageVersion = !row.bInstalled || (shouldInstall && NeedsUpgrade(index));
+    const bool packageVersion = !row.bInstalled || (shouldInstall && NeedsUpgrade(state, index));
     nMajor = packageVersion ? row.nMajor : row.nInstMajor;
     nMinor = packageVersion ? row.nMinor : row.nInstMinor;
     nBuild = packageVersion ? row.nBuild : row.nInstBuild;
     return true;
 }
 
-void CSetupState::ComputeMustUpgradeFlags() {
-    m_bMustUpgrade = 0;
-    m_bMustUpgradeAcapela = 0;
+void ComputeMustUpgradeFlags(CSetupState& state) {
+    state.m_bMustUpgrade = 0;
+    state.m_bMustUpgradeAcapela = 0;
 
     // The main product and the speech add-on only work together at the same major.minor.
-    const ComponentStruct& scrivo = m_Components[COMPONENT_SCRIVO];
-    const ComponentStruct& vocora = m_Components[COMPONENT_VOCORA];
+    const ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
+    const ComponentStruct& vocora = state.m_Components[COMPONENT_VOCORA];
     if (vocora.bSelected ||
         (vocora.bInstalled && (!scrivo.bInstalled || scrivo.nInstMajor != vocora.nInstMajor ||
                                scrivo.nInstMinor != vocora.nInstMinor))) {
-        m_bMustUpgrade = 1;
+        state.m_bMustUpgrade = 1;
     }
 
     // Voices only work with a core of their own major.minor.
-    if (AnyVoiceSelected()) {
-        m_bMustUpgradeAcapela = 1;
+    if (AnyVoiceSelected(state)) {
+        state.m_bMustUpgradeAcapela = 1;
         return;
     }
     bool anyVoiceInstalled = false;
-    for (const ComponentStruct& row : m_Components) {
+    for (const ComponentStruct& row : state.m_Components) {
         anyVoiceInstalled = anyVoiceInstalled || (row.bIsVoice && row.bInstalled);
     }
     if (!anyVoiceInstalled) {
         return;
     }
-    const ComponentStruct& core = m_Components[COMPONENT_ACAPELA_CORE];
+    const ComponentStruct& core = state.m_Components[COMPONENT_ACAPELA_CORE];
     if (!core.bInstalled) {
-        m_bMustUpgradeAcapela = 1;
+        state.m_bMustUpgradeAcapela = 1;
         return;
     }
-    for (const ComponentStruct& row : m_Components) {
+    for (const ComponentStruct& row : state.m_Components) {
         if (row.bIsVoice && row.bInstalled &&
             (row.nInstMajor != core.nInstMajor || row.nInstMinor != core.nInstMinor)) {
-            m_bMustUpgradeAcapela = 1;
+            state.m_bMustUpgradeAcapela = 1;
             return;
         }
     }
 }
 
-bool CSetupState::AnyVoiceSelected() const {
-    for (const ComponentStruct& row : m_Components) {
+bool AnyVoiceSelected(const CSetupState& state) {
+    for (const ComponentStruct& row : state.m_Components) {
         if (row.bIsVoice && row.bSelected) {
             return true;
         }
@@ -189,9 +191,9 @@ bool CSetupState::AnyVoiceSelected() const {
     return false;
 }
 
-bool CSetupState::ProDictionaryAvailable() const {
+bool ProDictionaryAvailable(const CSetupState& state) {
     for (int index = COMPONENT_PRO_CA; index <= COMPONENT_PRO_EUFR; index += 2) {
-        if (m_Components[index].bAvailable) {
+        if (state.m_Components[index].bAvailable) {
             return true;
         }
     }

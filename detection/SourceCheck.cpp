@@ -3,8 +3,8 @@
 
 #include "common/Path.h"
 #include "common/Trace.h"
-#include "framework/App.h"
-#include "launcher/MainFrame.h"
+#include "state/RunWindow.h"
+#include "state/SetupState.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ bool CheckSourcePathsIn(const CSetupState& state, const char* base,
     return result;
 }
 
-bool CMainFrame::CheckSourcePaths() {
+bool CheckSourcePaths(const CSetupState& state, IRunWindow& window) {
     CString base;
     GetModuleFolder(base);
-    return CheckSourcePathsIn(*this, base, [this](const char* name) {
+    return CheckSourcePathsIn(state, base, [&window](const char* name) {
         CString text;
         text.Format("Internal error: %s missing", name);
-        m_app.DoMessageBox(text, MB_ICONERROR | MB_OK);
+        window.AppMessageBox(text, MB_ICONERROR | MB_OK);
     });
 }

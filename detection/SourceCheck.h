@@ -4,6 +4,7 @@
 #include <functional>
 
 class CSetupState;
+class IRunWindow;
 
 // Called once per missing setup program with the display name to report.
 using MissingSetupReport = std::function<void(const char* name)>;
@@ -13,3 +14,7 @@ using MissingSetupReport = std::function<void(const char* name)>;
 // one (all its language variants are still looked for); true when nothing is missing.
 bool CheckSourcePathsIn(const CSetupState& state, const char* base,
                         const MissingSetupReport& report);
+
+// The check of this launcher's medium: each missing setup program reported in an application
+// box "Internal error: <name> missing".
+bool CheckSourcePaths(const CSetupState& state, IRunWindow& window);

@@ -8,7 +8,7 @@
 #include "common/Trace.h"
 #include "detection/WindowsInstaller.h"
 #include "framework/Handle.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ int GetLanguageIDFromDroppedFile(const char* path) {
     return LANGUAGE_NONE;
 }
 
-int CSetupState::SurveyInstallations() {
+int SurveyInstallations(CSetupState& state) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
-        ComponentStruct& row = m_Components[i];
+        ComponentStruct& row = state.m_Components[i];
         row.bInstalled = 0;
         const int installed = FindExistingInstallations(
             row.pszProductCode, row.nInstMajor, row.nInstMinor, row.nInstBuild,

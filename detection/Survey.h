@@ -2,6 +2,12 @@
 // speech add-on.
 #pragma once
 
+class CSetupState;
+
+// Fills every row's installed state, version and folder from the Windows Installer, and the
+// detected languages of the main product and the speech add-on from their marker files.
+int SurveyInstallations(CSetupState& state);
+
 // The marker files, in the install folders of rows 1 and 2.
 constexpr const char* SCRIVO_LANGUAGE_FILE = "SCLang.txt";
 constexpr const char* VOCORA_LANGUAGE_FILE = "VCLang.txt";

@@ -1,6 +1,8 @@
 // The validation of versions before the first setup starts: the products that will be present
 // afterwards must work together, and there must be something to install.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "detection/InstallRules.h"
+#include "detection/Validation.h"
 
 #include "common/Trace.h"
 #include "ui/resource.h"
@@ -23,9 +25,9 @@ bool Fail(unsigned* pMessageId, unsigned messageId) {
 
 } // namespace
 
-bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
-    const auto versionAfterInstall = [this](int index, VersionAfterInstall& after) {
-        return GetVersionAfterInstall(index, after.bPresent, after.nMajor, after.nMinor,
+bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
+    const auto versionAfterInstall = [&state](int index, VersionAfterInstall& after) {
+        return GetVersionAfterInstall(state, index, after.bPresent, after.nMajor, after.nMinor,
                                       after.nBuild);
     };
 
@@ -45,11 +47,11 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
         return Fail(pMessageId, IDS_ADDON_VERSION_MISMATCH);
     }
 
-    if (ShouldInstall(COMPONENT_VOCORA)) {
-        const LangStruct* variants = m_Components[COMPONENT_VOCORA].pLangStructs;
-        const bool variantAvailable = variants != nullptr && m_nLanguage >= 0 &&
-                                      m_nLanguage < NUM_LANGUAGES &&
-                                      variants[m_nLanguage].bAvailable;
+    if (ShouldInstall(state, COMPONENT_VOCORA)) {
+        const LangStruct* variants = state.m_Components[COMPONENT_VOCORA].pLangStructs;
+        const bool variantAvailable = variants != nullptr && state.m_nLanguage >= 0 &&
+                                      state.m_nLanguage < NUM_LANGUAGES &&
+                                      variants[state.m_nLanguage].bAvailable;
         if (!variantAvailable) {
             return Fail(pMessageId, IDS_ADDON_LANGUAGE_MISMATCH);
         }
@@ -60,7 +62,7 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
         return false;
     }
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
-        if (!m_Components[index].bIsVoice) {
+        if (!state.m_Components[index].bIsVoice) {
             continue;
         }
         VersionAfterInstall voice;
@@ -84,7 +86,7 @@ bool CSetupState::ValidateVersions(unsigned* pMessageId) const {
     // Every row is asked, so that each leaves its trace lines.
     bool anythingToInstall = false;
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
-        anythingToInstall = ShouldInstall(index) || anythingToInstall;
+        anythingToInstall = ShouldInstall(state, index) || anythingToInstall;
     }
     if (!anythingToInstall) {
         return Fail(pMessageId, IDS_ALREADY_INSTALLED);

@@ -2,7 +2,15 @@
 #include "launcher/MainFrame.h"
 
 #include "common/Trace.h"
+#include "cleanup/Cleanup.h"
+#include "detection/InstallRules.h"
+#include "detection/SourceCheck.h"
+#include "detection/Survey.h"
+#include "detection/Validation.h"
+#include "launcher/PackageSearch.h"
 #include "launcher/SetupApp.h"
+#include "ui/LanguageMap.h"
+#include "ui/Preferences.h"
 #include "ui/resource.h"
 
 namespace {
@@ -28,7 +36,7 @@ void CMainFrame::ChooseLanguage() {
 }
 
 LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
-    SurveyInstallations();
+    SurveyInstallations(*this);
     ChooseLanguage();
     // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
     if (IsCloseRequested())
@@ -36,18 +44,18 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
 
     const CVel12App& app = TheApp();
     if (app.m_bCleanAll || app.m_bClean3) {
-        if (RemoveExistingInstallations(app.m_bCleanAll ? 0 : 1))
-            m_app.DoMessageBox("Existing installations successfully removed.", MB_ICONINFORMATION);
+        if (RemoveExistingInstallations(*this, app.m_bCleanAll ? 0 : 1))
+            AppMessageBox("Existing installations successfully removed.", MB_ICONINFORMATION);
         else
-            m_app.DoMessageBox(m_strError, MB_ICONERROR);
+            AppMessageBox(m_strError, MB_ICONERROR);
         return Close();
     }
 
-    if (!CheckSourcePaths())
+    if (!CheckSourcePaths(*this, *this))
         return Close();
 
     const bool normalMode = !IsUpgradeOnlyMode() && !IsAddVoicesMode();
-    if (normalMode && !CollectUserPreferences())
+    if (normalMode && !CollectUserPreferences(*this, *this))
         return Close();
 
     TraceMessage("Starting installation process\n");
@@ -55,10 +63,11 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
     SetTimer(m_hWnd, ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS, nullptr);
 
     if (normalMode) {
-        ComputeMustUpgradeFlags();
+        ComputeMustUpgradeFlags(*this);
         unsigned messageId = 0;
         CString text;
-        if (!ValidateVersions(&messageId) && messageId != 0 && text.Load(LocalizeId(messageId))) {
+        if (!ValidateVersions(*this, &messageId) && messageId != 0 &&
+            text.Load(LocalizeId(*this, messageId))) {
             FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONERROR);
             return Close();
         }
@@ -69,14 +78,14 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
             m_app.DoMessageBox(IDS_VOICES_NEED_MAIN_PRODUCT, MB_SYSTEMMODAL | MB_ICONERROR);
             return Close();
         }
-        if (m_app.DoMessageBox(LocalizeId(IDS_VOICES_WILL_INSTALL),
+        if (m_app.DoMessageBox(LocalizeId(*this, IDS_VOICES_WILL_INSTALL),
                                MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
             return Close();
     }
 
     if (IsCloseRequested())
         return Close();
-    if (ShouldInstall(COMPONENT_SCRIVO)) {
+    if (ShouldInstall(*this, COMPONENT_SCRIVO)) {
         if (m_Components[COMPONENT_SCRIVO].bInstalled)
             SetUpgradeMarker();
         else
@@ -84,7 +93,7 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
     }
 
     while (FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
-        if (m_app.DoMessageBox(LocalizeId(IDS_EXIT_MAIN_PRODUCT),
+        if (m_app.DoMessageBox(LocalizeId(*this, IDS_EXIT_MAIN_PRODUCT),
                                MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
             return Close();
     }
@@ -92,7 +101,7 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
     m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
     int next = 0;
-    if (!FindNextPackageToInstall(0, next))
+    if (!FindNextPackageToInstall(*this, 0, next))
         return Close();
     m_nCurrentPackage = next;
     TraceMessage("Installing component: %d\n", next);

@@ -3,7 +3,7 @@
 
 #include "common/Trace.h"
 #include "framework/Modal.h"
-#include "detection/WindowsInstaller.h"
+#include "ui/LanguageMap.h"
 #include "launcher/SetupApp.h"
 #include "launcher/Watchdog.h"
 
@@ -52,8 +52,18 @@ const CVel12App& CMainFrame::TheApp() const {
 
 CMainFrame::~CMainFrame() = default;
 
-int CMainFrame::Uninstall(const char* productCode, int bShowUI) {
-    return UninstallProduct(m_hWnd, productCode, bShowUI);
+int CMainFrame::AppMessageBox(const char* text, UINT type) {
+    return m_app.DoMessageBox(text, type);
+}
+
+int CMainFrame::FrameMessageBox(const char* text, UINT type) {
+    CString title;
+    LoadMessageTitle(*this, title);
+    return ShowMessageBox(m_hWnd, text, title, type);
+}
+
+bool CMainFrame::IsVistaOrLater() const {
+    return TheApp().IsVistaOrLater() != FALSE;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {

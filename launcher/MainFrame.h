@@ -4,15 +4,14 @@
 
 #include <windows.h>
 
+#include "common/WindowProtocol.h"
 #include "framework/Wnd.h"
 #include "launcher/RunPhase.h"
-#include "launcher/SetupState.h"
+#include "state/RunWindow.h"
+#include "state/SetupState.h"
 
 class CVel12App;
 
-constexpr const char* LAUNCHER_WINDOW_CLASS = "SCVSETUP";
-constexpr UINT WM_PACKAGEDONE = WM_USER + 1; // 1025, posted by pkgping
-constexpr UINT WM_STARTSETUP = WM_USER + 2;  // 1026, posted by the frame to itself
 constexpr UINT_PTR ID_TIMER_WATCHDOG = 100;
 constexpr UINT WATCHDOG_PERIOD_MS = 60000;
 
@@ -29,37 +28,26 @@ class CLauncherView : public CWnd {
     CString m_strClass;
 };
 
-class CMainFrame : public CFrameWnd, public CSetupState {
+// The frame holds the run's state and dispatches the window protocol; the driver and the
+// sequencing are its handlers. What the subsystems need of a window they reach through
+// IRunWindow.
+class CMainFrame : public CFrameWnd, public CSetupState, public IRunWindow {
   public:
     explicit CMainFrame(CVel12App& app);
     ~CMainFrame() override;
-
-    // Windows Installer removal with the frame owning the Installer's user interface.
-    int Uninstall(const char* productCode, int bShowUI);
 
     // Installation driver (launcher/Driver.cpp) and package sequencing (launcher/Sequencing.cpp).
     LRESULT OnStartSetup(WPARAM wParam, LPARAM lParam);
     LRESULT OnPackageSignal(WPARAM wParam, LPARAM lParam);
     BOOL InstallNextPackage(int index);
 
-    // Check of the medium (detection/SourceCheck.cpp).
-    bool CheckSourcePaths();
-
-    // Setup launch (runner/RunInstall.cpp) and post-install actions (runner/PostInstall.cpp).
-    int RunInstall(int index);
-    int LookForScrivoIcon(int folderId, CString& path);
-    int RegistryMapIniFile();
-    int RegistryAddNewValue(HKEY key, const char* valueName, const char* value);
-
-    // The user's choices (ui/Preferences.cpp).
-    BOOL CollectUserPreferences();
-
-    // True once the run is to end: a close came while a handler waited, or one waits in the
-    // queue. Nothing is removed or started after that.
-    bool IsCloseRequested() const;
-
-    // A message box owned by the frame, titled with the launcher's box title.
-    int FrameMessageBox(const char* text, UINT flags);
+    // IRunWindow. IsCloseRequested: a close came while a handler waited, or one waits in the
+    // queue.
+    HWND Owner() const override { return m_hWnd; }
+    int AppMessageBox(const char* text, UINT type) override;
+    int FrameMessageBox(const char* text, UINT type) override;
+    bool IsCloseRequested() const override;
+    bool IsVistaOrLater() const override;
 
   protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -95,10 +83,9 @@ class CMainFrame : public CFrameWnd, public CSetupState {
     // The running package's signal came while a handler waited.
     bool m_bSignalKept = false;
     // When the running package's setup was started: a signal posted before is not its end.
-    DWORD m_dwPackageStartTick = 0; // set by RunInstall
+    DWORD m_dwPackageStartTick = 0;
 };
 
 // Upgrade marker: the sub-key "UpgradeInstall" of HKEY_LOCAL_MACHINE "SOFTWARE\Scrivo".
 int SetUpgradeMarker();
 int DeleteUpgradeMarker();
-int DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName);

@@ -1,18 +1,20 @@
 // The search for the next package to install, in catalog order from a start index.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "detection/InstallRules.h"
+#include "launcher/PackageSearch.h"
 
 #include "common/Trace.h"
 #include "runner/CommandLine.h"
 
-bool CSetupState::FindNextPackageToInstall(int start, int& next) const {
+bool FindNextPackageToInstall(const CSetupState& state, int start, int& next) {
     for (unsigned u = static_cast<unsigned>(start); u < static_cast<unsigned>(NUM_COMPONENTS);
          ++u) {
         const int i = static_cast<int>(u);
-        if (!ShouldInstall(i))
+        if (!ShouldInstall(state, i))
             continue;
         // A row the launcher cannot start is never chosen, so nothing installed is removed for
         // it: the previous-generation rows repeat products of launchable rows.
-        if (!CanStartSetup(*this, i)) {
+        if (!CanStartSetup(state, i)) {
             TraceMessage(
                 "CMainFrame::FindNextPackageToInstall() package %d cannot be started, skipped\n",
                 i);

@@ -8,7 +8,10 @@
 #include "common/Trace.h"
 #include "framework/Modal.h"
 #include "detection/WindowsInstaller.h"
+#include "launcher/PackageSearch.h"
 #include "runner/PostInstall.h"
+#include "runner/RunInstall.h"
+#include "ui/LanguageMap.h"
 #include "ui/resource.h"
 #include "ui/WaitDialog.h"
 
@@ -18,19 +21,13 @@ constexpr DWORD PACKAGE_GAP_MS = 3000;
 
 } // namespace
 
-int CMainFrame::FrameMessageBox(const char* text, UINT flags) {
-    CString title;
-    LoadMessageTitle(title);
-    return ShowMessageBox(m_hWnd, text, title, flags);
-}
-
 BOOL CMainFrame::InstallNextPackage(int index) {
     TraceMessage("InstallNextPackage> running install for package %d\n", m_nCurrentPackage);
     ComponentStruct& row = m_Components[index];
 
     if (index == COMPONENT_SCRIVO && row.bInstalled) {
         CString text;
-        text.Load(LocalizeId(IDS_WILL_UPGRADE));
+        text.Load(LocalizeId(*this, IDS_WILL_UPGRADE));
         FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
     }
 
@@ -39,7 +36,7 @@ BOOL CMainFrame::InstallNextPackage(int index) {
     if (IsCloseRequested())
         return FALSE;
     BOOL started = FALSE;
-    if (!row.bInstalled || Uninstall(row.pszProductCode, 1)) {
+    if (!row.bInstalled || UninstallProduct(m_hWnd, row.pszProductCode, 1)) {
         if (IsCloseRequested())
             return FALSE;
         if (index == COMPONENT_ACAPELA_CORE)
@@ -53,7 +50,7 @@ BOOL CMainFrame::InstallNextPackage(int index) {
                     : 0;
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n", m_bScrivoIconPreviouslyExisted);
         }
-        started = RunInstall(index) ? TRUE : FALSE;
+        started = RunInstall(*this, index, *this, m_dwPackageStartTick) ? TRUE : FALSE;
         if (index == COMPONENT_SCRIVO)
             m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)
@@ -68,7 +65,7 @@ BOOL CMainFrame::InstallNextPackage(int index) {
     if (IsCloseRequested())
         return FALSE;
     CString format;
-    format.Load(LocalizeId(IDS_INSTALL_PROBLEM));
+    format.Load(LocalizeId(*this, IDS_INSTALL_PROBLEM));
     CString text;
     text.Format(format, row.pszName);
     FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONERROR);
@@ -78,7 +75,7 @@ BOOL CMainFrame::InstallNextPackage(int index) {
 LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
 
     CWaitDlg wait;
-    wait.m_strText.Load(LocalizeId(IDS_PLEASE_WAIT));
+    wait.m_strText.Load(LocalizeId(*this, IDS_PLEASE_WAIT));
     wait.Create(m_hWnd);
     // Painted now: the handler runs no message loop until it returns.
     RedrawWindow(wait.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -99,19 +96,13 @@ LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
         TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
         if (m_bTavloPackage && !m_bScrivoIconPreviouslyExisted) {
             TraceMessage("Trying to delete icon\n");
-            for (int folderId : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY}) {
-                CString icon;
-                if (LookForScrivoIcon(folderId, icon)) {
-                    TraceMessage("Calling DeleteFile on %s\n", icon.c_str());
-                    DeleteFileA(icon);
-                }
-            }
+            DeleteScrivoShortcuts();
         }
     }
 
     const int start = m_nCurrentPackage;
     int next = -1;
-    const bool found = FindNextPackageToInstall(start, next);
+    const bool found = FindNextPackageToInstall(*this, start, next);
     TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
                  next, found ? "TRUE" : "FALSE");
     BOOL ok = TRUE;
@@ -128,7 +119,7 @@ LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
         PostMessage(WM_CLOSE, 0, 0);
     } else if (!found) {
         CString text;
-        text.Load(LocalizeId(IDS_INSTALL_SUCCESS));
+        text.Load(LocalizeId(*this, IDS_INSTALL_SUCCESS));
         FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
         PostMessage(WM_CLOSE, 0, 0);
     }

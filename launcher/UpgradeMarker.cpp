@@ -1,6 +1,7 @@
 // The upgrade marker: present while a run upgrades an installed main product.
 #include "launcher/MainFrame.h"
 
+#include "common/Registry.h"
 #include "framework/Handle.h"
 
 namespace {
@@ -18,13 +19,6 @@ int SetUpgradeMarker() {
                            KEY_READ | KEY_WRITE, nullptr, marker.put(), nullptr) == ERROR_SUCCESS
                ? 1
                : 0;
-}
-
-int DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName) {
-    UniqueHKey key;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
-        return 0;
-    return RegDeleteKeyA(key.get(), subKeyName) == ERROR_SUCCESS ? 1 : 0;
 }
 
 int DeleteUpgradeMarker() {

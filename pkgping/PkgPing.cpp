@@ -4,13 +4,10 @@
 #include <windows.h>
 
 #include "common/Trace.h"
+#include "common/WindowProtocol.h"
 #include "framework/App.h"
 
 namespace {
-
-// The launcher's public address and its completion message; pkgping links nothing of setup.
-constexpr const char* LAUNCHER_WINDOW_CLASS = "SCVSETUP";
-constexpr UINT WM_PACKAGEDONE = WM_USER + 1;
 
 class CPkgPingApp : public CWinApp {
   public:

@@ -2,7 +2,7 @@
 #include "runner/CommandLine.h"
 
 #include "common/Trace.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 namespace {
 

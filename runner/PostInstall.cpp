@@ -1,5 +1,5 @@
-// Post-install actions: the speech-token clean-up, the desktop shortcut probe and the keyboard
-// product's INI-file mapping to the current user's registry.
+// Post-install actions: the speech-token clean-up, the desktop shortcut probe and removal, and
+// the keyboard product's INI-file mapping to the current user's registry.
 #include "runner/PostInstall.h"
 
 #include <shlobj.h>
@@ -9,7 +9,7 @@
 #include "common/Path.h"
 #include "common/Trace.h"
 #include "framework/Handle.h"
-#include "launcher/MainFrame.h"
+#include "common/Registry.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int DeleteAcapelaTokenEnum() {
     return 1;
 }
 
-int CMainFrame::LookForScrivoIcon(int folderId, CString& path) {
+int LookForScrivoIcon(int folderId, CString& path) {
     char* folder = path.GetBuffer(MAX_PATH);
     const HRESULT hres = SHGetFolderPathA(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, folder);
     path.ReleaseBuffer();
@@ -60,7 +60,17 @@ int CMainFrame::LookForScrivoIcon(int folderId, CString& path) {
     return 0;
 }
 
-int CMainFrame::RegistryMapIniFile() {
+void DeleteScrivoShortcuts() {
+    for (int folderId : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY}) {
+        CString shortcut;
+        if (LookForScrivoIcon(folderId, shortcut)) {
+            TraceMessage("Calling DeleteFile on %s\n", shortcut.c_str());
+            DeleteFileA(shortcut);
+        }
+    }
+}
+
+int RegistryMapIniFile() {
     UniqueHKey mapping;
     const LONG created =
         RegCreateKeyExA(HKEY_LOCAL_MACHINE, kIniMappingKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -84,7 +94,7 @@ int CMainFrame::RegistryMapIniFile() {
     return 1;
 }
 
-int CMainFrame::RegistryAddNewValue(HKEY key, const char* valueName, const char* value) {
+int RegistryAddNewValue(HKEY key, const char* valueName, const char* value) {
     if (!key) {
         TraceMessage("CMainFrame::RegistryAddNewValue()-> hKeyIni is NULL\n");
         return 0;

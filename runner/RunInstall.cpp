@@ -1,6 +1,6 @@
 // RunInstall: starts one component setup with its command line, after removing the old Babel
 // engine before a first installation of the Acapela core.
-#include "launcher/MainFrame.h"
+#include "runner/RunInstall.h"
 
 #include <string>
 
@@ -9,20 +9,22 @@
 #include "detection/WindowsInstaller.h"
 #include "framework/Handle.h"
 #include "runner/CommandLine.h"
+#include "state/RunWindow.h"
+#include "state/SetupState.h"
 
 namespace {
 
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
 // the Installer's basic UI, before the core's first installation. A failed removal does not
 // stop the launch.
-void RemoveOldBabelEngine(CMainFrame& frame) {
+void RemoveOldBabelEngine(IRunWindow& window) {
     int major = 0;
     int minor = 0;
     int build = 0;
     if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
-    const int bUninstallSuccess = frame.Uninstall(BABEL_PRODUCT_CODE, 1);
+    const int bUninstallSuccess = UninstallProduct(window.Owner(), BABEL_PRODUCT_CODE, 1);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
@@ -47,22 +49,22 @@ bool StartSetupProgram(const CString& commandLine) {
 
 } // namespace
 
-int CMainFrame::RunInstall(int index) {
+int RunInstall(const CSetupState& state, int index, IRunWindow& window, DWORD& startTick) {
     CString launcherFolder;
     GetModuleFolder(launcherFolder);
     CString commandLine;
-    if (!BuildSetupCommandLine(*this, index, launcherFolder, commandLine))
+    if (!BuildSetupCommandLine(state, index, launcherFolder, commandLine))
         return 0;
-    if (index == COMPONENT_ACAPELA_CORE && !m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(*this);
+    if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
+        RemoveOldBabelEngine(window);
         // The removal's window runs messages: the run may have been closed meanwhile.
-        if (IsCloseRequested())
+        if (window.IsCloseRequested())
             return 0;
     }
     TraceMessage("Command line: %s\n", commandLine.c_str());
     // A setup that cannot be started would never send its completion signal: the run would
     // wait for the watchdog. Answering 0 lets the caller report the component and end the run.
     // A completion signal posted before this moment is not this setup's.
-    m_dwPackageStartTick = GetTickCount();
+    startTick = GetTickCount();
     return StartSetupProgram(commandLine) ? 1 : 0;
 }

@@ -7,7 +7,7 @@
 #include "framework/CheckListBox.h"
 #include "framework/Handle.h"
 #include "framework/Wnd.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 // A dialog headed by a banner bitmap (control 1004) and fitted to the banner's width.
 class CBannerDialog : public CDialog {

@@ -1,5 +1,6 @@
 // The language map: from the English number of a message to its number in the run's language.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "ui/LanguageMap.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ constexpr unsigned LanguageStringMap[28][NUM_LANGUAGES] = {
 
 } // namespace
 
-unsigned CSetupState::LocalizeId(unsigned nEnglishId) const {
-    const int language = m_nLanguage;
+unsigned LocalizeId(const CSetupState& state, unsigned nEnglishId) {
+    const int language = state.m_nLanguage;
     if (language < LANGUAGE_FRENCH || language > LANGUAGE_NORWEGIAN)
         return nEnglishId;
     for (const auto& row : LanguageStringMap) {

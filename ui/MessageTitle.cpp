@@ -1,10 +1,11 @@
 // The title of the launcher's own message boxes.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "ui/LanguageMap.h"
 
 #include "ui/resource.h"
 
-bool CSetupState::LoadMessageTitle(CString& strTitle) const {
+bool LoadMessageTitle(const CSetupState& state, CString& strTitle) {
     // A missing entry leaves the title empty; the box still opens.
-    strTitle.Load(IsTavloPackage() ? IDS_KEYBOARD_TITLE : IDS_APP_TITLE);
+    strTitle.Load(state.IsTavloPackage() ? IDS_KEYBOARD_TITLE : IDS_APP_TITLE);
     return true;
 }

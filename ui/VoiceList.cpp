@@ -1,20 +1,22 @@
 // The voice list of the checklist: the voices this medium carries, the run's language first.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "ui/VoiceList.h"
 
 #include <new>
 
 #include "common/Trace.h"
 
-bool CSetupState::AddTTSLanguagesToList() {
+bool AddTTSLanguagesToList(CSetupState& state) {
     TraceMessage("Starting AddTTSLanguagesToList() \n");
-    if (!m_pVoiceList)
+    if (!state.m_pVoiceList)
         return false;
     // Pass 1 lists the voices of the run's language, checked; pass 2 the others, unchecked.
     for (int pass = 1; pass <= 2; ++pass) {
         const bool bRunLanguage = pass == 1;
         for (int index = 0; index < NUM_COMPONENTS; ++index) {
-            const ComponentStruct& row = m_Components[index];
-            if (!row.bAvailable || !row.bIsVoice || (row.nLanguage == m_nLanguage) != bRunLanguage)
+            const ComponentStruct& row = state.m_Components[index];
+            if (!row.bAvailable || !row.bIsVoice ||
+                (row.nLanguage == state.m_nLanguage) != bRunLanguage)
                 continue;
             std::unique_ptr<VoiceListItem> item(new (std::nothrow) VoiceListItem);
             if (!item)
@@ -22,7 +24,7 @@ bool CSetupState::AddTTSLanguagesToList() {
             item->nComponent = index;
             item->bChecked = bRunLanguage ? 1 : 0;
             item->pszName = row.pszName;
-            if (m_pVoiceList->Add(std::move(item)) < 0)
+            if (state.m_pVoiceList->Add(std::move(item)) < 0)
                 return false;
             TraceMessage("AddTTSLanguagesToList loop %d, adding index: %d, \"%s\"", pass, index,
                          row.pszName);
@@ -31,13 +33,13 @@ bool CSetupState::AddTTSLanguagesToList() {
     return true;
 }
 
-bool CSetupState::ApplyVoiceSelection() {
-    if (!m_pVoiceList)
+bool ApplyVoiceSelection(CSetupState& state) {
+    if (!state.m_pVoiceList)
         return false;
-    for (int i = 0; i < m_pVoiceList->GetSize(); ++i) {
-        const VoiceListItem* item = m_pVoiceList->GetAt(i);
+    for (int i = 0; i < state.m_pVoiceList->GetSize(); ++i) {
+        const VoiceListItem* item = state.m_pVoiceList->GetAt(i);
         if (item)
-            m_Components[item->nComponent].bSelected = item->bChecked;
+            state.m_Components[item->nComponent].bSelected = item->bChecked;
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // The catalog as a run's state holds it: the construction trace, the rows' fixed data, the
 // relations between rows and what each distribution carries.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 #include <cstring>
 #include <set>

@@ -9,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
+#include "cleanup/Cleanup.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class Cleanup : public testing::Test {
 
 TEST_F(Cleanup, NothingInstalledRemovesOnlyTheSettings) {
     ClearTrace();
-    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
     EXPECT_EQ(TracedOutput(), "");
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_TRUE(m_state.m_strError.IsEmpty());
@@ -84,7 +85,7 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
     Install(COMPONENT_ACAPELA_CORE);
     ClearTrace();
 
-    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
@@ -102,7 +103,7 @@ TEST_F(Cleanup, AFailingRemovalStopsAtItsRowAndKeepsTheSettings) {
     MarkInstalled(m_state.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode);
     ClearTrace();
 
-    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 0);
+    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 0);
 
     EXPECT_EQ(std::string(m_state.m_strError.c_str()), "Could not uninstall: Acapela Core Files");
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
@@ -117,7 +118,7 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     Install(COMPONENT_ACAPELA_NO);
     ClearTrace();
 
-    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEAN3), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEAN3), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
@@ -134,7 +135,7 @@ TEST_F(Cleanup, AProductNamedByLaterRowsIsRemovedOnce) {
                 m_state.m_Components[64].bInstalled);
     ClearTrace();
 
-    EXPECT_EQ(m_state.RemoveExistingInstallations(CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_SCRIVO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_NO));

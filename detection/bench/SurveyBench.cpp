@@ -20,7 +20,8 @@
 
 #include "catalog/Distribution.h"
 #include "framework/Handle.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
+#include "detection/Survey.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
         QueryPerformanceCounter(&t0);
         bareInstalled = BareSurvey(state, msiPath);
         QueryPerformanceCounter(&t1);
-        state.SurveyInstallations();
+        SurveyInstallations(state);
         QueryPerformanceCounter(&t2);
         bare.push_back(Milliseconds(t0, t1));
         survey.push_back(Milliseconds(t1, t2));

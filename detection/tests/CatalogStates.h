@@ -2,7 +2,7 @@
 // survey and the dialogs would have left it.
 #pragma once
 
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 inline void MarkInstalled(CSetupState& state, int index, int major, int minor, int build) {
     ComponentStruct& row = state.m_Components[index];

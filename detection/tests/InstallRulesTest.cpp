@@ -1,6 +1,6 @@
 // The install decision rules: versions, each row rule with its trace lines, the voice rule, the
 // upgrade-only rule, the version after the run and the must-upgrade flags.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 #include <functional>
 #include <ostream>
@@ -11,6 +11,7 @@
 
 #include "detection/tests/CatalogStates.h"
 #include "tests/support/TraceRecorder.h"
+#include "detection/InstallRules.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_P(NeedsUpgradeRows, AnswersForInstalledOlderRowsOnly) {
     const UpgradeCase& c = GetParam();
     CSetupState state(kNormalDistribution);
     c.arrange(state);
-    EXPECT_EQ(state.NeedsUpgrade(c.index), c.needsUpgrade);
+    EXPECT_EQ(NeedsUpgrade(state, c.index), c.needsUpgrade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +113,7 @@ TEST_P(ShouldInstallRows, DecideAndTrace) {
     CSetupState state(*c.distribution);
     c.arrange(state);
     ClearTrace();
-    EXPECT_EQ(state.ShouldInstall(c.index), c.shouldInstall);
+    EXPECT_EQ(ShouldInstall(state, c.index), c.shouldInstall);
     EXPECT_EQ(TracedTexts(), c.trace);
 }
 
@@ -380,19 +381,19 @@ TEST_P(LocalePacks, WaitForTheirRegionalPackToBeAbsent) {
     const LocaleCase& c = GetParam();
     CSetupState state(kNormalDistribution);
     state.m_Components[c.locale].bAvailable = 1;
-    EXPECT_TRUE(state.ShouldInstall(c.locale)) << "both absent";
+    EXPECT_TRUE(ShouldInstall(state, c.locale)) << "both absent";
 
     MarkInstalledCurrent(state, c.regionalPack);
-    EXPECT_FALSE(state.ShouldInstall(c.locale)) << "regional pack installed";
+    EXPECT_FALSE(ShouldInstall(state, c.locale)) << "regional pack installed";
 
     state.m_Components[c.regionalPack].bInstalled = 0;
     MarkInstalledOlder(state, c.locale);
-    EXPECT_FALSE(state.ShouldInstall(c.locale)) << "locale pack installed, even older";
+    EXPECT_FALSE(ShouldInstall(state, c.locale)) << "locale pack installed, even older";
 
     state.m_Components[c.locale].bInstalled = 0;
     state.m_Components[c.locale].bAvailable = 0;
     ClearTrace();
-    EXPECT_FALSE(state.ShouldInstall(c.locale)) << "not carried";
+    EXPECT_FALSE(ShouldInstall(state, c.locale)) << "not carried";
     EXPECT_TRUE(TracedTexts().empty());
 }
 
@@ -589,9 +590,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShouldInstallState, FollowsANewSurveyOfTheMainProduct) {
     CSetupState state(kNormalDistribution);
     state.m_Components[COMPONENT_SCRIVO].bSelected = 1;
-    EXPECT_TRUE(state.ShouldInstall(COMPONENT_SCRIVO));
+    EXPECT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO));
     MarkInstalledCurrent(state, COMPONENT_SCRIVO);
-    EXPECT_FALSE(state.ShouldInstall(COMPONENT_SCRIVO));
+    EXPECT_FALSE(ShouldInstall(state, COMPONENT_SCRIVO));
 }
 
 // ---- GetVersionAfterInstall ------------------------------------------------------------------
@@ -616,7 +617,7 @@ TEST_P(VersionAfterInstall, IsThePackageOrTheInstalledVersion) {
     CSetupState state(kNormalDistribution);
     c.arrange(state);
     int bPresent = -1, major = -1, minor = -1, build = -1;
-    EXPECT_EQ(state.GetVersionAfterInstall(c.index, bPresent, major, minor, build), c.answer);
+    EXPECT_EQ(GetVersionAfterInstall(state, c.index, bPresent, major, minor, build), c.answer);
     EXPECT_EQ(bPresent, c.bPresent);
     EXPECT_EQ(major, c.version[0]);
     EXPECT_EQ(minor, c.version[1]);
@@ -696,7 +697,7 @@ TEST_P(MustUpgradeFlags, FollowTheChoicesAndTheInstalledVersions) {
     state.m_bMustUpgrade = 1;
     state.m_bMustUpgradeAcapela = 1;
     c.arrange(state);
-    state.ComputeMustUpgradeFlags();
+    ComputeMustUpgradeFlags(state);
     EXPECT_EQ(state.m_bMustUpgrade, c.bMustUpgrade);
     EXPECT_EQ(state.m_bMustUpgradeAcapela, c.bMustUpgradeAcapela);
 }
@@ -768,7 +769,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MustUpgradeFlagsDefaults, TheDefaultVoiceSelectionsRequireTheCore) {
     // The single voices the medium does not carry keep their default selection.
     CSetupState state(kNormalDistribution);
-    state.ComputeMustUpgradeFlags();
+    ComputeMustUpgradeFlags(state);
     EXPECT_EQ(state.m_bMustUpgradeAcapela, 1);
 }
 
@@ -776,28 +777,28 @@ TEST(MustUpgradeFlagsDefaults, TheDefaultVoiceSelectionsRequireTheCore) {
 
 TEST(AnyVoiceSelected, LooksAtSelectionsNotAvailability) {
     CSetupState state(kAddVoicesDistribution);
-    EXPECT_TRUE(state.AnyVoiceSelected()) << "default selections";
+    EXPECT_TRUE(AnyVoiceSelected(state)) << "default selections";
     SelectNoVoice(state);
-    EXPECT_FALSE(state.AnyVoiceSelected());
+    EXPECT_FALSE(AnyVoiceSelected(state));
     state.m_Components[COMPONENT_PRO_CA].bSelected = 1;
     state.m_Components[COMPONENT_LOCALE_FR_EU].bSelected = 1;
-    EXPECT_FALSE(state.AnyVoiceSelected()) << "rows that are not voices";
+    EXPECT_FALSE(AnyVoiceSelected(state)) << "rows that are not voices";
     state.m_Components[53].bSelected = 1;
-    EXPECT_TRUE(state.AnyVoiceSelected()) << "a previous-generation voice row";
+    EXPECT_TRUE(AnyVoiceSelected(state)) << "a previous-generation voice row";
 }
 
 TEST(ProDictionaryAvailable, AsksTheFiveDictionariesOnly) {
     CSetupState state(kNormalDistribution);
-    EXPECT_FALSE(state.ProDictionaryAvailable());
+    EXPECT_FALSE(ProDictionaryAvailable(state));
     for (int templates = COMPONENT_PRO_CA_TEMPLATES; templates <= COMPONENT_PRO_EUFR_TEMPLATES;
          templates += 2) {
         state.m_Components[templates].bAvailable = 1;
     }
-    EXPECT_FALSE(state.ProDictionaryAvailable()) << "templates alone";
+    EXPECT_FALSE(ProDictionaryAvailable(state)) << "templates alone";
     for (int dictionary = COMPONENT_PRO_CA; dictionary <= COMPONENT_PRO_EUFR; dictionary += 2) {
         CSetupState one(kNormalDistribution);
         one.m_Components[dictionary].bAvailable = 1;
-        EXPECT_TRUE(one.ProDictionaryAvailable()) << dictionary;
+        EXPECT_TRUE(ProDictionaryAvailable(one)) << dictionary;
     }
 }
 

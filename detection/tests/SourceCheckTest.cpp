@@ -130,7 +130,7 @@ TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
     ClearTrace();
 
     BoxAnswerer answerer;
-    EXPECT_FALSE(frame.CheckSourcePaths());
+    EXPECT_FALSE(CheckSourcePaths(frame, frame));
     const std::vector<harness::DialogView>& boxes = answerer.Stop();
 
     ASSERT_EQ(2u, boxes.size());

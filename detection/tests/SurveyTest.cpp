@@ -9,7 +9,7 @@
 #include "catalog/Distribution.h"
 #include "detection/Survey.h"
 #include "detection/tests/InstallerProbe.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
@@ -127,7 +127,7 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
 
     CSetupState state(kAddVoicesDistribution);
     ClearTrace();
-    EXPECT_EQ(1, state.SurveyInstallations());
+    EXPECT_EQ(1, SurveyInstallations(state));
 
     const RowResult notInstalled{0, 0, 0, 0, ""};
     std::vector<RowResult> expected(NUM_COMPONENTS, notInstalled);
@@ -197,7 +197,7 @@ class MainProductWithoutFolderTest : public SurveyTest {
 TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive) {
     CSetupState state(kAddVoicesDistribution);
     ClearTrace();
-    state.SurveyInstallations();
+    SurveyInstallations(state);
     const ComponentStruct& row = state.m_Components[COMPONENT_SCRIVO];
     EXPECT_EQ(1, row.bInstalled);
     EXPECT_STREQ("", row.strInstallDir.c_str());
@@ -213,7 +213,7 @@ TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive
 TEST_F(MainProductWithoutFolderTest, ReadsAMarkerThatLiesAtTheRoot) {
     WriteBytes("C:\\SCLang.txt", "spanish");
     CSetupState state(kAddVoicesDistribution);
-    state.SurveyInstallations();
+    SurveyInstallations(state);
     EXPECT_EQ(LANGUAGE_SPANISH, state.m_Components[COMPONENT_SCRIVO].nLanguage);
 }
 

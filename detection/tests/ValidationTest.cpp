@@ -1,6 +1,6 @@
 // The validation of versions before the first setup: each refusal with its message id and its
 // trace lines, and the plans that pass.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 #include <functional>
 #include <ostream>
@@ -11,6 +11,8 @@
 
 #include "detection/tests/CatalogStates.h"
 #include "tests/support/TraceRecorder.h"
+#include "detection/InstallRules.h"
+#include "detection/Validation.h"
 
 namespace {
 
@@ -56,10 +58,10 @@ TEST_P(ValidateVersions, AnswersWithTheMessageThatExplains) {
     CSetupState state(kNormalDistribution);
     ChooseBothProducts(state);
     c.arrange(state);
-    state.ComputeMustUpgradeFlags();
+    ComputeMustUpgradeFlags(state);
     ClearTrace();
     unsigned messageId = kNoId;
-    EXPECT_EQ(state.ValidateVersions(&messageId), c.valid);
+    EXPECT_EQ(::ValidateVersions(state, &messageId), c.valid);
     EXPECT_EQ(messageId, c.messageId);
     EXPECT_EQ(ErrorLines(), c.errorTrace);
 }
@@ -196,10 +198,10 @@ TEST(ValidateVersionsTrace, AsksEveryRowBeforeSayingThereIsNothingToDo) {
                       COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_FR_EU, 39}) {
         MarkInstalledCurrent(state, index);
     }
-    state.ComputeMustUpgradeFlags();
+    ComputeMustUpgradeFlags(state);
     ClearTrace();
     unsigned messageId = kNoId;
-    EXPECT_FALSE(state.ValidateVersions(&messageId));
+    EXPECT_FALSE(::ValidateVersions(state, &messageId));
     EXPECT_EQ(messageId, 61209u);
     // The core is asked for its version after the run and again with every other row.
     const Lines expected = {
@@ -215,19 +217,19 @@ TEST(ValidateVersionsTrace, StopsAtTheMainProductBeforeAskingAnyOtherRow) {
     state.m_bMustUpgradeAcapela = 1;
     ClearTrace();
     unsigned messageId = kNoId;
-    EXPECT_FALSE(state.ValidateVersions(&messageId));
+    EXPECT_FALSE(::ValidateVersions(state, &messageId));
     EXPECT_EQ(messageId, 61222u);
     EXPECT_TRUE(TracedTexts().empty());
 }
 
 TEST(ValidateVersionsId, IsOptional) {
     CSetupState refused(kNormalDistribution);
-    EXPECT_FALSE(refused.ValidateVersions(nullptr));
+    EXPECT_FALSE(::ValidateVersions(refused, nullptr));
 
     CSetupState passed(kNormalDistribution);
     ChooseBothProducts(passed);
-    passed.ComputeMustUpgradeFlags();
-    EXPECT_TRUE(passed.ValidateVersions(nullptr));
+    ComputeMustUpgradeFlags(passed);
+    EXPECT_TRUE(::ValidateVersions(passed, nullptr));
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "detection/WindowsInstaller.h"
 #include "detection/tests/InstallerProbe.h"
 #include "detection/tests/fixtures/FakeMsi.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"

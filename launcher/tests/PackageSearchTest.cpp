@@ -1,11 +1,13 @@
 // The search for the next package: catalog order from the start index, the start index itself a
 // candidate, and start indices out of range refused without touching the result.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 #include <gtest/gtest.h>
 
 #include "detection/tests/CatalogStates.h"
 #include "tests/support/TraceRecorder.h"
+#include "detection/InstallRules.h"
+#include "launcher/PackageSearch.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ TEST_P(PackageSearch, FindsTheFirstQualifyingRowFromTheStartIndex) {
     const CSetupState state(kAddVoicesDistribution);
     ClearTrace();
     int next = 12345;
-    EXPECT_EQ(state.FindNextPackageToInstall(c.start, next), c.found) << c.start;
+    EXPECT_EQ(FindNextPackageToInstall(state, c.start, next), c.found) << c.start;
     EXPECT_EQ(next, c.found ? c.next : 12345) << c.start;
     ASSERT_FALSE(TracedTexts().empty());
     EXPECT_EQ(TracedTexts().back(),
@@ -48,7 +50,7 @@ TEST(PackageSearch, AStartIndexOutOfRangeAsksNoRule) {
     for (int start : {65, 1000, -1}) {
         ClearTrace();
         int next = 7;
-        EXPECT_FALSE(state.FindNextPackageToInstall(start, next));
+        EXPECT_FALSE(FindNextPackageToInstall(state, start, next));
         EXPECT_EQ(next, 7);
         EXPECT_EQ(TracedOutput(),
                   "CMainFrame::FindNextPackageToInstall() No packages to be installed\n");
@@ -63,13 +65,13 @@ TEST(PackageSearch, ARowThatCannotBeStartedIsNeverChosen) {
     state.m_nLanguage = LANGUAGE_FRENCH;
     MarkInstalledOlder(state, COMPONENT_SCRIVO);
     MarkInstalledOlder(state, COMPONENT_SCRIVO + 43);
-    ASSERT_TRUE(state.ShouldInstall(COMPONENT_SCRIVO + 43));
+    ASSERT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO + 43));
 
     int next = -1;
-    EXPECT_TRUE(state.FindNextPackageToInstall(0, next));
+    EXPECT_TRUE(FindNextPackageToInstall(state, 0, next));
     EXPECT_EQ(next, COMPONENT_SCRIVO);
     ClearTrace();
-    EXPECT_FALSE(state.FindNextPackageToInstall(COMPONENT_SCRIVO + 1, next));
+    EXPECT_FALSE(FindNextPackageToInstall(state, COMPONENT_SCRIVO + 1, next));
     EXPECT_EQ(TracedOutput(),
               "CMainFrame::FindNextPackageToInstall() package 44 cannot be started, skipped\n"
               "CMainFrame::FindNextPackageToInstall() No packages to be installed\n");
@@ -83,10 +85,10 @@ TEST(PackageSearch, ARowWithoutASetupForTheRunsLanguageIsNeverChosen) {
     state.m_nLanguage = LANGUAGE_GERMAN;
     MarkInstalledOlder(state, COMPONENT_SCRIVO);
     state.m_Components[COMPONENT_SCRIVO].bSelected = 1;
-    ASSERT_TRUE(state.ShouldInstall(COMPONENT_SCRIVO));
+    ASSERT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO));
     int next = -1;
     ClearTrace();
-    state.FindNextPackageToInstall(COMPONENT_SCRIVO, next);
+    FindNextPackageToInstall(state, COMPONENT_SCRIVO, next);
     EXPECT_NE(next, COMPONENT_SCRIVO);
     EXPECT_NE(TracedOutput().find(
                   "CMainFrame::FindNextPackageToInstall() package 1 cannot be started, skipped\n"),

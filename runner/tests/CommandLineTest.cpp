@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/MainFrame.h"
-#include "launcher/SetupApp.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -28,7 +26,6 @@ const char kTokenEnums[] = "SOFTWARE\\Microsoft\\Speech\\Voices\\TokenEnums";
 const char kAcapelaTokenEnum[] =
     "SOFTWARE\\Microsoft\\Speech\\Voices\\TokenEnums\\Acapela Multimedia Scrivo 3";
 
-// A frame as the launcher constructs it; none of these actions needs its window.
 class PostInstall : public testing::Test {
   protected:
     void SetUp() override {
@@ -36,8 +33,6 @@ class PostInstall : public testing::Test {
         harness::DeleteKeyTree(HKEY_CURRENT_USER, kTavloUserKey);
         ClearTrace();
     }
-    CVel12App m_app;
-    CMainFrame m_frame{m_app};
 };
 
 struct StoredValue {
@@ -68,7 +63,7 @@ DWORD ValueCount(HKEY root, const char* path) {
 }
 
 TEST_F(PostInstall, MapsTheFiveSectionsOfTavlo3IniToTheCurrentUser) {
-    EXPECT_EQ(m_frame.RegistryMapIniFile(), 1);
+    EXPECT_EQ(RegistryMapIniFile(), 1);
 
     const std::pair<const char*, std::string> expected[] = {
         {"** DEFAULT **", std::string("#USR:Software\\Tavlo3\\** DEFAULT **") + '\0'},
@@ -90,8 +85,8 @@ TEST_F(PostInstall, MapsTheFiveSectionsOfTavlo3IniToTheCurrentUser) {
 }
 
 TEST_F(PostInstall, RewritesAMappingThatIsAlreadyThere) {
-    ASSERT_EQ(m_frame.RegistryMapIniFile(), 1);
-    EXPECT_EQ(m_frame.RegistryMapIniFile(), 1);
+    ASSERT_EQ(RegistryMapIniFile(), 1);
+    EXPECT_EQ(RegistryMapIniFile(), 1);
     EXPECT_EQ(ValueCount(HKEY_LOCAL_MACHINE, kMappingKey), 5u);
 }
 
@@ -124,7 +119,7 @@ TEST_F(PostInstall, AMappingKeyThatCannotBeOpenedForWritingGetsNothing) {
     ASSERT_TRUE(readOnly.IsProtected());
     ClearTrace();
 
-    EXPECT_EQ(m_frame.RegistryMapIniFile(), 0);
+    EXPECT_EQ(RegistryMapIniFile(), 0);
 
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{"CMainFrame::RegistryMapIniFile()-> "
                                                       "RegCreateKeyEx() failed, return value was "
@@ -151,8 +146,7 @@ TEST_P(AddNewValueRefusals, TraceTheirReasonAndWriteNothing) {
               ERROR_SUCCESS);
     ClearTrace();
 
-    EXPECT_EQ(m_frame.RegistryAddNewValue(c.nullKey ? nullptr : key.get(), c.valueName, c.value),
-              0);
+    EXPECT_EQ(RegistryAddNewValue(c.nullKey ? nullptr : key.get(), c.valueName, c.value), 0);
 
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{c.trace});
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kTavloUserKey), 0u);
@@ -181,7 +175,7 @@ TEST_F(PostInstall, AValueThatCannotBeWrittenIsTracedWithItsErrorAndAnswers0) {
               ERROR_SUCCESS);
     ClearTrace();
 
-    EXPECT_EQ(m_frame.RegistryAddNewValue(readOnly.get(), "Delays", "#USR:x"), 0);
+    EXPECT_EQ(RegistryAddNewValue(readOnly.get(), "Delays", "#USR:x"), 0);
 
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{"CMainFrame::RegistryAddNewValue()-> "
                                                       "RegSetValueEx() failed, the return code "
@@ -235,7 +229,7 @@ TEST_P(ScrivoShortcut, IsFoundOnlyWhereItIs) {
     ClearTrace();
 
     CString path = "stale";
-    EXPECT_EQ(m_frame.LookForScrivoIcon(c.folderId, path), c.present ? 1 : 0);
+    EXPECT_EQ(LookForScrivoIcon(c.folderId, path), c.present ? 1 : 0);
 
     std::vector<std::string> expectedTrace{"CMainFrame::LookForScrivoIcon> Looking for " +
                                            shortcut + "\n"};
@@ -265,7 +259,7 @@ TEST_F(PostInstall, AFailingFolderQueryCountsAsNotFound) {
     ClearTrace();
 
     CString path = "stale";
-    const int found = m_frame.LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path);
+    const int found = LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path);
     const bool created = GetFileAttributesA(folder) != INVALID_FILE_ATTRIBUTES;
     MoveFileA(aside.c_str(), folder);
 
@@ -318,7 +312,7 @@ TEST_F(PostInstall, AFolderQueryAnsweringFalseCountsAsNotFound) {
     int found = 0;
     {
         const FolderQueryAnswersFalse missing(CSIDL_COMMON_DESKTOPDIRECTORY);
-        found = m_frame.LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path);
+        found = LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path);
     }
 
     EXPECT_EQ(found, 0);

@@ -17,11 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "common/Path.h"
-#include "launcher/MainFrame.h"
-#include "launcher/SetupApp.h"
+#include "runner/RunInstall.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/support/StandInWindow.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {
@@ -234,12 +235,12 @@ TEST(ComponentSetupFixture, WithoutAVArgumentInstallsWithDefaults) {
     harness::RemoveProduct(product);
 }
 
-// The children: RunInstall in a frame whose program lies at the medium's root.
+// The children: RunInstall from a program that lies at the medium's root.
 class RunInstallChild : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(GetModuleFolder(m_root));
-        ComponentStruct& scrivo = m_frame.m_Components[COMPONENT_SCRIVO];
+        ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
         scrivo.bInstalled = 1;
         scrivo.strInstallDir = kScrivoFolder;
         ClearTrace();
@@ -247,18 +248,19 @@ class RunInstallChild : public testing::Test {
     std::string CommandLineTrace() const {
         return "Command line: " + CoreCommandLine(m_root.c_str()) + "\n";
     }
-    CVel12App m_app;
-    CMainFrame m_frame{m_app};
+    CSetupState m_state{kAddVoicesDistribution};
+    StandInWindow m_window;
+    DWORD m_startTick = 0;
     CString m_root;
 };
 
 TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
-    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
-    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 1);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{"Old Babel is installed -- uninstalling\n", "Uninstall\n",
                                         "Finished Uninstall\n", "bUninstallSuccess = 1\n",
@@ -266,15 +268,15 @@ TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
 }
 
 TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
-    ComponentStruct& core = m_frame.m_Components[COMPONENT_ACAPELA_CORE];
+    ComponentStruct& core = m_state.m_Components[COMPONENT_ACAPELA_CORE];
     core.bInstalled = 1;
     core.strInstallDir = kScrivoFolder;
-    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
-    EXPECT_EQ(m_frame.RunInstall(COMPONENT_ACAPELA_CORE), 0);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 0);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{CommandLineTrace(),
                                         "CMainFrame::RunInstall> CreateProcess failed, error "

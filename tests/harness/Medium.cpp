@@ -10,7 +10,7 @@
 
 #include "catalog/Distribution.h"
 #include "launcher/MainFrame.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Packages.h"
 
 namespace harness {

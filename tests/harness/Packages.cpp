@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "framework/Handle.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 namespace harness {
 

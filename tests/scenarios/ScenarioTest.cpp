@@ -19,7 +19,7 @@
 
 #include "catalog/Catalog.h"
 #include "detection/WindowsInstaller.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "catalog/Catalog.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"

@@ -1,6 +1,6 @@
 // The language map and the voice list: message numbers per language, and which voices the
 // checklist offers, in which order and checked how.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TraceRecorder.h"
+#include "ui/LanguageMap.h"
+#include "ui/VoiceList.h"
 
 namespace {
 
@@ -39,14 +41,14 @@ TEST_P(LocalizeIdByLanguage, GivesEveryMessageInTheRunsLanguage) {
     const int language = GetParam();
     const bool translated = language >= LANGUAGE_FRENCH && language <= LANGUAGE_SPANISH;
     for (unsigned id : EnglishNumbers())
-        EXPECT_EQ(m_state.LocalizeId(id), translated ? Translation(id, language) : id) << id;
+        EXPECT_EQ(LocalizeId(m_state, id), translated ? Translation(id, language) : id) << id;
 }
 
 TEST_P(LocalizeIdByLanguage, LeavesNumbersOutsideTheMapAlone) {
     // 61313 carries all four languages itself; 61224 lies between the English and the French
     // block; the others are a translation, a framework string and a number nobody uses.
     for (unsigned id : {61313u, 61224u, 61225u, 57344u, 0u, 70000u})
-        EXPECT_EQ(m_state.LocalizeId(id), id) << id;
+        EXPECT_EQ(LocalizeId(m_state, id), id) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LocalizeIdByLanguage,
@@ -57,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Languages, LocalizeIdByLanguage,
 TEST(LocalizeId, NamedExamples) {
     CSetupState state(kNormalDistribution);
     state.m_nLanguage = LANGUAGE_FRENCH;
-    EXPECT_EQ(state.LocalizeId(61301), 61302u);
-    EXPECT_EQ(state.LocalizeId(61222), 61243u);
-    EXPECT_EQ(state.LocalizeId(61219), 61240u);
+    EXPECT_EQ(LocalizeId(state, 61301), 61302u);
+    EXPECT_EQ(LocalizeId(state, 61222), 61243u);
+    EXPECT_EQ(LocalizeId(state, 61219), 61240u);
     state.m_nLanguage = LANGUAGE_NORWEGIAN;
-    EXPECT_EQ(state.LocalizeId(61305), 61305u);
+    EXPECT_EQ(LocalizeId(state, 61305), 61305u);
     state.m_nLanguage = LANGUAGE_SPANISH;
-    EXPECT_EQ(state.LocalizeId(61314), 61317u);
-    EXPECT_EQ(state.LocalizeId(61209), 61270u);
+    EXPECT_EQ(LocalizeId(state, 61314), 61317u);
+    EXPECT_EQ(LocalizeId(state, 61209), 61270u);
 }
 
 // The voice list, over the normal distribution's catalog: row 5 (English regional pack) and row
@@ -107,7 +109,7 @@ const char kAntoine[] = "Acapela Fran\xe7"
 TEST_F(VoiceListFixture, AnEnglishRunListsItsVoicesFirstAndChecked) {
     m_state.m_nLanguage = LANGUAGE_ENGLISH;
     ClearTrace();
-    ASSERT_TRUE(m_state.AddTTSLanguagesToList());
+    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
     EXPECT_EQ(Lines(), (std::vector<Line>{{5, 1, kNorthAmerican}, {39, 0, kAntoine}}));
     EXPECT_EQ(TracedTexts(), (std::vector<std::string>{
                                  "Starting AddTTSLanguagesToList() \n",
@@ -119,7 +121,7 @@ TEST_F(VoiceListFixture, AnEnglishRunListsItsVoicesFirstAndChecked) {
 
 TEST_F(VoiceListFixture, AFrenchRunPutsTheFrenchVoiceFirst) {
     m_state.m_nLanguage = LANGUAGE_FRENCH;
-    ASSERT_TRUE(m_state.AddTTSLanguagesToList());
+    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
     EXPECT_EQ(Lines(), (std::vector<Line>{{39, 1, kAntoine}, {5, 0, kNorthAmerican}}));
 }
 
@@ -127,7 +129,7 @@ TEST_F(VoiceListFixture, KeepsCatalogOrderWithinEachGroup) {
     for (int index : {4, 6, 11, 30, 40, 43})
         m_state.m_Components[index].bAvailable = 1;
     m_state.m_nLanguage = LANGUAGE_ENGLISH;
-    ASSERT_TRUE(m_state.AddTTSLanguagesToList());
+    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
     std::vector<std::pair<int, int>> order;
     for (const Line& line : Lines())
         order.emplace_back(line.nComponent, line.bChecked);
@@ -140,13 +142,13 @@ TEST_F(VoiceListFixture, SkipsVoicesTheMediumDoesNotCarryAndRowsThatAreNoVoices)
     m_state.m_Components[39].bAvailable = 0;
     m_state.m_Components[5].bAvailable = 0;
     m_state.m_nLanguage = LANGUAGE_ENGLISH;
-    ASSERT_TRUE(m_state.AddTTSLanguagesToList());
+    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
     EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(VoiceListFixture, ApplyWritesEveryListedRowAndNothingElse) {
     m_state.m_nLanguage = LANGUAGE_ENGLISH;
-    ASSERT_TRUE(m_state.AddTTSLanguagesToList());
+    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
     std::vector<int> expected = Selections();
     // Both answers differ from the rows' defaults (5 unselected, 39 selected).
     ASSERT_EQ(expected[5], 0);
@@ -155,21 +157,21 @@ TEST_F(VoiceListFixture, ApplyWritesEveryListedRowAndNothingElse) {
     m_state.m_pVoiceList->GetAt(1)->bChecked = 0; // row 39
     expected[5] = 1;
     expected[39] = 0;
-    ASSERT_TRUE(m_state.ApplyVoiceSelection());
+    ASSERT_TRUE(ApplyVoiceSelection(m_state));
     EXPECT_EQ(Selections(), expected);
 }
 
 TEST_F(VoiceListFixture, ApplyOfAnEmptyListChangesNothing) {
     const std::vector<int> before = Selections();
-    ASSERT_TRUE(m_state.ApplyVoiceSelection());
+    ASSERT_TRUE(ApplyVoiceSelection(m_state));
     EXPECT_EQ(Selections(), before);
 }
 
 TEST_F(VoiceListFixture, WithoutAListNeitherOperationDoesAnything) {
     m_state.m_pVoiceList.reset();
     const std::vector<int> before = Selections();
-    EXPECT_FALSE(m_state.ApplyVoiceSelection());
-    EXPECT_FALSE(m_state.AddTTSLanguagesToList());
+    EXPECT_FALSE(ApplyVoiceSelection(m_state));
+    EXPECT_FALSE(AddTTSLanguagesToList(m_state));
     EXPECT_EQ(Selections(), before);
 }
 

@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "framework/App.h"
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
+#include "ui/LanguageMap.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_P(MessageTexts, ReachTheScreenIntact) {
     const MessageCase& c = GetParam();
     CSetupState state(kNormalDistribution);
     state.m_nLanguage = c.language;
-    const unsigned id = c.englishId == 61313 ? 61313 : state.LocalizeId(c.englishId);
+    const unsigned id = c.englishId == 61313 ? 61313 : LocalizeId(state, c.englishId);
     EXPECT_EQ(harness::Utf8(TextShownFor(id)), c.text) << "entry " << id;
 }
 
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageTexts, NorwegianRunsShowTheEnglishText) {
     CSetupState state(kNormalDistribution);
     state.m_nLanguage = LANGUAGE_NORWEGIAN;
-    EXPECT_EQ(harness::Utf8(TextShownFor(state.LocalizeId(61217))),
+    EXPECT_EQ(harness::Utf8(TextShownFor(LocalizeId(state, 61217))),
               "The selected components have installed successfully.");
 }
 
@@ -192,7 +193,7 @@ TEST_P(MessageTitle, DependsOnTheProductKindOnlyNotOnTheLanguage) {
     for (int language = LANGUAGE_NONE; language <= LANGUAGE_NORWEGIAN; ++language) {
         state.m_nLanguage = language;
         CString title = "stale";
-        EXPECT_TRUE(state.LoadMessageTitle(title));
+        EXPECT_TRUE(LoadMessageTitle(state, title));
         EXPECT_STREQ(title, GetParam().title) << "language " << language;
     }
 }
@@ -204,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(ProductKinds, MessageTitle,
 
 TEST(MessageTitle, OfTheShippedDistributions) {
     CString title;
-    EXPECT_TRUE(CSetupState(kTavloDistribution).LoadMessageTitle(title));
+    EXPECT_TRUE(LoadMessageTitle(CSetupState(kTavloDistribution), title));
     EXPECT_STREQ(title, "Tavlo Installation");
-    EXPECT_TRUE(CSetupState(kNormalDistribution).LoadMessageTitle(title));
+    EXPECT_TRUE(LoadMessageTitle(CSetupState(kNormalDistribution), title));
     EXPECT_STREQ(title, "Scrivo Setup");
 }
 

@@ -12,6 +12,9 @@
 #include "ui/WaitDialog.h"
 #include "ui/resource.h"
 #include "ui/tests/DialogDriver.h"
+#include "ui/LanguageMap.h"
+#include "ui/VoiceList.h"
+#include "ui/Preferences.h"
 
 namespace {
 
@@ -63,7 +66,8 @@ class PreferencesFixture : public testing::Test {
     // Runs the collection with one list of actions per dialog.
     std::vector<Snapshot> Collect(std::vector<std::vector<Action>> actions) {
         return dialogs::Drive(
-            kCaption, [&] { m_result = m_frame->CollectUserPreferences(); }, std::move(actions));
+            kCaption, [&] { m_result = CollectUserPreferences(*m_frame, *m_frame); },
+            std::move(actions));
     }
 
     TestFrame m_test;
@@ -388,7 +392,7 @@ class WaitWindow : public PreferencesFixture, public testing::WithParamInterface
 TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
     m_frame->m_nLanguage = GetParam().language;
     CWaitDlg wait;
-    wait.m_strText.Load(m_frame->LocalizeId(IDS_PLEASE_WAIT));
+    wait.m_strText.Load(LocalizeId(*m_frame, IDS_PLEASE_WAIT));
     ASSERT_TRUE(wait.Create(m_frame->m_hWnd));
     const harness::DialogView view = harness::ReadDialog(wait.m_hWnd);
     EXPECT_TRUE(IsWindowVisible(wait.m_hWnd));

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <thread>
 
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 #include "ui/InstallDialogs.h"
 #include "ui/WaitDialog.h"
 #include "ui/resource.h"
+#include "ui/LanguageMap.h"
+#include "ui/VoiceList.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         dialog.m_bEnableScrivoAndVocora = TRUE;
         dialog.m_bEnableAddVoices = TRUE;
         dialog.m_bShowVocora = TRUE;
-        dialog.m_strAddVoicesLabel.Load(state.LocalizeId(IDS_ADD_NEW_VOICES));
+        dialog.m_strAddVoicesLabel.Load(LocalizeId(state, IDS_ADD_NEW_VOICES));
         dialog.DoModal();
         reporter.join();
     } else if (std::strcmp(scene, "voices") == 0) {
@@ -66,7 +68,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         for (int index : {COMPONENT_ACAPELA_UK, 30, 35, 36, 40, 41})
             state.m_Components[index].bAvailable = 1;
         state.m_pVoiceList = std::make_unique<VoiceList>();
-        state.AddTTSLanguagesToList();
+        AddTTSLanguagesToList(state);
         CInstallDlg3 dialog(nullptr);
         dialog.m_pVoiceList = state.m_pVoiceList.get();
         dialog.DoModal();
@@ -74,7 +76,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } else if (std::strcmp(scene, "wait") == 0) {
         std::thread reporter(ReportWindow, "Setup", rectFile);
         CWaitDlg wait;
-        wait.m_strText.Load(state.LocalizeId(IDS_PLEASE_WAIT));
+        wait.m_strText.Load(LocalizeId(state, IDS_PLEASE_WAIT));
         wait.Create(nullptr);
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -84,10 +86,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         reporter.join();
     } else if (std::strcmp(scene, "message") == 0) {
         CString title;
-        state.LoadMessageTitle(title);
+        LoadMessageTitle(state, title);
         std::thread reporter(ReportWindow, title.c_str(), rectFile);
         CString text;
-        text.Load(state.LocalizeId(IDS_ADDON_LANGUAGE_MISMATCH));
+        text.Load(LocalizeId(state, IDS_ADDON_LANGUAGE_MISMATCH));
         MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
         reporter.join();
     } else {

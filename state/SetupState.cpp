@@ -1,5 +1,5 @@
 // Construction of a run's state from a distribution: the catalog rows and the configuration.
-#include "launcher/SetupState.h"
+#include "state/SetupState.h"
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"

@@ -1,0 +1,14 @@
+// The start of one component setup.
+#pragma once
+
+#include <windows.h>
+
+class CSetupState;
+class IRunWindow;
+
+// Starts row `index`'s setup program with its command line, shown normally and without waiting
+// for it; before the core's first installation, removes the old Babel engine with the Installer's
+// user interface owned by `window`. 1 when the setup was started, with the tick count of its
+// start in `startTick`; 0 when nothing may be started, it could not be started, or the run is to
+// end.
+int RunInstall(const CSetupState& state, int index, IRunWindow& window, DWORD& startTick);
