@@ -4,8 +4,8 @@
 #include "detection/InstallRules.h"
 #include "detection/Validation.h"
 
+#include "common/MessageIds.h"
 #include "common/Trace.h"
-#include "ui/resource.h"
 
 namespace {
 
