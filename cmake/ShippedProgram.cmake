@@ -18,3 +18,19 @@ function(scrivo_shipped_program target)
   add_custom_command(TARGET ${target} POST_BUILD COMMAND ${report} VERBATIM)
   add_test(NAME program_size_${target} COMMAND ${report} --check)
 endfunction()
+
+# scrivo_program_manifest(PROGRAM NAME LEVEL DESCRIPTION RC_TARGET RC_FILE): writes the
+# application manifest of a program (build/win/manifests/<program>.manifest, from
+# common/Program.manifest.in: assembly name Scrivo.<NAME>, requestedExecutionLevel LEVEL) for the
+# resource script RC_FILE of RC_TARGET, which embeds it as resource 1 of type 24.
+set(SCRIVO_MANIFEST_DIR ${CMAKE_BINARY_DIR}/manifests)
+
+function(scrivo_program_manifest program name level description rc_target rc_file)
+  set(MANIFEST_NAME ${name})
+  set(MANIFEST_EXECUTION_LEVEL ${level})
+  set(MANIFEST_DESCRIPTION ${description})
+  set(manifest ${SCRIVO_MANIFEST_DIR}/${program}.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/common/Program.manifest.in ${manifest} @ONLY)
+  target_include_directories(${rc_target} PRIVATE ${SCRIVO_MANIFEST_DIR})
+  set_property(SOURCE ${rc_file} APPEND PROPERTY OBJECT_DEPENDS ${manifest})
+endfunction()
