@@ -6,5 +6,6 @@
 // working folder out of the search (SetDllDirectoryA: XP SP1 and later). Both are looked up at
 // run time, so that a system without them still starts the program. Called first thing at
 // start-up: every library loaded by bare name from then on, by the program or by the system's
-// own libraries on its behalf, comes from the system folder.
+// own libraries on its behalf, comes from the system folder. Libraries that the system's
+// libraries load late along a path that ignores this are loaded from the system folder here.
 void RestrictDllSearchToSystemFolder();
