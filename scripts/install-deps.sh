@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ python3 git wine wine32:i386 wine64 g++-mingw-w64-i686
-          binutils-mingw-w64-i686 wixl googletest)
+          binutils-mingw-w64-i686 wixl googletest osslsigncode openssl)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
