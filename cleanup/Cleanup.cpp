@@ -4,8 +4,6 @@
 
 #include <shlwapi.h>
 
-#include <vector>
-
 #include "detection/WindowsInstaller.h"
 #include "state/SetupState.h"
 #include "cleanup/Cleanup.h"
@@ -16,9 +14,9 @@ namespace {
 // the regional voice packs of rows 4 to 10.
 constexpr int CLEAN3_ROWS = 11;
 
-bool WasRemoved(const std::vector<const char*>& removed, const char* productCode) {
-    for (const char* code : removed) {
-        if (lstrcmpiA(code, productCode) == 0)
+bool WasRemoved(const char* const* removed, int count, const char* productCode) {
+    for (int i = 0; i < count; ++i) {
+        if (lstrcmpiA(removed[i], productCode) == 0)
             return true;
     }
     return false;
@@ -30,16 +28,17 @@ int RemoveExistingInstallations(CSetupState& state, int mode) {
     const int rows = mode ? CLEAN3_ROWS : NUM_COMPONENTS;
     // Several rows name the same product (the previous-generation rows repeat rows 1 to 11):
     // the survey marks them all installed, but the product is removed only once.
-    std::vector<const char*> removed;
+    const char* removed[NUM_COMPONENTS];
+    int removedCount = 0;
     for (int i = 0; i < rows; ++i) {
         const ComponentStruct& row = state.m_Components[i];
-        if (!row.bInstalled || WasRemoved(removed, row.pszProductCode))
+        if (!row.bInstalled || WasRemoved(removed, removedCount, row.pszProductCode))
             continue;
         if (!UninstallProduct(nullptr, row.pszProductCode, 0)) {
             state.m_strError.Format("Could not uninstall: %s", row.pszName);
             return 0;
         }
-        removed.push_back(row.pszProductCode);
+        removed[removedCount++] = row.pszProductCode;
     }
     SHDeleteKeyA(HKEY_CURRENT_USER, SCRIVO_REGISTRY_KEY);
     return 1;

@@ -70,9 +70,9 @@ int TraceSendText(const char* text) {
 
 int TraceFormatAndSend(const char* format, va_list args) {
     char buffer[TRACE_TEXT_MAX + 1];
-    // Whether the runtime's counted formatter terminates a text that fills the count or not, the
-    // explicit NUL keeps the first TRACE_TEXT_MAX characters.
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    // msvcrt's counted formatter leaves a text that fills or exceeds the count unterminated;
+    // the explicit NUL keeps its first TRACE_TEXT_MAX characters.
+    _vsnprintf(buffer, TRACE_TEXT_MAX, format, args);
     buffer[TRACE_TEXT_MAX] = '\0';
     return TraceSendText(buffer);
 }

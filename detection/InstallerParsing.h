@@ -2,8 +2,7 @@
 // text and the install folder above a component's key path. Platform-free.
 #pragma once
 
-#include <functional>
-
+#include "framework/FunctionRef.h"
 #include "framework/String.h"
 
 // Splits a "ProductVersion" text into major, minor and build. Fails for a text with fewer than
@@ -11,7 +10,7 @@
 bool ParseProductVersion(const char* text, int& major, int& minor, int& build);
 
 // Answers whether a path names an existing file (not a folder).
-using IsExistingFile = std::function<bool(const char* path)>;
+using IsExistingFile = CFunctionRef<bool(const char* path)>;
 
 // The folder nLevels levels above the folder of a component's key path, without a trailing
 // backslash. A last element with a dot is taken for a file name without asking; one without a

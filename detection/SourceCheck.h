@@ -1,13 +1,13 @@
 // The check that every setup program the distribution claims to carry is on the medium.
 #pragma once
 
-#include <functional>
+#include "framework/FunctionRef.h"
 
 class CSetupState;
 class IRunWindow;
 
 // Called once per missing setup program with the display name to report.
-using MissingSetupReport = std::function<void(const char* name)>;
+using MissingSetupReport = CFunctionRef<void(const char* name)>;
 
 // Looks for every available setup program of the catalog below `base`, row by row, reporting
 // each missing one (trace line and `report`). Answers false after the first row with a missing

@@ -4,7 +4,6 @@
 #include <msi.h>
 
 #include <cstring>
-#include <string>
 
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
@@ -65,14 +64,14 @@ UniqueHModule LoadSystemInstallerLibrary() {
     const UINT size = GetSystemDirectoryA(nullptr, 0);
     if (size == 0)
         return UniqueHModule();
-    std::string path(size, '\0');
-    const UINT length = GetSystemDirectoryA(&path[0], size);
+    CString path;
+    const UINT length = GetSystemDirectoryA(path.GetBuffer(static_cast<int>(size)), size);
+    path.ReleaseBuffer();
     if (length == 0 || length >= size)
         return UniqueHModule();
-    path.resize(length);
     path += "\\MSI.DLL";
     // The library's own dependencies are then looked for in the system folder as well.
-    return UniqueHModule(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return UniqueHModule(LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 int FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
@@ -148,7 +147,8 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 }
 
 int FindParentDirectory(const char* path, int nLevels, CString& out) {
-    return ClimbFromKeyPath(path, nLevels, out, IsExistingPlainFile);
+    return ClimbFromKeyPath(path, nLevels, out,
+                            [](const char* candidate) { return IsExistingPlainFile(candidate); });
 }
 
 int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {

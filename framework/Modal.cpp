@@ -2,15 +2,17 @@
 #include "framework/Modal.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// One slot per modal loop running on this thread, innermost last; a slot holds its window once
-// the window exists.
-thread_local std::vector<HWND> t_modalWindows;
-thread_local bool t_modalLoopsCancelled = false;
-thread_local HHOOK t_messageBoxHook = nullptr;
+// The framework's windows live on the program's one thread. One slot per modal loop running,
+// innermost last; a slot holds its window once the window exists. Loops nest a few deep at most
+// (a box, an About box above it); deeper ones are not tracked.
+constexpr size_t MAX_MODAL_DEPTH = 16;
+HWND g_modalWindows[MAX_MODAL_DEPTH];
+size_t g_modalDepth = 0;
+bool g_modalLoopsCancelled = false;
+HHOOK g_messageBoxHook = nullptr;
 
 bool IsDialogBoxWindow(HWND hwnd) {
     char className[8] = "";
@@ -20,53 +22,56 @@ bool IsDialogBoxWindow(HWND hwnd) {
 
 // A message box tells nobody its window; the first dialog window that the call creates is it.
 LRESULT CALLBACK RecordMessageBox(int code, WPARAM wParam, LPARAM lParam) {
-    const HHOOK hook = t_messageBoxHook;
+    const HHOOK hook = g_messageBoxHook;
     if (code == HCBT_CREATEWND && IsDialogBoxWindow(reinterpret_cast<HWND>(wParam))) {
         CModalWindowScope::Register(reinterpret_cast<HWND>(wParam));
         UnhookWindowsHookEx(hook);
-        t_messageBoxHook = nullptr;
+        g_messageBoxHook = nullptr;
     }
     return CallNextHookEx(hook, code, wParam, lParam);
 }
 
 } // namespace
 
-CModalWindowScope::CModalWindowScope() : m_depth(t_modalWindows.size()) {
-    t_modalWindows.push_back(nullptr);
+CModalWindowScope::CModalWindowScope() : m_depth(g_modalDepth) {
+    if (g_modalDepth < MAX_MODAL_DEPTH)
+        g_modalWindows[g_modalDepth] = nullptr;
+    ++g_modalDepth;
 }
 
 CModalWindowScope::~CModalWindowScope() {
-    t_modalWindows.resize(m_depth);
+    g_modalDepth = m_depth;
 }
 
 void CModalWindowScope::Register(HWND hwnd) {
-    if (!t_modalWindows.empty() && !t_modalWindows.back())
-        t_modalWindows.back() = hwnd;
+    const size_t top = g_modalDepth - 1;
+    if (g_modalDepth > 0 && top < MAX_MODAL_DEPTH && !g_modalWindows[top])
+        g_modalWindows[top] = hwnd;
 }
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    if (t_modalLoopsCancelled)
+    if (g_modalLoopsCancelled)
         return IDCANCEL;
     CModalWindowScope scope;
-    t_messageBoxHook = SetWindowsHookExA(WH_CBT, RecordMessageBox, nullptr, GetCurrentThreadId());
+    g_messageBoxHook = SetWindowsHookExA(WH_CBT, RecordMessageBox, nullptr, GetCurrentThreadId());
     const int answer = MessageBoxA(owner, text, caption, type);
-    if (t_messageBoxHook) {
-        UnhookWindowsHookEx(t_messageBoxHook);
-        t_messageBoxHook = nullptr;
+    if (g_messageBoxHook) {
+        UnhookWindowsHookEx(g_messageBoxHook);
+        g_messageBoxHook = nullptr;
     }
     return answer;
 }
 
 void CancelModalLoops() {
-    t_modalLoopsCancelled = true;
-    for (auto it = t_modalWindows.rbegin(); it != t_modalWindows.rend(); ++it) {
-        if (*it && IsWindow(*it))
-            EndDialog(*it, IDCANCEL);
+    g_modalLoopsCancelled = true;
+    for (size_t i = g_modalDepth < MAX_MODAL_DEPTH ? g_modalDepth : MAX_MODAL_DEPTH; i > 0; --i) {
+        if (g_modalWindows[i - 1] && IsWindow(g_modalWindows[i - 1]))
+            EndDialog(g_modalWindows[i - 1], IDCANCEL);
     }
 }
 
 bool ModalLoopsCancelled() {
-    return t_modalLoopsCancelled;
+    return g_modalLoopsCancelled;
 }
 
 void WaitPaintingOnly(DWORD start, DWORD ms) {

@@ -1,28 +1,42 @@
 // COwnedPtrArray: an array of pointers to objects that the array owns.
 //
-// Elements may be null; the array deletes every element it holds when it is emptied or
-// destroyed. Plain C++, so that the logic built on it can be tested natively.
+// Elements may be null; the array deletes every element it holds when it is destroyed. Plain
+// C++, so that the logic built on it can be tested natively.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
-#include <new>
-#include <vector>
 
 template <typename T> class COwnedPtrArray {
   public:
-    int GetSize() const { return static_cast<int>(m_items.size()); }
-    T* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
+    COwnedPtrArray() = default;
+    COwnedPtrArray(const COwnedPtrArray&) = delete;
+    COwnedPtrArray& operator=(const COwnedPtrArray&) = delete;
+    ~COwnedPtrArray() {
+        for (int i = 0; i < m_nSize; ++i)
+            delete m_pItems[i];
+        std::free(m_pItems);
+    }
+
+    int GetSize() const { return m_nSize; }
+    T* GetAt(int index) const { return m_pItems[index]; }
     // The index of the new element, or -1 (the item then deleted) when there is no memory for
     // a larger array: nothing in the programs throws.
     int Add(std::unique_ptr<T> item) {
-        try {
-            m_items.push_back(std::move(item));
-        } catch (const std::bad_alloc&) {
-            return -1;
+        if (m_nSize == m_nCapacity) {
+            const int capacity = m_nCapacity ? m_nCapacity * 2 : 8;
+            void* grown = std::realloc(m_pItems, sizeof(T*) * static_cast<size_t>(capacity));
+            if (!grown)
+                return -1;
+            m_pItems = static_cast<T**>(grown);
+            m_nCapacity = capacity;
         }
-        return GetSize() - 1;
+        m_pItems[m_nSize] = item.release();
+        return m_nSize++;
     }
 
   private:
-    std::vector<std::unique_ptr<T>> m_items;
+    T** m_pItems = nullptr;
+    int m_nSize = 0;
+    int m_nCapacity = 0;
 };

@@ -1,43 +1,42 @@
 // CString: the counted, growable ANSI string used throughout both programs.
 //
 // The text core is plain C++ so that pure logic can be built and tested natively; loading by
-// resource number and the code-page-aware comparison live in String_win32.cpp.
+// resource number and the code-page-aware comparison live in String_win32.cpp. The text lives
+// in one block from the C runtime's heap; a string that cannot grow ends the process (see
+// OutOfMemory), as a failed allocation does everywhere in the programs but where a result
+// reports it.
 #pragma once
 
 #include <cstdarg>
-#include <string>
 
 class CString {
   public:
     CString() = default;
-    CString(const char* text) : m_text(text ? text : "") {}
-    CString(const char* text, int length) : m_text(text, static_cast<size_t>(length)) {}
+    CString(const char* text) { Assign(text, Measure(text)); }
+    CString(const char* text, int length) { Assign(text, length); }
+    CString(const CString& other) { Assign(other.m_pData, other.m_nLength); }
+    CString(CString&& other) noexcept;
+    ~CString();
+    CString& operator=(const CString& other);
+    CString& operator=(CString&& other) noexcept;
 
-    int GetLength() const { return static_cast<int>(m_text.size()); }
-    bool IsEmpty() const { return m_text.empty(); }
-    void Empty() { m_text.clear(); }
-    const char* c_str() const { return m_text.c_str(); }
-    operator const char*() const { return m_text.c_str(); }
-    char operator[](int index) const { return m_text[static_cast<size_t>(index)]; }
-    bool operator==(const char* other) const { return m_text == (other ? other : ""); }
+    int GetLength() const { return m_nLength; }
+    bool IsEmpty() const { return m_nLength == 0; }
+    void Empty() { SetLength(0); }
+    const char* c_str() const { return m_pData; }
+    operator const char*() const { return m_pData; }
+    char operator[](int index) const { return m_pData[index]; }
+    bool operator==(const char* other) const;
 
-    CString& operator=(const char* text) {
-        m_text = text ? text : "";
-        return *this;
-    }
-    CString& operator+=(const char* more) {
-        m_text += more ? more : "";
-        return *this;
-    }
-    CString& operator+=(char c) {
-        m_text += c;
-        return *this;
-    }
+    CString& operator=(const char* text);
+    CString& operator+=(const char* more);
+    CString& operator+=(char c);
 
     // Replaces every occurrence of `from` by `to`; answers the number of replacements.
     int Replace(const char* from, const char* to);
 
-    // printf-style formatting into the string.
+    // printf-style formatting into the string, by the C runtime's formatter (on Windows the
+    // system's msvcrt: the format attribute checks its conversions).
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* format, va_list args);
 
@@ -53,5 +52,20 @@ class CString {
     int CompareNoCase(const char* other) const;
 
   private:
-    std::string m_text;
+    static int Measure(const char* text);
+    // Makes room for `capacity` characters plus the terminator, keeping the text.
+    void Reserve(int capacity);
+    // Takes `length` characters, terminated; the characters themselves are the caller's.
+    void SetLength(int length);
+    void Assign(const char* text, int length);
+    void Append(const char* text, int length);
+
+    static char s_empty[1];
+    // Points at s_empty (never written but for its terminator) until the first allocation.
+    char* m_pData = s_empty;
+    int m_nLength = 0;
+    int m_nCapacity = 0;
 };
+
+// Ends the process after an allocation that must not fail did: nothing in the programs throws.
+[[noreturn]] void OutOfMemory();

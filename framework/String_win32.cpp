@@ -10,17 +10,17 @@ bool CString::Load(unsigned id) {
     const wchar_t* resource = nullptr;
     const int length =
         LoadStringW(GetModuleHandleA(nullptr), id, reinterpret_cast<wchar_t*>(&resource), 0);
-    m_text.clear();
+    Empty();
     if (length <= 0 || resource == nullptr)
         return false;
     const int bytes =
         WideCharToMultiByte(CP_ACP, 0, resource, length, nullptr, 0, nullptr, nullptr);
-    m_text.resize(static_cast<size_t>(bytes));
-    WideCharToMultiByte(CP_ACP, 0, resource, length, &m_text[0], bytes, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, resource, length, GetBuffer(bytes), bytes, nullptr, nullptr);
+    SetLength(bytes);
     return true;
 }
 
 int CString::CompareNoCase(const char* other) const {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(m_text.c_str()),
+    return _mbsicmp(reinterpret_cast<const unsigned char*>(m_pData),
                     reinterpret_cast<const unsigned char*>(other));
 }

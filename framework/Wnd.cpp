@@ -10,8 +10,9 @@ namespace {
 const char kObjectProperty[] = "MfxObject";
 
 // A dialog binds on the first message its procedure sees, which may come before WM_INITDIALOG
-// (WM_SETFONT, WM_MEASUREITEM of owner-drawn controls).
-thread_local CDialog* t_pDialogBeingCreated = nullptr;
+// (WM_SETFONT, WM_MEASUREITEM of owner-drawn controls). Dialogs are made on the one
+// user-interface thread only.
+CDialog* g_pDialogBeingCreated = nullptr;
 
 } // namespace
 
@@ -217,21 +218,21 @@ INT_PTR CDialog::DoModal() {
         return IDCANCEL;
     CModalWindowScope scope;
     m_bModal = true;
-    t_pDialogBeingCreated = this;
+    g_pDialogBeingCreated = this;
     const INT_PTR result =
         DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), m_hParent,
                         StdDlgProc, reinterpret_cast<LPARAM>(this));
-    t_pDialogBeingCreated = nullptr;
+    g_pDialogBeingCreated = nullptr;
     return result;
 }
 
 BOOL CDialog::Create(HWND parent) {
     m_bModal = false;
     m_hParent = parent;
-    t_pDialogBeingCreated = this;
+    g_pDialogBeingCreated = this;
     HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId),
                                    parent, StdDlgProc, reinterpret_cast<LPARAM>(this));
-    t_pDialogBeingCreated = nullptr;
+    g_pDialogBeingCreated = nullptr;
     return hwnd != nullptr;
 }
 
@@ -301,7 +302,7 @@ INT_PTR CDialog::DialogProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 INT_PTR CALLBACK CDialog::StdDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     CDialog* self = static_cast<CDialog*>(FromHandle(hwnd));
     if (!self) {
-        self = msg == WM_INITDIALOG ? reinterpret_cast<CDialog*>(lParam) : t_pDialogBeingCreated;
+        self = msg == WM_INITDIALOG ? reinterpret_cast<CDialog*>(lParam) : g_pDialogBeingCreated;
         if (!self)
             return FALSE;
         self->Attach(hwnd);

@@ -62,6 +62,7 @@ BOOL CVel12App::InitInstance() {
         m_pFrame.reset();
         return FALSE;
     }
+    AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
     ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
     ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
     UpdateWindow(m_pFrame->m_hWnd);

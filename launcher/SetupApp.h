@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/App.h"
+#include "launcher/MessageFilter.h"
 
 class CMainFrame;
 
@@ -30,6 +31,8 @@ class CVel12App : public CWinApp {
     int m_bClean3 = 0;
     OSVERSIONINFOA m_osvi = {};
     int m_bClassRegistered = 0;
+    // Where start-up looks up the message filter functions (a fake in tests).
+    User32Lookup m_pfnUser32Lookup = LookUpUser32;
 
   private:
     std::unique_ptr<CMainFrame> m_pFrame;

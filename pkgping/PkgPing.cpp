@@ -3,6 +3,7 @@
 // nothing, always exits with code 0.
 #include <windows.h>
 
+#include "common/DllSearch.h"
 #include "common/Trace.h"
 #include "common/WindowProtocol.h"
 #include "framework/App.h"
@@ -22,6 +23,7 @@ class CPkgPingApp : public CWinApp {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    RestrictDllSearchToSystemFolder();
     CPkgPingApp app;
     return app.Run(instance);
 }

@@ -2,8 +2,6 @@
 // engine before a first installation of the Acapela core.
 #include "runner/RunInstall.h"
 
-#include <string>
-
 #include "common/Path.h"
 #include "common/Trace.h"
 #include "detection/WindowsInstaller.h"
@@ -36,9 +34,9 @@ bool StartSetupProgram(const CString& commandLine) {
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process = {};
     // CreateProcessA may write to the buffer it is given.
-    std::string buffer(commandLine.c_str());
-    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    CString buffer(commandLine);
+    if (!CreateProcessA(nullptr, buffer.GetBuffer(buffer.GetLength()), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process)) {
         TraceMessage("CMainFrame::RunInstall> CreateProcess failed, error %lu\n", GetLastError());
         return false;
     }

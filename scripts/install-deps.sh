@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 log=$root/build/install-deps.log
 
 packages=(cmake make g++ python3 git wine wine32:i386 wine64 g++-mingw-w64-i686
-          binutils-mingw-w64-i686 wixl googletest)
+          binutils-mingw-w64-i686 wixl googletest osslsigncode openssl)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,11 @@
+// The defence against libraries planted beside a program (on a medium, in a Downloads folder).
+#pragma once
+
+// Restricts the default DLL search of the process to the system folder, where the system offers
+// it (SetDefaultDllDirectories: Windows 8, and Vista and 7 with update KB2533623), and takes the
+// working folder out of the search (SetDllDirectoryA: XP SP1 and later). Both are looked up at
+// run time, so that a system without them still starts the program. Called first thing at
+// start-up: every library loaded by bare name from then on, by the program or by the system's
+// own libraries on its behalf, comes from the system folder. Libraries that the system's
+// libraries load late along a path that ignores this are loaded from the system folder here.
+void RestrictDllSearchToSystemFolder();
