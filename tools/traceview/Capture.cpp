@@ -29,7 +29,7 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         self.m_senders.Refresh();
         if (self.m_sink.query)
             self.m_sink.query();
-        return static_cast<LRESULT>(self.m_flags);
+        return static_cast<LRESULT>(self.m_flags.load());
     case WM_COPYDATA: {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (data->dwData != TRACE_COPYDATA_TEXT)

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "tools/traceview/LogFormat.h"
@@ -11,8 +12,8 @@
 
 class Capture {
   public:
-    // Called once per flags query and per text, on the viewer's thread, while the sender waits:
-    // a sink stores and returns.
+    // Called once per flags query and per text, on the capture's thread, while the sender
+    // waits: a sink stores and returns.
     struct Sink {
         std::function<void()> query;
         std::function<void(TraceRecord&&)> text;
@@ -24,6 +25,7 @@ class Capture {
     bool Create();
     HWND Window() const { return m_window; }
     SenderFinder& Senders() { return m_senders; }
+    // The flags word may be changed from another thread.
     DWORD Flags() const { return m_flags; }
     void SetFlags(DWORD flags) { m_flags = flags; }
     // Milliseconds since the capture started, and at the last text.
@@ -32,7 +34,7 @@ class Capture {
 
   private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    DWORD m_flags;
+    std::atomic<DWORD> m_flags;
     Sink m_sink;
     HWND m_window = nullptr;
     SenderFinder m_senders;

@@ -1,11 +1,13 @@
-// The list is a virtual list-view over a vector of records: a text's send is answered as soon as
-// the record is stored, and the list learns the new count on a timer, so neither drawing nor
-// tens of thousands of lines slow the programs down.
+// The capture window has a thread of its own that only stores each record and answers, so a
+// text's send never waits for the list. The list is a virtual list-view over the records: on a
+// timer the window thread takes the records stored since and gives the list its new count, so
+// neither drawing nor tens of thousands of lines slow the programs down.
 #include "tools/traceview/ListWindow.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "common/TraceProtocol.h"
 #include "tools/traceview/Capture.h"
+#include "framework/Handle.h"
 #include "tools/traceview/LogFormat.h"
 
 namespace {
@@ -23,11 +26,35 @@ constexpr UINT kRefreshMs = 100;
 constexpr int kButtonHeight = 24;
 constexpr int kMargin = 6;
 
+class Lock {
+  public:
+    explicit Lock(CRITICAL_SECTION& section) : m_section(section) {
+        EnterCriticalSection(&m_section);
+    }
+    ~Lock() { LeaveCriticalSection(&m_section); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+  private:
+    CRITICAL_SECTION& m_section;
+};
+
+// What the capture thread hands to the window thread.
+struct Incoming {
+    Incoming() { InitializeCriticalSection(&lock); }
+    ~Incoming() { DeleteCriticalSection(&lock); }
+    Incoming(const Incoming&) = delete;
+    Incoming& operator=(const Incoming&) = delete;
+    CRITICAL_SECTION lock;
+    std::vector<TraceRecord> records; // under the lock
+    std::atomic<bool> paused{false};
+};
+
 struct ViewerState {
     Capture* capture = nullptr;
-    std::vector<TraceRecord> records;
-    bool paused = false;
-    size_t shown = 0; // the count the list-view was last given
+    Incoming incoming;
+    std::vector<TraceRecord> records; // the window thread's own
+    size_t shown = 0;                 // the count the list-view was last given
     HWND frame = nullptr;
     HWND list = nullptr;
     std::string cell; // the text of the last cell asked for; the list-view copies it at once
@@ -113,6 +140,12 @@ void SaveAs() {
 }
 
 void Refresh() {
+    {
+        Lock lock(g_state.incoming.lock);
+        for (TraceRecord& r : g_state.incoming.records)
+            g_state.records.push_back(std::move(r));
+        g_state.incoming.records.clear();
+    }
     if (g_state.shown == g_state.records.size())
         return;
     const bool atEnd = g_state.shown == 0 || ListView_GetTopIndex(g_state.list) +
@@ -196,13 +229,16 @@ void OnCommand(int id) {
     case IDC_COPY:
         CopyToClipboard(SelectedLog());
         break;
-    case IDC_CLEAR:
+    case IDC_CLEAR: {
+        Lock lock(g_state.incoming.lock);
+        g_state.incoming.records.clear();
         g_state.records.clear();
         g_state.shown = 0;
         ListView_SetItemCountEx(g_state.list, 0, 0);
         break;
+    }
     case IDC_PAUSE:
-        g_state.paused = IsDlgButtonChecked(g_state.frame, IDC_PAUSE) == BST_CHECKED;
+        g_state.incoming.paused = IsDlgButtonChecked(g_state.frame, IDC_PAUSE) == BST_CHECKED;
         break;
     case IDC_TRACING_ON:
         g_state.capture->SetFlags(IsDlgButtonChecked(g_state.frame, IDC_TRACING_ON) == BST_CHECKED
@@ -239,20 +275,36 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-} // namespace
+struct CaptureThread {
+    DWORD flags;
+    HANDLE ready;
+    HWND window = nullptr;
+};
 
-int RunListWindow(DWORD flags) {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-
-    Capture capture(flags, Capture::Sink{nullptr, [](TraceRecord&& record) {
-                                             if (!g_state.paused)
-                                                 g_state.records.push_back(std::move(record));
-                                         }});
-    g_state.capture = &capture;
-    if (!capture.Create())
+// The capture's own thread: its window and message loop, until the window is closed.
+DWORD WINAPI RunCapture(void* param) {
+    auto* thread = static_cast<CaptureThread*>(param);
+    Capture capture(thread->flags,
+                    Capture::Sink{nullptr, [](TraceRecord&& record) {
+                                      if (g_state.incoming.paused)
+                                          return;
+                                      Lock lock(g_state.incoming.lock);
+                                      g_state.incoming.records.push_back(std::move(record));
+                                  }});
+    if (capture.Create()) {
+        g_state.capture = &capture;
+        thread->window = capture.Window();
+    }
+    SetEvent(thread->ready);
+    if (!thread->window)
         return 1;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return 0;
+}
 
+int RunFrame() {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = FrameProc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -266,7 +318,6 @@ int RunListWindow(DWORD flags) {
     if (!frame)
         return 1;
     ShowWindow(frame, SW_SHOWNORMAL);
-
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageA(frame, &msg)) {
@@ -274,6 +325,25 @@ int RunListWindow(DWORD flags) {
             DispatchMessageA(&msg);
         }
     }
-    // The capture window goes with the process; the frame's end ends the viewer.
     return 0;
+}
+
+} // namespace
+
+int RunListWindow(DWORD flags) {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    UniqueHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    CaptureThread capture{flags, ready.get()};
+    UniqueHandle thread(CreateThread(nullptr, 0, RunCapture, &capture, 0, nullptr));
+    if (!thread)
+        return 1;
+    WaitForSingleObject(ready.get(), INFINITE);
+    if (!capture.window)
+        return 1;
+    const int result = RunFrame();
+    PostMessageA(capture.window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread.get(), INFINITE);
+    return result;
 }
