@@ -132,7 +132,7 @@ void SaveAs() {
     if (!out || std::fwrite(log.data(), 1, log.size(), out) != log.size()) {
         if (out)
             std::fclose(out);
-        MessageBoxA(g_state.frame, "The log could not be written.", "Trace viewer",
+        MessageBoxA(g_state.frame, "The log could not be written.", "Scrivo trace viewer",
                     MB_OK | MB_ICONERROR);
         return;
     }
@@ -313,8 +313,9 @@ int RunFrame() {
     wc.lpszClassName = kFrameClass;
     if (!RegisterClassA(&wc))
         return 1;
-    HWND frame = CreateWindowExA(0, kFrameClass, "Trace viewer", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, 800, 500, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND frame =
+        CreateWindowExA(0, kFrameClass, "Scrivo trace viewer", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 800, 500, nullptr, nullptr, wc.hInstance, nullptr);
     if (!frame)
         return 1;
     ShowWindow(frame, SW_SHOWNORMAL);

@@ -90,7 +90,7 @@ std::string SummarizeRun(const std::vector<std::string>& texts) {
         out << "  " << product << '\n';
     out << "Language: ";
     if (languageNotes.empty())
-        out << "taken from the marker files without a problem (the trace does not name it)\n";
+        out << "not named by the trace, which tells only of marker files it could not use\n";
     else
         out << "the trace says:\n";
     for (const std::string& note : languageNotes)
