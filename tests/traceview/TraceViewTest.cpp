@@ -263,6 +263,10 @@ class ViewerWindow {
     ViewerWindow() {
         m_process = ChildProcess::Start("\"" + BinPath("traceview.exe") + "\" --window");
         m_frame = WaitForWindow("TraceViewerFrame", nullptr, m_process.Id());
+        // The frame is found while it is still being created; it is ready once shown.
+        const DWORD start = GetTickCount();
+        while (m_frame && !IsWindowVisible(m_frame) && GetTickCount() - start < kPatience)
+            Sleep(20);
         m_list = GetDlgItem(m_frame, IDC_TRACE_LIST);
         m_remote.reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
                                    m_process.Id()));

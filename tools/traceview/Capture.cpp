@@ -6,8 +6,9 @@ namespace {
 Capture* g_capture = nullptr; // the one capture of the process, for its window procedure
 }
 
-Capture::Capture(DWORD flags, Sink sink)
-    : m_flags(flags), m_sink(std::move(sink)), m_start(GetTickCount()), m_lastText(m_start) {}
+Capture::Capture(DWORD flags, bool identifySenders, Sink sink)
+    : m_flags(flags), m_identifySenders(identifySenders), m_sink(std::move(sink)),
+      m_start(GetTickCount()), m_lastText(m_start) {}
 
 bool Capture::Create() {
     g_capture = this;
@@ -26,7 +27,8 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     Capture& self = *g_capture;
     switch (msg) {
     case TRACE_MSG_GETFLAGS:
-        self.m_senders.Refresh();
+        if (self.m_identifySenders)
+            self.m_senders.Refresh();
         if (self.m_sink.query)
             self.m_sink.query();
         return static_cast<LRESULT>(self.m_flags.load());
@@ -36,7 +38,7 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return TRUE;
         const DWORD now = GetTickCount();
         self.m_lastText = now;
-        const Sender sender = self.m_senders.Identify();
+        const Sender sender = self.m_identifySenders ? self.m_senders.Identify() : Sender{};
         TraceRecord record;
         record.ms = now - self.m_start;
         record.pid = sender.pid;

@@ -19,7 +19,9 @@ class Capture {
         std::function<void(TraceRecord&&)> text;
     };
 
-    Capture(DWORD flags, Sink sink);
+    // `identifySenders` false: the records carry no sender (the bare texts and the protocol log
+    // show none), and the programs are spared the looking.
+    Capture(DWORD flags, bool identifySenders, Sink sink);
     // Registers the class and creates the window, hidden and top-level (the programs find the
     // viewer among top-level windows, which message-only windows are not); false on failure.
     bool Create();
@@ -35,6 +37,7 @@ class Capture {
   private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     std::atomic<DWORD> m_flags;
+    bool m_identifySenders;
     Sink m_sink;
     HWND m_window = nullptr;
     SenderFinder m_senders;

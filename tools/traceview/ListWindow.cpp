@@ -284,7 +284,7 @@ struct CaptureThread {
 // The capture's own thread: its window and message loop, until the window is closed.
 DWORD WINAPI RunCapture(void* param) {
     auto* thread = static_cast<CaptureThread*>(param);
-    Capture capture(thread->flags,
+    Capture capture(thread->flags, true,
                     Capture::Sink{nullptr, [](TraceRecord&& record) {
                                       if (g_state.incoming.paused)
                                           return;

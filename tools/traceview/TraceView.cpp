@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,10 +90,26 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return !(running && options.format != Format::Records);
 }
 
-// Started from Explorer, a console program gets a console of its own that nobody reads.
-bool StartedWithoutConsole(int argc) {
-    DWORD processes[2];
-    return argc == 1 && GetConsoleProcessList(processes, 2) <= 1;
+// Started from Explorer (a double click, a shortcut), a console program gets a console window of
+// its own that nobody reads; from a command prompt or a script its parent is someone else.
+bool StartedFromExplorer(int argc) {
+    if (argc != 1)
+        return false;
+    UniqueResource<FileHandleTraits> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return false;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    DWORD parent = 0;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more && !parent;
+         more = Process32Next(snapshot.get(), &entry))
+        if (entry.th32ProcessID == GetCurrentProcessId())
+            parent = entry.th32ParentProcessID;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more && parent;
+         more = Process32Next(snapshot.get(), &entry))
+        if (entry.th32ProcessID == parent)
+            return lstrcmpiA(entry.szExeFile, "explorer.exe") == 0;
+    return false;
 }
 
 bool ReadFileBytes(const char* path, std::string& data) {
@@ -230,7 +247,7 @@ int main(int argc, char** argv) {
     }
     if (options.summaryOf)
         return PrintSummary(options.summaryOf);
-    if (options.window || StartedWithoutConsole(argc)) {
+    if (options.window || StartedFromExplorer(argc)) {
         if (!options.window)
             FreeConsole();
         return RunListWindow(options.flags);
@@ -252,7 +269,7 @@ int main(int argc, char** argv) {
     }
 
     LogWriter log(out, options.format);
-    Capture capture(options.flags,
+    Capture capture(options.flags, options.format == Format::Records,
                     Capture::Sink{[&log] { log.Query(); },
                                   [&log](TraceRecord&& r) { log.Text(std::move(r)); }});
     if (!capture.Create()) {
