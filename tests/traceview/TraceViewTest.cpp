@@ -254,6 +254,13 @@ TEST(RecordedRun, WithTracingOffHoldsNoTextAndEndsWithTheProgramsExitCode) {
     EXPECT_EQ(RunViewer("--out \"" + folder.File("cmd.log") + "\" --run cmd.exe /c exit 7",
                         folder.File("stdout.txt"), [] {}),
               7);
+
+    // A program that cannot be started: an error, and no log path to send.
+    EXPECT_EQ(RunViewer("--out \"" + folder.File("none.log") + "\" --run \"" +
+                            folder.File("missing.exe") + "\"",
+                        folder.File("stdout.txt"), [] {}),
+              1);
+    EXPECT_EQ(ReadBytes(folder.File("stdout.txt")), "");
 }
 
 // The viewer's window, read from this process: the list-view's items live in the viewer's

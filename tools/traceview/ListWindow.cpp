@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kFrameClass = "TraceViewerFrame";
 constexpr UINT_PTR kRefreshTimer = 1;
-constexpr UINT kRefreshMs = 100;
+constexpr UINT kRefreshMs = 250;
 constexpr int kButtonHeight = 24;
 constexpr int kMargin = 6;
 

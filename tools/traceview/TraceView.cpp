@@ -195,8 +195,9 @@ std::string DefaultLogPath(const std::string& program) {
                                                 now.wMinute, now.wSecond);
 }
 
-// Starts the program and handles the texts until it has ended and the texts have stopped.
-int RecordRun(Capture& capture, const Options& options, LogWriter& log, FILE* out) {
+// Starts the program and handles the texts until it has ended and the texts have stopped; false
+// when the program could not be started.
+bool RecordRun(Capture& capture, const Options& options, LogWriter& log, FILE* out, int& exitCode) {
     std::string commandLine = JoinCommandLine(options.run);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -205,7 +206,7 @@ int RecordRun(Capture& capture, const Options& options, LogWriter& log, FILE* ou
                         &startup, &started)) {
         std::fprintf(stderr, "traceview: cannot start %s (error %lu)\n", options.run[0].c_str(),
                      GetLastError());
-        return 1;
+        return false;
     }
     UniqueHandle process(started.hProcess);
     UniqueHandle thread(started.hThread);
@@ -231,10 +232,11 @@ int RecordRun(Capture& capture, const Options& options, LogWriter& log, FILE* ou
                 break;
         }
     }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.get(), &exitCode);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    exitCode = static_cast<int>(code);
     std::fputs(SummarizeRun(log.Texts()).c_str(), out);
-    return static_cast<int>(exitCode);
+    return true;
 }
 
 } // namespace
@@ -279,8 +281,11 @@ int main(int argc, char** argv) {
     g_viewer = capture.Window();
 
     int exitCode = 0;
+    bool recorded = false;
     if (running) {
-        exitCode = RecordRun(capture, options, log, out);
+        recorded = RecordRun(capture, options, log, out, exitCode);
+        if (!recorded)
+            exitCode = 1;
     } else {
         SetConsoleCtrlHandler(OnConsoleBreak, TRUE);
         MSG msg;
@@ -289,7 +294,7 @@ int main(int argc, char** argv) {
     }
     if (out != stdout)
         std::fclose(out);
-    if (running)
+    if (recorded)
         std::printf("%s\n", outPath.c_str());
     return exitCode;
 }
