@@ -235,10 +235,14 @@ std::string TraceCall(const std::string& arguments) {
 
 TEST(RecordedRun, WithTracingOffHoldsNoTextAndEndsWithTheProgramsExitCode) {
     TempFolder folder;
+    // The launcher from the build folder, where its medium's setups are missing: it traces its
+    // survey and stops at a box.
     const std::string log = folder.File("off.log");
-    EXPECT_EQ(RunViewer("--flags 0 --out \"" + log + "\" --run " + TraceCall("text:a text:b"),
-                        folder.File("stdout.txt"), [] {}),
+    OkToEveryBox answer;
+    EXPECT_EQ(RunViewer("--flags 0 --out \"" + log + "\" --run \"" + BinPath("setup.exe") + "\"",
+                        folder.File("stdout.txt"), answer),
               0);
+    EXPECT_EQ(answer.Answers(), 1u);
     EXPECT_EQ(ReadBytes(log).rfind(kSummaryHeading, 0), 0u) << ReadBytes(log);
     EXPECT_EQ(ReadBytes(folder.File("stdout.txt")), log + "\r\n");
 

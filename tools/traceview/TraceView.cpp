@@ -26,7 +26,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: traceview [--flags N] [--out FILE] [--raw | --protocol] [--window]\n"
+    "usage: traceview [--flags N] [--out FILE] [--raw | --protocol]\n"
+    "       traceview [--flags N] --window\n"
     "       traceview [--flags N] [--out FILE] --run PROGRAM [ARGUMENTS...]\n"
     "       traceview --summary LOG\n"
     "  --flags N    flags word answered to the programs (default 1: tracing on; 0: off)\n"
@@ -34,7 +35,7 @@ const char kUsage[] =
     "  --raw        write the bare texts, nothing added\n"
     "  --protocol   log the protocol instead: a line \"Q\" for each flags query, and\n"
     "               \"T <bytes>:\" followed by each text and a line feed\n"
-    "  --window     show the texts in a window (the default when started with no console)\n"
+    "  --window     show the texts in a window (the default when started from Explorer)\n"
     "  --run        start PROGRAM with its arguments, record until it has ended and the texts\n"
     "               have stopped, add a run summary and print the log's path; the exit code\n"
     "               is the program's. Without --out the log goes to the temporary folder.\n"
@@ -82,9 +83,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     const bool running = !options.run.empty();
-    if (options.summaryOf && (argc != 3))
+    if (options.summaryOf && argc != 3)
         return false;
-    if (options.window && (running || options.outPath))
+    if (options.window && (running || options.outPath || options.format != Format::Records))
         return false;
     // The run summary is read from records.
     return !(running && options.format != Format::Records);
