@@ -10,12 +10,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/TraceProtocol.h"
-#include "tools/traceview/Capture.h"
 #include "framework/Handle.h"
+#include "tools/traceview/Capture.h"
 #include "tools/traceview/LogFormat.h"
 
 namespace {
@@ -57,7 +58,6 @@ struct ViewerState {
     size_t shown = 0;                 // the count the list-view was last given
     HWND frame = nullptr;
     HWND list = nullptr;
-    std::string cell; // the text of the last cell asked for; the list-view copies it at once
 };
 ViewerState g_state;
 
@@ -128,15 +128,12 @@ void SaveAs() {
     std::string log;
     for (const TraceRecord& r : g_state.records)
         log += FormatRecord(r);
-    FILE* out = std::fopen(path, "wb");
-    if (!out || std::fwrite(log.data(), 1, log.size(), out) != log.size()) {
-        if (out)
-            std::fclose(out);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(log.data(), static_cast<std::streamsize>(log.size()));
+    out.close();
+    if (!out)
         MessageBoxA(g_state.frame, "The log could not be written.", "Scrivo trace viewer",
                     MB_OK | MB_ICONERROR);
-        return;
-    }
-    std::fclose(out);
 }
 
 void Refresh() {
@@ -216,8 +213,8 @@ LRESULT OnNotify(const NMHDR* header) {
     const size_t index = static_cast<size_t>(info->item.iItem);
     if (!(info->item.mask & LVIF_TEXT) || index >= g_state.records.size())
         return 0;
-    g_state.cell = CellText(g_state.records[index], info->item.iSubItem);
-    lstrcpynA(info->item.pszText, g_state.cell.c_str(), info->item.cchTextMax);
+    const std::string cell = CellText(g_state.records[index], info->item.iSubItem);
+    lstrcpynA(info->item.pszText, cell.c_str(), info->item.cchTextMax);
     return 0;
 }
 

@@ -2,13 +2,14 @@
 // parameter is 0), so the viewer narrows it down from what the system shows:
 //
 //  - Every program asks the flags before its first text, so a list of processes taken at each
-//    flags query holds every sender. Processes that ran before the viewer started are left out:
-//    they looked the viewer up before it existed and never trace to it.
+//    flags query holds every sender. Processes that ran before the viewer started are left out
+//    (a program looks the viewer up at its first line, soon after it starts, so those rarely
+//    find it); a text from one of them stays unknown.
 //  - When one process of that list is alive, it sent the text (the common case, at no cost).
-//  - Otherwise the candidates with a window are asked a null message that the system
-//    delivers only to a thread not itself waiting in a send; programs send their texts without
-//    handling other messages meanwhile, so the one candidate that does not answer is the sender.
-//    That costs the sender the probe's time-out, and happens only while other new processes run.
+//  - Otherwise the candidates with a window are sent a null message; the programs send their
+//    texts without handling other messages meanwhile, so the one candidate that does not answer
+//    within the probe's time-out is the sender. That costs the sender the time-out (100 ms), and
+//    only while another new process runs beside it.
 //  - When every windowed candidate answers, the sender is the youngest windowless one (a
 //    component setup waits for pkgping, which it started, and traces nothing itself).
 //  - Anything else stays unknown.

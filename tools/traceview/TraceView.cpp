@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -260,9 +261,11 @@ int main(int argc, char** argv) {
     std::string outPath = options.outPath ? options.outPath : "";
     if (running && outPath.empty())
         outPath = DefaultLogPath(options.run[0]);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(nullptr, std::fclose);
     FILE* out = stdout;
     if (!outPath.empty()) {
-        out = std::fopen(outPath.c_str(), "wb");
+        file.reset(std::fopen(outPath.c_str(), "wb"));
+        out = file.get();
         if (!out) {
             std::fprintf(stderr, "traceview: cannot write %s\n", outPath.c_str());
             return 1;
@@ -293,8 +296,7 @@ int main(int argc, char** argv) {
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
             DispatchMessageA(&msg);
     }
-    if (out != stdout)
-        std::fclose(out);
+    file.reset(); // the whole log is written before its path is printed
     if (recorded)
         std::printf("%s\n", outPath.c_str());
     return exitCode;
