@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the launcher's dialogs and one message box per language to PNG files: the product
 # choice, the voice checklist, the wait window (English and French) and the language-mismatch
-# message in English, French, German and Spanish. They run under Wine's X11 driver on a virtual
+# message in English, French, German and Spanish; and the trace viewer's window with the lines
+# of a few trace calls. They run under Wine's X11 driver on a virtual
 # X server (Xvfb); each window is cut out of a picture of the whole screen.
 #
 # usage: tools/screenshots.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
@@ -12,10 +13,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/win}
 out=${2:-$root/docs/screenshots}
 
-# The X server, the screen grabber, the picture converters and Wine's fonts.
+# The X server, the screen grabber, the window finder, the picture converters and Wine's fonts.
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 [ -x /usr/bin/xwd ] || need+=(x11-apps)
+[ -x /usr/bin/xwininfo ] || need+=(x11-utils)
 [ -x /usr/bin/xwdtopnm ] || need+=(netpbm)
 # Wine's own fonts: the dialogs' sans serif and the caption buttons' glyphs.
 [ -f /usr/share/wine/fonts/marlett.ttf ] || need+=(fonts-wine)
@@ -27,7 +29,7 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 fi
-cmake --build "$build" -j8 --target showdialog >/dev/null
+cmake --build "$build" -j8 --target showdialog traceview tracecall pkgping >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scrivo-shots.XXXXXX")
 display=:$((90 + RANDOM % 100))
@@ -74,12 +76,49 @@ shot() {
         return 1
     fi
     read -r left top width height < <(tr -d "\r" <"$rect")
-    xwd -root -silent | xwdtopnm 2>/dev/null |
-        pnmcut -left "$left" -top "$top" -width "$width" -height "$height" |
-        pnmtopng >"$out/$name.png"
+    cut_out "$name" "$left" "$top" "$width" "$height"
     wineserver -k >/dev/null 2>&1 || true
     wait "$pid" 2>/dev/null || true
     echo "$out/$name.png"
+}
+
+# cut_out NAME LEFT TOP WIDTH HEIGHT: saves that rectangle of the screen.
+cut_out() {
+    xwd -root -silent | xwdtopnm 2>/dev/null |
+        pnmcut -left "$2" -top "$3" -width "$4" -height "$5" | pnmtopng >"$out/$1.png"
+}
+
+# The trace viewer's window after a few lines of the launcher and one of pkgping.
+shot_viewer() {
+    local title="Scrivo trace viewer" info
+    wine "$build/bin/traceview.exe" --window &
+    local pid=$!
+    for _ in $(seq 300); do
+        info=$(xwininfo -name "$title" 2>/dev/null) && break
+        sleep 0.1
+    done
+    if [ -z "$info" ]; then
+        echo "screenshots: no window for the trace viewer" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    wine "$build/bin/tracecall.exe" 'text:Product:Scrivo ' \
+        'text:Version 4.0.96 installed in C:\Program Files\Scrivo\n' \
+        'text:Product:Acapela Core Files ' 'text:not installed\n' \
+        'text:Starting installation process\n' 'text:About to call FindNextPackage\n' \
+        'text:Installing component: 3\n' \
+        'text:InstallNextPackage> running install for package 3\n' \
+        'text:Command line: "D:\Acapela\setup.exe" /s /V"INSTALLDIR=\"C:\\Program Files\\Scrivo\" ALLUSERS=1 /qb"\n'
+    wine "$build/bin/pkgping.exe"
+    wine "$build/bin/tracecall.exe" 'text:Signal message received\n'
+    sleep 1 # the list takes new lines on a timer
+    info=$(xwininfo -name "$title")
+    field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+    cut_out trace-viewer "$(field 'Absolute upper-left X')" "$(field 'Absolute upper-left Y')" \
+        "$(field Width)" "$(field Height)"
+    wineserver -k >/dev/null 2>&1 || true
+    wait "$pid" 2>/dev/null || true
+    echo "$out/trace-viewer.png"
 }
 
 shot product-choice product 0
@@ -91,3 +130,4 @@ shot message-en message 0
 shot message-fr message 1
 shot message-de message 2
 shot message-es message 3
+shot_viewer

@@ -61,13 +61,16 @@ def main():
     parser.add_argument("map")
     parser.add_argument("--goal", type=float, help="most KiB without resources")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--also-imports", action="append", default=[],
+                        help="a further system DLL this program may import")
     args = parser.parse_args()
 
     size, imports = read_pe(args.program)
     linked = open(args.map, encoding="latin-1").read()
     threads = any(mark in linked for mark in THREADS_MARKS)
     exceptions = any(mark in linked for mark in EXCEPTIONS_MARKS)
-    foreign = [dll for dll in imports if dll.lower() not in SYSTEM_DLLS]
+    allowed = SYSTEM_DLLS | {dll.lower() for dll in args.also_imports}
+    foreign = [dll for dll in imports if dll.lower() not in allowed]
     over = args.goal is not None and size > args.goal * 1024
 
     name = args.program.replace("\\", "/").rsplit("/", 1)[-1]

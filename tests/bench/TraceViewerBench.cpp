@@ -1,0 +1,90 @@
+// Benchmark: what a trace call costs the program while a viewer answers it (run by hand under
+// Wine). The viewer is started from the command line given; the calls are then made by a
+// second copy of this program, started after the viewer like a launcher, so that the viewer
+// tells the sender as it would tell setup.exe.
+//
+// usage: trace_viewer_bench VIEWER [ARGUMENTS...]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/Trace.h"
+#include "common/TraceProtocol.h"
+
+namespace {
+
+constexpr const char* kCallsSwitch = "--calls";
+
+int MakeCalls() {
+    const int calls = 20000;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < calls; ++i)
+        TraceMessage("CMainFrame::FindNextPackageToInstall() package %d Should be installed\n", i);
+    QueryPerformanceCounter(&end);
+    const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) /
+                           static_cast<double>(frequency.QuadPart);
+    std::printf("%d trace calls: %.3f s, %.1f us per call\n", calls, seconds,
+                seconds * 1e6 / calls);
+    return 0;
+}
+
+bool Start(std::string commandLine, PROCESS_INFORMATION& process) {
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &process) != FALSE;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kCallsSwitch) == 0)
+        return MakeCalls();
+    if (argc < 2) {
+        std::fputs("usage: trace_viewer_bench VIEWER [ARGUMENTS...]\n", stderr);
+        return 2;
+    }
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += std::string(i > 1 ? " " : "") + "\"" + argv[i] + "\"";
+    PROCESS_INFORMATION viewer = {};
+    if (!Start(commandLine, viewer)) {
+        std::fprintf(stderr, "cannot start %s\n", argv[1]);
+        return 1;
+    }
+    HWND window = nullptr;
+    for (int i = 0; i < 1000 && !window; ++i) {
+        Sleep(10);
+        window = FindWindowA(TRACE_WINDOW_CLASS, nullptr);
+    }
+    if (!window) {
+        std::fputs("the viewer shows no window\n", stderr);
+        return 1;
+    }
+
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::printf("answered by %s:\n", commandLine.c_str());
+    std::fflush(stdout);
+    PROCESS_INFORMATION caller = {};
+    if (!Start("\"" + std::string(self) + "\" " + kCallsSwitch, caller)) {
+        std::fputs("cannot start the calls\n", stderr);
+        return 1;
+    }
+    WaitForSingleObject(caller.hProcess, INFINITE);
+    CloseHandle(caller.hThread);
+    CloseHandle(caller.hProcess);
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    // The list window's frame is the one to close in window mode.
+    if (HWND frame = FindWindowA("TraceViewerFrame", nullptr))
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+    WaitForSingleObject(viewer.hProcess, 10000);
+    CloseHandle(viewer.hThread);
+    CloseHandle(viewer.hProcess);
+    return 0;
+}
