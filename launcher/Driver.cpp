@@ -83,6 +83,7 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
             return Close();
     }
 
+    // The marker is not set for a run that is to end.
     if (IsCloseRequested())
         return Close();
     if (ShouldInstall(*this, COMPONENT_SCRIVO)) {
