@@ -7,6 +7,7 @@
 
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
+#include "framework/Modal.h"
 
 namespace {
 
@@ -49,13 +50,6 @@ class ProductHandle {
 bool IsExistingPlainFile(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Blocks the thread until `ms` milliseconds have passed since `start`; the tick difference is
-// unsigned, so a wrap of the counter does no harm.
-void SleepUntilElapsed(DWORD start, DWORD ms) {
-    for (DWORD elapsed = GetTickCount() - start; elapsed < ms; elapsed = GetTickCount() - start)
-        Sleep(ms - elapsed);
 }
 
 } // namespace
@@ -158,7 +152,9 @@ int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
         result = UninstallProductWith(msi.get(), owner, productCode, bShowUI);
     else
         TraceMessage("Uninstall> Could not load msi.dll\n");
-    SleepUntilElapsed(GetTickCount(), UNINSTALL_PAUSE_MS);
+    // The pause handles no message; a window of the launcher that needs painting (the wait
+    // window during a reinstall) is painted.
+    WaitPaintingOnly(GetTickCount(), UNINSTALL_PAUSE_MS);
     TraceMessage("Finished Uninstall\n");
     return result;
 }
