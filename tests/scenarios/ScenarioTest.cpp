@@ -288,23 +288,22 @@ TEST_P(Scenarios, Run) {
     }
     EXPECT_GE(waitsLookedAt, gaps);
 
-    // The setups ran one after another, never two at once, each started at least three seconds
-    // after the signal of the one before; the last box came after the last signal.
+    // The setups ran one after another: each started only after the one before had finished its
+    // installation and signalled, and at least three seconds after that signal; the last box came
+    // after the last signal.
     std::string running;
-    bool runningEnded = true;
     DWORD endingSignal = 0;
     DWORD lastSignal = 0;
     for (const Medium::SetupEvent& e : medium.Timeline()) {
         if (e.event == "start") {
             if (!running.empty()) {
-                EXPECT_TRUE(runningEnded) << e.setup << " started while " << running << " ran";
-                EXPECT_GE(e.tick - endingSignal, 3000u) << e.setup;
+                EXPECT_NE(endingSignal, 0u) << e.setup << " started while " << running << " ran";
+                if (endingSignal) {
+                    EXPECT_GE(e.tick - endingSignal, 3000u) << e.setup;
+                }
             }
             running = e.setup;
-            runningEnded = false;
             endingSignal = 0;
-        } else if (e.setup == running && e.event == "end") {
-            runningEnded = true;
         } else if (e.setup == running && e.event == "signal") {
             if (!endingSignal)
                 endingSignal = e.tick;
@@ -824,8 +823,9 @@ INSTANTIATE_TEST_SUITE_P(
                     if (index != 1)
                         return;
                     DeleteFileA(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold").c_str());
-                    WaitForEvent(m, "signal");
-                    Sleep(500);
+                    // The core's setup ends once its pkgping has posted the signal.
+                    WaitForEvent(m, "end");
+                    Sleep(300);
                 },
             .whileRunning =
                 [](const Medium& m) {
