@@ -1,5 +1,5 @@
-// The check of the medium: the scan below a folder of the test, and the frame's boxes for
-// setup programs missing beside the running program.
+// The check of the medium: the scan below a folder of the test, and the boxes for setup programs
+// missing beside the running program.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,9 +10,9 @@
 
 #include "catalog/Distribution.h"
 #include "detection/SourceCheck.h"
-#include "launcher/MainFrame.h"
-#include "launcher/SetupApp.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
+#include "tests/support/StandInWindow.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {
@@ -117,25 +117,19 @@ class BoxAnswerer {
 // Beside the test program there is no medium at all: the two available Scrivo variants are both
 // missing, each with its own box, and the core (available too) is never looked for.
 TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
-    CVel12App app;
-    ASSERT_TRUE(app.m_strAppName.Load(AFX_IDS_APP_TITLE));
     Distribution twoVariants = BuildDistribution();
     twoVariants.bScrivoVariantAvailable[LANGUAGE_ENGLISH] = 1;
     twoVariants.bScrivoVariantAvailable[LANGUAGE_FRENCH] = 1;
-    CMainFrame frame(app);
-    // The frame takes the program's own distribution; its variants are swapped for the test's.
-    const CSetupState carried(twoVariants);
-    frame.m_Components[COMPONENT_SCRIVO].pLangStructs =
-        carried.m_Components[COMPONENT_SCRIVO].pLangStructs;
+    const CSetupState state(twoVariants);
+    StandInWindow window;
     ClearTrace();
 
     BoxAnswerer answerer;
-    EXPECT_FALSE(CheckSourcePaths(frame, frame));
+    EXPECT_FALSE(CheckSourcePaths(state, window));
     const std::vector<harness::DialogView>& boxes = answerer.Stop();
 
     ASSERT_EQ(2u, boxes.size());
     for (const harness::DialogView& box : boxes) {
-        EXPECT_EQ("Scrivo Setup", harness::Utf8(box.caption));
         EXPECT_EQ("Internal error: Scrivo missing", harness::Utf8(box.Text()));
         EXPECT_EQ(std::vector<int>{IDOK}, box.Buttons());
     }

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "catalog/Distribution.h"
-#include "launcher/MainFrame.h"
+#include "common/WindowProtocol.h"
 #include "state/SetupState.h"
 #include "tests/harness/Packages.h"
 

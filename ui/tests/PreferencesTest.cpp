@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "launcher/MainFrame.h"
-#include "launcher/SetupApp.h"
-#include "tests/support/TestFrame.h"
+#include "catalog/Distribution.h"
+#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
+#include "tests/support/StandInWindow.h"
 #include "tests/support/TraceRecorder.h"
 #include "ui/WaitDialog.h"
 #include "ui/resource.h"
@@ -33,16 +33,14 @@ Action Choose(int id) {
     return [id](HWND d) { dialogs::Press(d, id); };
 }
 
-// A frame whose medium carries the variants a test asks for, the voices of rows 5 (English)
-// and 39 (French), and no Pro dictionary unless asked.
+// A run whose medium carries the variants a test asks for, the voices of rows 5 (English) and
+// 39 (French), and no Pro dictionary unless asked; its dialogs are owned by a window of the test.
 class PreferencesFixture : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_test.Create());
-        // The frame posts itself the start of a run; these tests run only the preferences.
-        MSG msg;
-        while (PeekMessageA(&msg, m_frame->m_hWnd, 0, 0, PM_REMOVE)) {
-        }
+        m_window.m_owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                           GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(m_window.m_owner, nullptr);
         for (int language = 0; language < NUM_LANGUAGES; ++language) {
             m_scrivo[language] = {"Scrivo", "Scrivo\\setup.exe", 0};
             m_vocora[language] = {"Vocora", "Vocora\\setup.exe", 0};
@@ -55,24 +53,24 @@ class PreferencesFixture : public testing::Test {
         Row(39).bAvailable = 1;
         SetWindows(6);
     }
-    ComponentStruct& Row(int index) { return m_frame->m_Components[index]; }
-    void SetWindows(DWORD major) { m_app.m_osvi.dwMajorVersion = major; }
+    void TearDown() override { DestroyWindow(m_window.m_owner); }
+    ComponentStruct& Row(int index) { return m_state.m_Components[index]; }
+    void SetWindows(DWORD major) { m_window.m_bVistaOrLater = major >= 6; }
     std::vector<int> Selections() const {
         std::vector<int> selected;
-        for (const ComponentStruct& row : m_frame->m_Components)
+        for (const ComponentStruct& row : m_state.m_Components)
             selected.push_back(row.bSelected);
         return selected;
     }
     // Runs the collection with one list of actions per dialog.
     std::vector<Snapshot> Collect(std::vector<std::vector<Action>> actions) {
         return dialogs::Drive(
-            kCaption, [&] { m_result = CollectUserPreferences(*m_frame, *m_frame); },
+            kCaption, [&] { m_result = CollectUserPreferences(m_state, m_window); },
             std::move(actions));
     }
 
-    TestFrame m_test;
-    CVel12App& m_app = m_test.m_app;
-    std::unique_ptr<CMainFrame>& m_frame = m_test.m_frame;
+    CSetupState m_state{BuildDistribution()};
+    StandInWindow m_window;
     LangStruct m_scrivo[NUM_LANGUAGES];
     LangStruct m_vocora[NUM_LANGUAGES];
     BOOL m_result = -1;
@@ -108,7 +106,7 @@ TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
     Row(COMPONENT_SCRIVO).bInstalled = c.bScrivoInstalled ? 1 : 0;
     SetWindows(c.bVista ? 6 : 5);
     // A language found earlier does not count: the rule decides.
-    m_frame->m_nLanguage = c.bEnglish ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    m_state.m_nLanguage = c.bEnglish ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
     const std::vector<int> before = Selections();
     ClearTrace();
 
@@ -116,7 +114,7 @@ TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
     ASSERT_EQ(shots.size(), 1u);
     const Snapshot& s = shots[0];
     EXPECT_EQ(m_result, FALSE);
-    EXPECT_EQ(m_frame->m_nLanguage, language);
+    EXPECT_EQ(m_state.m_nLanguage, language);
     EXPECT_EQ(StateOf(s, IDC_CHOOSE_SCRIVO), (Shown{true, true}));
     EXPECT_EQ(StateOf(s, IDC_CHOOSE_SCRIVO_AND_VOCORA), c.both);
     EXPECT_EQ(StateOf(s, IDC_CHOOSE_VOCORA), c.vocora);
@@ -196,7 +194,7 @@ TEST_P(ProductChoices, LandInTheCatalogAfterTheChecklist) {
 
     // The summary names every selected row, offered or not, in catalog order.
     std::string expected = "Successfully collected user preferences:\n";
-    for (const ComponentStruct& row : m_frame->m_Components) {
+    for (const ComponentStruct& row : m_state.m_Components) {
         if (row.bSelected)
             expected += std::string("Install: ") + row.pszName + "\n";
     }
@@ -260,9 +258,9 @@ TEST_F(PreferencesFixture, ClicksOnCheckBoxesToggleThemAndOkWritesEveryListedRow
     expected[COMPONENT_ACAPELA_NA] = 0;
     expected[39] = 1;
     EXPECT_EQ(Selections(), expected);
-    ASSERT_NE(m_frame->m_pVoiceList, nullptr);
-    EXPECT_EQ(m_frame->m_pVoiceList->GetAt(0)->bChecked, 0);
-    EXPECT_EQ(m_frame->m_pVoiceList->GetAt(1)->bChecked, 1);
+    ASSERT_NE(m_state.m_pVoiceList, nullptr);
+    EXPECT_EQ(m_state.m_pVoiceList->GetAt(0)->bChecked, 0);
+    EXPECT_EQ(m_state.m_pVoiceList->GetAt(1)->bChecked, 1);
 }
 
 TEST_F(PreferencesFixture, TheSpaceBarTogglesTheLineWithTheCaret) {
@@ -372,15 +370,6 @@ TEST_F(PreferencesFixture, TheChecklistButtonsShowTheirIcons) {
     EXPECT_NE(ok, cancel);
 }
 
-TEST_F(PreferencesFixture, TheFrameKeepsTheVoiceListUntilItsWindowIsDestroyed) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
-    Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kOk}});
-    ASSERT_NE(m_frame->m_pVoiceList, nullptr);
-    EXPECT_EQ(m_frame->m_pVoiceList->GetSize(), 2);
-    DestroyWindow(m_frame->m_hWnd);
-    EXPECT_EQ(m_frame->m_pVoiceList, nullptr);
-}
-
 // The wait window.
 struct WaitCase {
     int language;
@@ -390,10 +379,10 @@ struct WaitCase {
 class WaitWindow : public PreferencesFixture, public testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
-    m_frame->m_nLanguage = GetParam().language;
+    m_state.m_nLanguage = GetParam().language;
     CWaitDlg wait;
-    wait.m_strText.Load(LocalizeId(*m_frame, IDS_PLEASE_WAIT));
-    ASSERT_TRUE(wait.Create(m_frame->m_hWnd));
+    wait.m_strText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
+    ASSERT_TRUE(wait.Create(m_window.m_owner));
     const harness::DialogView view = harness::ReadDialog(wait.m_hWnd);
     EXPECT_TRUE(IsWindowVisible(wait.m_hWnd));
     EXPECT_EQ(harness::Utf8(view.caption), "Setup");
@@ -402,7 +391,7 @@ TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
     // Nothing to press and no close box.
     EXPECT_TRUE(view.Buttons().empty());
     EXPECT_EQ(GetWindowLongA(wait.m_hWnd, GWL_STYLE) & WS_SYSMENU, 0);
-    EXPECT_EQ(GetParent(wait.m_hWnd), m_frame->m_hWnd);
+    EXPECT_EQ(GetParent(wait.m_hWnd), m_window.m_owner);
     wait.DestroyWindow();
     EXPECT_FALSE(IsWindow(view.hwnd));
 }
@@ -417,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, WaitWindow,
 
 TEST_F(PreferencesFixture, AnEmptyWaitTextShowsNothing) {
     CWaitDlg wait;
-    ASSERT_TRUE(wait.Create(m_frame->m_hWnd));
+    ASSERT_TRUE(wait.Create(m_window.m_owner));
     EXPECT_EQ(harness::WindowTextW(GetDlgItem(wait.m_hWnd, IDC_WAIT_TEXT)), L"");
     wait.DestroyWindow();
 }
