@@ -15,6 +15,10 @@
 
 namespace {
 constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
+// How long a run waits for an earlier launcher that was asked to close (it may be in the
+// three-second gap between packages, or removing a product), and how often it looks.
+constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
+constexpr DWORD EARLIER_LAUNCHER_POLL_MS = 100;
 } // namespace
 
 void CMainFrame::ChooseLanguage() {
@@ -83,7 +87,9 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
             return Close();
     }
 
-    // The marker is not set for a run that is to end.
+    // An earlier launcher removes the marker when it closes: this run touches the marker only
+    // once that one is gone. It is not set for a run that is to end.
+    WaitForEarlierLauncher();
     if (IsCloseRequested())
         return Close();
     if (ShouldInstall(*this, COMPONENT_SCRIVO)) {
@@ -109,6 +115,29 @@ LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
     if (!InstallNextPackage(next))
         return Close();
     return 0;
+}
+
+void CMainFrame::WaitForEarlierLauncher() {
+    const HWND earlier = TheApp().m_hEarlierLauncher;
+    if (!earlier || !IsWindow(earlier))
+        return;
+    TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
+    const DWORD start = GetTickCount();
+    // The frame's messages are handled meanwhile, as in a box: a close ends the wait.
+    while (IsWindow(earlier) && !IsCloseRequested()) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= EARLIER_LAUNCHER_PATIENCE_MS) {
+            TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
+                         "on\n");
+            return;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, EARLIER_LAUNCHER_POLL_MS, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
 }
 
 LRESULT CMainFrame::Close() {

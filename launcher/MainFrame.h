@@ -65,6 +65,9 @@ class CMainFrame : public CFrameWnd, public CSetupState, public IRunWindow {
     void ChooseLanguage();
     // Ends the run: posts WM_CLOSE to the frame; answers 0 for the handler to return.
     LRESULT Close();
+    // Waits, handling the frame's messages, until the earlier launcher asked to close at start
+    // has gone, at most half a minute.
+    void WaitForEarlierLauncher();
     // The application object the frame was made with (the framework keeps it as its base).
     const CVel12App& TheApp() const;
 

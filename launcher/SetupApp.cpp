@@ -45,8 +45,9 @@ BOOL CVel12App::InitInstance() {
     m_bCleanAll = switches.bCleanAll;
     m_bClean3 = switches.bClean3;
 
-    if (HWND earlier = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr))
-        PostMessageA(earlier, WM_CLOSE, 0, 0);
+    m_hEarlierLauncher = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr);
+    if (m_hEarlierLauncher)
+        PostMessageA(m_hEarlierLauncher, WM_CLOSE, 0, 0);
 
     if (!RegisterLauncherWindowClass(m_hInstance)) {
         TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");

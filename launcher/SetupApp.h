@@ -31,6 +31,8 @@ class CVel12App : public CWinApp {
     int m_bClean3 = 0;
     OSVERSIONINFOA m_osvi = {};
     int m_bClassRegistered = 0;
+    // The window of an earlier launcher asked to close at start, or null.
+    HWND m_hEarlierLauncher = nullptr;
     // Where start-up looks up the message filter functions (a fake in tests).
     User32Lookup m_pfnUser32Lookup = LookUpUser32;
 

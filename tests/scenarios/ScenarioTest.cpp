@@ -986,6 +986,96 @@ TEST(LaterLauncher, KeepsItsUpgradeMarkerWhileItsMainProductSetupRuns) {
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
 }
 
+// Stands in for an earlier launcher that is blocked when a later one asks it to close (in the
+// gap between two packages, or in a removal): it takes the close only some seconds later, then
+// removes the upgrade marker as every launcher's close does, and goes.
+class SlowToCloseLauncher {
+  public:
+    explicit SlowToCloseLauncher(DWORD delayMs) : m_delayMs(delayMs) {
+        m_thread = std::thread([this] { Run(); });
+        while (!m_ready)
+            Sleep(10);
+    }
+    ~SlowToCloseLauncher() {
+        if (m_hwnd)
+            PostMessageA(m_hwnd, WM_CLOSE, 0, 0);
+        m_thread.join();
+    }
+    bool Gone() const { return m_gone; }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<SlowToCloseLauncher*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (msg == WM_CLOSE && self) {
+            Sleep(self->m_delayMs);
+            DeleteKeyTree(HKEY_LOCAL_MACHINE, kMarkerKey);
+            self->m_hwnd = nullptr;
+            DestroyWindow(hwnd);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    void Run() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "SCVSETUP";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(0, "SCVSETUP", "Scrivo Setup", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_ready = true;
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+        m_gone = true;
+    }
+
+    DWORD m_delayMs;
+    std::atomic<HWND> m_hwnd{nullptr};
+    std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_gone{false};
+    std::thread m_thread;
+};
+
+// An upgrade-only run upgrades the main product while an earlier launcher takes eight seconds to
+// close: the run sets its upgrade marker only once the earlier one has gone (and removed the
+// marker), so the marker stands while the main product's setup runs.
+TEST(LaterLauncher, SetsItsMarkerOnlyOnceTheEarlierOneHasGone) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("upgradeonly");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
+    WriteFileText(hold, "");
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    SlowToCloseLauncher earlier(8000);
+
+    bool earlierGoneFirst = false;
+    bool markerWhileSetupRan = false;
+    std::thread beside([&] {
+        const DWORD since = GetTickCount();
+        while ((medium.SetupLog().empty() || !earlier.Gone()) && GetTickCount() - since < 120000)
+            Sleep(50);
+        earlierGoneFirst = earlier.Gone();
+        markerWhileSetupRan = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
+        DeleteFileA(hold.c_str());
+    });
+    LauncherSession session({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+    EXPECT_TRUE(earlierGoneFirst);
+    EXPECT_TRUE(markerWhileSetupRan);
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+    EXPECT_NE(viewer.Output().find(
+                  "CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n"),
+              std::string::npos);
+}
+
 const char kRemoved[] = "Existing installations successfully removed.";
 
 const Machine kSuiteInstalled = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
