@@ -1,12 +1,13 @@
 // Clean-up mode: removes every installed product of the suite that the survey found, in catalog
 // order, then the main product's settings of the current user.
+#include "cleanup/Cleanup.h"
+
 #include <windows.h>
 
 #include <shlwapi.h>
 
 #include "detection/WindowsInstaller.h"
 #include "state/SetupState.h"
-#include "cleanup/Cleanup.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The install decision rules: whether this run installs a row, and which version of it the
 // machine will have afterwards. Every answer is computed afresh from the current rows.
-#include "state/SetupState.h"
 #include "detection/InstallRules.h"
 
 #include <cstdint>
 
 #include "common/Trace.h"
+#include "state/SetupState.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The validation of versions before the first setup starts: the products that will be present
 // afterwards must work together, and there must be something to install.
-#include "state/SetupState.h"
-#include "detection/InstallRules.h"
 #include "detection/Validation.h"
 
 #include "common/MessageIds.h"
 #include "common/Trace.h"
+#include "detection/InstallRules.h"
+#include "state/SetupState.h"
 
 namespace {
 

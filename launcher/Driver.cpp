@@ -1,8 +1,8 @@
 // The installation driver: the start sequence of a run, from the survey to the first package.
 #include "launcher/MainFrame.h"
 
-#include "common/Trace.h"
 #include "cleanup/Cleanup.h"
+#include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"

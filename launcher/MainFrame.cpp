@@ -3,9 +3,9 @@
 
 #include "common/Trace.h"
 #include "framework/Modal.h"
-#include "ui/LanguageMap.h"
 #include "launcher/SetupApp.h"
 #include "launcher/Watchdog.h"
+#include "ui/LanguageMap.h"
 
 // CLauncherView
 

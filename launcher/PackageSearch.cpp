@@ -1,10 +1,10 @@
 // The search for the next package to install, in catalog order from a start index.
-#include "state/SetupState.h"
-#include "detection/InstallRules.h"
 #include "launcher/PackageSearch.h"
 
 #include "common/Trace.h"
+#include "detection/InstallRules.h"
 #include "runner/CommandLine.h"
+#include "state/SetupState.h"
 
 bool FindNextPackageToInstall(const CSetupState& state, int start, int& next) {
     for (unsigned u = static_cast<unsigned>(start); u < static_cast<unsigned>(NUM_COMPONENTS);

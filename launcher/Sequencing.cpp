@@ -6,8 +6,8 @@
 #include <shlobj.h>
 
 #include "common/Trace.h"
-#include "framework/Modal.h"
 #include "detection/WindowsInstaller.h"
+#include "framework/Modal.h"
 #include "launcher/PackageSearch.h"
 #include "runner/PostInstall.h"
 #include "runner/RunInstall.h"
@@ -73,7 +73,6 @@ BOOL CMainFrame::InstallNextPackage(int index) {
 }
 
 LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
-
     CWaitDlg wait;
     wait.m_strText.Load(LocalizeId(*this, IDS_PLEASE_WAIT));
     wait.Create(m_hWnd);
@@ -108,7 +107,8 @@ LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
     BOOL ok = TRUE;
     if (found) {
         // The gap handles no message but the wait window's painting: a signal, a close or a
-        // timer waits in the queue until the next package has been started.
+        // timer waits in the queue, and a close that came meanwhile keeps the next package from
+        // being started.
         WaitPaintingOnly(GetTickCount(), PACKAGE_GAP_MS);
         m_nCurrentPackage = next;
         ok = InstallNextPackage(next);

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "common/Path.h"
+#include "common/Registry.h"
 #include "common/Trace.h"
 #include "framework/Handle.h"
-#include "common/Registry.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The language map: from the English number of a message to its number in the run's language.
-#include "state/SetupState.h"
 #include "ui/LanguageMap.h"
+
+#include "state/SetupState.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The title of the launcher's own message boxes.
-#include "state/SetupState.h"
 #include "ui/LanguageMap.h"
 
+#include "state/SetupState.h"
 #include "ui/resource.h"
 
 bool LoadMessageTitle(const CSetupState& state, CString& strTitle) {

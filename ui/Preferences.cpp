@@ -9,8 +9,8 @@
 #include "state/SetupState.h"
 #include "ui/InstallDialogs.h"
 #include "ui/LanguageMap.h"
-#include "ui/VoiceList.h"
 #include "ui/resource.h"
+#include "ui/VoiceList.h"
 
 BOOL CollectUserPreferences(CSetupState& state, IRunWindow& window) {
     CInstallDlg1 productDialog(window.Owner());

@@ -1,10 +1,10 @@
 // The voice list of the checklist: the voices this medium carries, the run's language first.
-#include "state/SetupState.h"
 #include "ui/VoiceList.h"
 
 #include <new>
 
 #include "common/Trace.h"
+#include "state/SetupState.h"
 
 bool AddTTSLanguagesToList(CSetupState& state) {
     TraceMessage("Starting AddTTSLanguagesToList() \n");

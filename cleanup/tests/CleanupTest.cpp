@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cleanup/Cleanup.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
-#include "cleanup/Cleanup.h"
 
 namespace {
 

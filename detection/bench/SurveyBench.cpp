@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "catalog/Distribution.h"
+#include "detection/Survey.h"
 #include "framework/Handle.h"
 #include "state/SetupState.h"
-#include "detection/Survey.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "detection/InstallRules.h"
 #include "detection/tests/CatalogStates.h"
 #include "tests/support/TraceRecorder.h"
-#include "detection/InstallRules.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "detection/tests/CatalogStates.h"
-#include "tests/support/TraceRecorder.h"
 #include "detection/InstallRules.h"
+#include "detection/tests/CatalogStates.h"
 #include "detection/Validation.h"
+#include "tests/support/TraceRecorder.h"
 
 namespace {
 

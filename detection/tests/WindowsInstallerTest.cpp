@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "catalog/Distribution.h"
-#include "detection/WindowsInstaller.h"
-#include "detection/tests/InstallerProbe.h"
 #include "detection/tests/fixtures/FakeMsi.h"
+#include "detection/tests/InstallerProbe.h"
+#include "detection/WindowsInstaller.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"

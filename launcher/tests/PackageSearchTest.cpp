@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "detection/tests/CatalogStates.h"
-#include "tests/support/TraceRecorder.h"
 #include "detection/InstallRules.h"
+#include "detection/tests/CatalogStates.h"
 #include "launcher/PackageSearch.h"
+#include "tests/support/TraceRecorder.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "tests/harness/Harness.h"
 #include "tests/support/StandInWindow.h"
 #include "tests/support/TraceRecorder.h"
-#include "ui/WaitDialog.h"
+#include "ui/LanguageMap.h"
+#include "ui/Preferences.h"
 #include "ui/resource.h"
 #include "ui/tests/DialogDriver.h"
-#include "ui/LanguageMap.h"
 #include "ui/VoiceList.h"
-#include "ui/Preferences.h"
+#include "ui/WaitDialog.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "state/SetupState.h"
 #include "ui/InstallDialogs.h"
-#include "ui/WaitDialog.h"
-#include "ui/resource.h"
 #include "ui/LanguageMap.h"
+#include "ui/resource.h"
 #include "ui/VoiceList.h"
+#include "ui/WaitDialog.h"
 
 namespace {
 
