@@ -37,7 +37,7 @@ BOOL CMainFrame::InstallNextPackage(int index) {
         return FALSE;
     BOOL started = FALSE;
     if (!row.bInstalled || UninstallProduct(m_hWnd, row.pszProductCode, 1)) {
-        if (IsCloseRequested())
+        if (row.bInstalled && IsCloseRequested())
             return FALSE;
         if (index == COMPONENT_ACAPELA_CORE)
             DeleteAcapelaTokenEnum();

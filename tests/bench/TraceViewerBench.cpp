@@ -10,8 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "common/Trace.h"
 #include "common/TraceProtocol.h"
+#include "framework/Handle.h"
+#include "tests/bench/TraceTiming.h"
 
 namespace {
 
@@ -19,24 +20,22 @@ constexpr const char* kCallsSwitch = "--calls";
 
 int MakeCalls() {
     const int calls = 20000;
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < calls; ++i)
-        TraceMessage("CMainFrame::FindNextPackageToInstall() package %d Should be installed\n", i);
-    QueryPerformanceCounter(&end);
-    const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) /
-                           static_cast<double>(frequency.QuadPart);
+    const double seconds = TimeTraceCalls(calls);
     std::printf("%d trace calls: %.3f s, %.1f us per call\n", calls, seconds,
                 seconds * 1e6 / calls);
     return 0;
 }
 
-bool Start(std::string commandLine, PROCESS_INFORMATION& process) {
+// The started process, or an empty handle.
+UniqueHandle Start(std::string commandLine) {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &si, &process) != FALSE;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &process))
+        return UniqueHandle();
+    UniqueHandle thread(process.hThread);
+    return UniqueHandle(process.hProcess);
 }
 
 } // namespace
@@ -51,8 +50,8 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
         commandLine += std::string(i > 1 ? " " : "") + "\"" + argv[i] + "\"";
-    PROCESS_INFORMATION viewer = {};
-    if (!Start(commandLine, viewer)) {
+    const UniqueHandle viewer = Start(commandLine);
+    if (!viewer) {
         std::fprintf(stderr, "cannot start %s\n", argv[1]);
         return 1;
     }
@@ -70,21 +69,17 @@ int main(int argc, char** argv) {
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::printf("answered by %s:\n", commandLine.c_str());
     std::fflush(stdout);
-    PROCESS_INFORMATION caller = {};
-    if (!Start("\"" + std::string(self) + "\" " + kCallsSwitch, caller)) {
+    const UniqueHandle caller = Start("\"" + std::string(self) + "\" " + kCallsSwitch);
+    if (!caller) {
         std::fputs("cannot start the calls\n", stderr);
         return 1;
     }
-    WaitForSingleObject(caller.hProcess, INFINITE);
-    CloseHandle(caller.hThread);
-    CloseHandle(caller.hProcess);
+    WaitForSingleObject(caller.get(), INFINITE);
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     // The list window's frame is the one to close in window mode.
     if (HWND frame = FindWindowA("TraceViewerFrame", nullptr))
         PostMessageA(frame, WM_CLOSE, 0, 0);
-    WaitForSingleObject(viewer.hProcess, 10000);
-    CloseHandle(viewer.hThread);
-    CloseHandle(viewer.hProcess);
+    WaitForSingleObject(viewer.get(), 10000);
     return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "catalog/Catalog.h"
 #include "detection/WindowsInstaller.h"
+#include "framework/Wnd.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -146,22 +147,22 @@ void PostToLauncher(UINT msg, WPARAM wParam = 0) {
     Sleep(300);
 }
 
-// Waits until a setup of the medium has logged an event ("start", "signal", "end").
-void WaitForEvent(const Medium& medium, const char* event) {
+// Waits until `done` answers true, for two minutes at most (a test waits that long only when
+// what it checks is broken).
+void WaitUntil(const std::function<bool()>& done) {
     const DWORD start = GetTickCount();
-    for (;;) {
-        for (const Medium::SetupEvent& e : medium.Timeline()) {
-            if (e.event == event)
-                return;
-        }
-        if (GetTickCount() - start > 120000)
-            return;
+    while (!done() && GetTickCount() - start < 120000)
         Sleep(50);
-    }
 }
 
-// The frame's About box, which any program can open by posting its command to the frame.
-constexpr WPARAM ID_APP_ABOUT = 57664;
+// Waits until a setup of the medium has logged an event ("start", "signal", "end").
+void WaitForEvent(const Medium& medium, const char* event) {
+    WaitUntil([&] {
+        const std::vector<Medium::SetupEvent> timeline = medium.Timeline();
+        return std::any_of(timeline.begin(), timeline.end(),
+                           [&](const Medium::SetupEvent& e) { return e.event == event; });
+    });
+}
 
 const char* ProductCode(int row) {
     static const CSetupState catalog(kNormalDistribution);
@@ -275,7 +276,10 @@ TEST_P(Scenarios, Run) {
         EXPECT_EQ(text, s.waitText ? s.waitText : "") << session.Transcript();
     // The wait window is drawn, not only created: painted within half a second of appearing,
     // and again when it is uncovered during the gap.
+    // Every gap lasts long enough for both looks; after the last package the window may be gone
+    // before either.
     size_t waitsLookedAt = 0;
+    size_t waitsRepainted = 0;
     for (const SeenWindow& w : session.Seen()) {
         if (!w.buttons.empty() || w.caption != "Setup" ||
             w.paintedWhenShown == SeenWindow::Paint::Unknown)
@@ -285,8 +289,11 @@ TEST_P(Scenarios, Run) {
             << "wait window " << waitsLookedAt;
         EXPECT_NE(w.paintedWhenUncovered, SeenWindow::Paint::Pending)
             << "wait window " << waitsLookedAt;
+        if (w.paintedWhenUncovered == SeenWindow::Paint::Painted)
+            ++waitsRepainted;
     }
     EXPECT_GE(waitsLookedAt, gaps);
+    EXPECT_GE(waitsRepainted, gaps);
 
     // The setups ran one after another: each started only after the one before had finished its
     // installation and signalled, and at least three seconds after that signal; the last box came
@@ -734,9 +741,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                  .whileRunning =
                      [](const Medium& m) {
-                         const DWORD start = GetTickCount();
-                         while (m.SetupLog().size() < 2 && GetTickCount() - start < 120000)
-                             Sleep(50);
+                         WaitUntil([&] { return m.SetupLog().size() >= 2; });
                          EXPECT_EQ(ValuesOf(HKEY_LOCAL_MACHINE, kMappingKey), kTavloMapping);
                          DeleteFileA(SetupSibling(m, COMPONENT_ACAPELA_CORE, ".hold").c_str());
                      }},
@@ -870,9 +875,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
     long firstExit = -2;
     LauncherSession first({{IDOK, nullptr}});
     std::thread firstRun([&] { firstExit = first.Run(launcher); });
-    const DWORD start = GetTickCount();
-    while (medium.SetupLog().empty() && GetTickCount() - start < 120000)
-        Sleep(50);
+    WaitUntil([&] { return !medium.SetupLog().empty(); });
     ASSERT_EQ(medium.SetupLog().size(), 1u);
 
     // The later launcher's own confirmation waits until the first has ended.
@@ -893,10 +896,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
 
     // The component setup was left running: released now, it installs its package.
     DeleteFileA(hold.c_str());
-    const DWORD released = GetTickCount();
-    while (!IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)) &&
-           GetTickCount() - released < 120000)
-        Sleep(100);
+    WaitUntil([] { return IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)); });
     EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)));
     EXPECT_EQ(medium.SetupLog().size(), 1u);
 }
@@ -915,9 +915,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
     long firstExit = -2;
     LauncherSession first({{IDCANCEL, [&] {
                                 firstAsks = true;
-                                const DWORD since = GetTickCount();
-                                while (!secondAsked && GetTickCount() - since < 120000)
-                                    Sleep(50);
+                                WaitUntil([&] { return secondAsked.load(); });
                             }}});
     std::thread firstRun([&] { firstExit = first.Run(launcher); });
     while (!firstAsks)
@@ -953,14 +951,12 @@ TEST(LaterLauncher, KeepsItsUpgradeMarkerWhileItsMainProductSetupRuns) {
     // The first answers its upgrade box only once the later launcher's setup runs.
     std::atomic<bool> firstAtUpgradeBox{false};
     long firstExit = -2;
-    LauncherSession first(
-        {{CHOOSE_SCRIVO, nullptr}, {IDOK, nullptr}, {IDOK, [&] {
-                                                         firstAtUpgradeBox = true;
-                                                         const DWORD since = GetTickCount();
-                                                         while (medium.SetupLog().empty() &&
-                                                                GetTickCount() - since < 120000)
-                                                             Sleep(50);
-                                                     }}});
+    LauncherSession first({{CHOOSE_SCRIVO, nullptr},
+                           {IDOK, nullptr},
+                           {IDOK, [&] {
+                                firstAtUpgradeBox = true;
+                                WaitUntil([&] { return !medium.SetupLog().empty(); });
+                            }}});
     std::thread firstRun([&] { firstExit = first.Run(launcher); });
     while (!firstAtUpgradeBox)
         Sleep(50);
@@ -968,9 +964,7 @@ TEST(LaterLauncher, KeepsItsUpgradeMarkerWhileItsMainProductSetupRuns) {
 
     bool markerWhileSetupRan = false;
     std::thread beside([&] {
-        const DWORD since = GetTickCount();
-        while (medium.SetupLog().empty() && GetTickCount() - since < 120000)
-            Sleep(50);
+        WaitUntil([&] { return !medium.SetupLog().empty(); });
         firstRun.join();
         markerWhileSetupRan = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
         DeleteFileA(hold.c_str());
@@ -1057,9 +1051,7 @@ TEST(LaterLauncher, SetsItsMarkerOnlyOnceTheEarlierOneHasGone) {
     bool earlierGoneFirst = false;
     bool markerWhileSetupRan = false;
     std::thread beside([&] {
-        const DWORD since = GetTickCount();
-        while ((medium.SetupLog().empty() || !earlier.Gone()) && GetTickCount() - since < 120000)
-            Sleep(50);
+        WaitUntil([&] { return !medium.SetupLog().empty() && earlier.Gone(); });
         earlierGoneFirst = earlier.Gone();
         markerWhileSetupRan = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
         DeleteFileA(hold.c_str());
