@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -229,6 +230,32 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithTimesSendersAndSummary) {
     EXPECT_EQ(ReadBytes(printed), expected);
 }
 
+// The core's setup runs pkgping twice at once, while the launcher waits out its gap after the
+// first signal: each signal is named after its own pkgping, every other line after the launcher.
+TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
+    const std::string core = m_medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    WriteBytes(core.substr(0, core.rfind('.')) + ".signals", "2");
+    const std::string log = m_folder.File("twice.log");
+    OkToEveryBox answer;
+    EXPECT_EQ(RunViewer("--out \"" + log + "\" --run \"" + m_medium.LauncherPath() + "\"",
+                        m_folder.File("stdout.txt"), answer),
+              0);
+    std::vector<DWORD> pings;
+    for (const TraceRecord& r : RecordsOf(ReadBytes(log))) {
+        if (r.text == "PkgPing running\n") {
+            EXPECT_EQ(r.program, "pkgping.exe");
+            EXPECT_NE(r.pid, answer.Launcher());
+            pings.push_back(r.pid);
+        } else {
+            EXPECT_EQ(r.pid, answer.Launcher()) << r.text;
+            EXPECT_EQ(r.program, "setup.exe") << r.text;
+        }
+    }
+    EXPECT_EQ(pings.size(), 4u);
+    std::sort(pings.begin(), pings.end());
+    EXPECT_EQ(std::unique(pings.begin(), pings.end()), pings.end());
+}
+
 std::string TraceCall(const std::string& arguments) {
     return "\"" + BinPath("tracecall.exe") + "\" " + arguments;
 }
@@ -266,6 +293,84 @@ TEST(RecordedRun, WithTracingOffHoldsNoTextAndEndsWithTheProgramsExitCode) {
               1);
     EXPECT_EQ(ReadBytes(folder.File("stdout.txt")), "");
 }
+
+// The viewer recording to a file while other programs run: started before them, ended by the
+// test.
+class RecordingViewer {
+  public:
+    explicit RecordingViewer(const TempFolder& folder)
+        : m_log(folder.File("recorded.log")),
+          m_process(
+              ChildProcess::Start("\"" + BinPath("traceview.exe") + "\" --out \"" + m_log + "\"")),
+          m_window(WaitForWindow("MfxTraceWindow", nullptr, m_process.Id())) {}
+    bool IsRunning() const { return m_window != nullptr; }
+    // Ends the viewer; the records it wrote.
+    std::vector<TraceRecord> Stop() {
+        PostMessageA(m_window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(m_process.Wait(), 0);
+        return RecordsOf(ReadBytes(m_log));
+    }
+
+  private:
+    std::string m_log;
+    ChildProcess m_process;
+    HWND m_window;
+};
+
+// Runs the launcher from the build folder, where its medium's setups are missing: it traces its
+// survey and ends at a box, answered OK. Answers its process id.
+DWORD RunLauncherToItsBox() {
+    OkToEveryBox answer;
+    ChildProcess launcher = ChildProcess::Start("\"" + BinPath("setup.exe") + "\"");
+    const DWORD start = GetTickCount();
+    while (launcher.IsRunning() && GetTickCount() - start < kPatience) {
+        answer();
+        Sleep(15);
+    }
+    EXPECT_EQ(launcher.Wait(0), 0);
+    EXPECT_EQ(answer.Answers(), 1u);
+    return launcher.Id();
+}
+
+// A program opened after the viewer, windowed: answering its messages (as Notepad does) or hung.
+// Each text of the launcher, of a console program and of pkgping is still named after the
+// process that sent it.
+class BesideAnotherProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(BesideAnotherProgram, EveryTextIsNamedAfterItsSender) {
+    TempFolder folder;
+    RecordingViewer viewer(folder);
+    ASSERT_TRUE(viewer.IsRunning());
+    ChildProcess other = ChildProcess::Start("\"" + BinPath("hungviewer.exe") + "\" " + GetParam());
+    ASSERT_NE(WaitForWindow("HungViewerProgram", nullptr, other.Id()), nullptr);
+
+    const DWORD launcher = RunLauncherToItsBox();
+    ChildProcess call = ChildProcess::Start(TraceCall("\"text:from tracecall\""));
+    const DWORD caller = call.Id();
+    ASSERT_EQ(call.Wait(), 0);
+    ChildProcess ping = ChildProcess::Start("\"" + BinPath("pkgping.exe") + "\"");
+    const DWORD pinger = ping.Id();
+    ASSERT_EQ(ping.Wait(), 0);
+
+    const std::vector<TraceRecord> records = viewer.Stop();
+    ASSERT_GT(records.size(), 2u);
+    for (const TraceRecord& r : records) {
+        if (r.text == "from tracecall") {
+            EXPECT_EQ(r.pid, caller);
+            EXPECT_EQ(r.program, "tracecall.exe");
+        } else if (r.text == "PkgPing running\n") {
+            EXPECT_EQ(r.pid, pinger);
+            EXPECT_EQ(r.program, "pkgping.exe");
+        } else {
+            EXPECT_EQ(r.pid, launcher) << r.text;
+            EXPECT_EQ(r.program, "setup.exe") << r.text;
+        }
+    }
+    EXPECT_EQ(records.back().text, "PkgPing running\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windowed, BesideAnotherProgram,
+                         testing::Values("--window", "--hung-window"));
 
 // The viewer's window, read from this process: the list-view's items live in the viewer's
 // memory, so the text of a cell is fetched through memory allocated there.

@@ -27,8 +27,6 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     Capture& self = *g_capture;
     switch (msg) {
     case TRACE_MSG_GETFLAGS:
-        if (self.m_identifySenders)
-            self.m_senders.Refresh();
         if (self.m_sink.query)
             self.m_sink.query();
         return static_cast<LRESULT>(self.m_flags.load());
@@ -38,7 +36,9 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return TRUE;
         const DWORD now = GetTickCount();
         self.m_lastText = now;
-        const Sender sender = self.m_identifySenders ? self.m_senders.Identify() : Sender{};
+        const Sender sender = self.m_identifySenders
+                                  ? self.m_senders.Identify(reinterpret_cast<HWND>(wParam))
+                                  : Sender{};
         TraceRecord record;
         record.ms = now - self.m_start;
         record.pid = sender.pid;

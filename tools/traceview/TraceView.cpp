@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "tools/traceview/Capture.h"
 #include "tools/traceview/ListWindow.h"
 #include "tools/traceview/LogFormat.h"
+#include "tools/traceview/Senders.h"
 #include "tools/traceview/Summary.h"
 
 namespace {
@@ -97,20 +97,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 bool StartedFromExplorer(int argc) {
     if (argc != 1)
         return false;
-    UniqueResource<FileHandleTraits> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot)
-        return false;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
+    const std::vector<RunningProcess> processes = RunningProcesses();
     DWORD parent = 0;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more && !parent;
-         more = Process32Next(snapshot.get(), &entry))
-        if (entry.th32ProcessID == GetCurrentProcessId())
-            parent = entry.th32ParentProcessID;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more && parent;
-         more = Process32Next(snapshot.get(), &entry))
-        if (entry.th32ProcessID == parent)
-            return lstrcmpiA(entry.szExeFile, "explorer.exe") == 0;
+    for (const RunningProcess& p : processes)
+        if (p.pid == GetCurrentProcessId())
+            parent = p.parent;
+    for (const RunningProcess& p : processes)
+        if (parent && p.pid == parent)
+            return lstrcmpiA(p.program.c_str(), "explorer.exe") == 0;
     return false;
 }
 
