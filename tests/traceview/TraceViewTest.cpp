@@ -47,6 +47,66 @@ std::vector<std::string> TextsOf(const std::vector<TraceRecord>& records) {
     return texts;
 }
 
+ParsedLog ParsedLogOf(const std::string& path) {
+    ParsedLog parsed;
+    ParseLog(ReadBytes(path), parsed);
+    return parsed;
+}
+
+std::vector<std::string> FieldsOf(const std::vector<LogField>& fields) {
+    std::vector<std::string> names;
+    for (const LogField& f : fields)
+        names.push_back(f.name);
+    return names;
+}
+
+std::string Field(const std::vector<LogField>& fields, const char* name) {
+    for (const LogField& f : fields)
+        if (f.name == name)
+            return f.value;
+    return "(no field " + std::string(name) + ")";
+}
+
+// The texts as the programs wrote them (in the ANSI code page), as the log holds them: in UTF-8,
+// a CR LF as a line end, the last line ended.
+std::string LinesOf(const std::string& texts) {
+    std::wstring wide(texts.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, texts.data(),
+                                                        static_cast<int>(texts.size()), &wide[0],
+                                                        static_cast<int>(wide.size()))));
+    std::string lines = Utf8(wide);
+    for (size_t at; (at = lines.find("\r\n")) != std::string::npos;)
+        lines.erase(at, 1);
+    if (!lines.empty() && lines.back() != '\n')
+        lines += '\n';
+    return lines;
+}
+
+std::string Joined(const std::vector<TraceRecord>& records) {
+    std::string all;
+    for (const TraceRecord& r : records)
+        all += r.text;
+    return all;
+}
+
+// The logs in the temporary folder.
+std::vector<std::string> TemporaryLogs() {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    UniqueFindHandle find(FindFirstFileA((std::string(temp) + "*.log").c_str(), &found));
+    if (find) {
+        do
+            names.push_back(found.cFileName);
+        while (FindNextFileA(find.get(), &found));
+    }
+    return names;
+}
+
+// A whole launcher run takes some seconds; this long only when it hangs.
+constexpr DWORD kRunPatience = 180000;
+
 // Runs the viewer with `arguments`, its standard output into `outputPath`; answers its exit
 // code. `whileRunning` is called until it has ended.
 template <typename Beside>
@@ -140,20 +200,21 @@ class AddVoicesRun : public testing::Test {
     TempFolder m_folder;
 };
 
-TEST_F(AddVoicesRun, IsRecordedWholeWithTimesSendersAndSummary) {
+TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     // What today's viewer receives from the same run.
-    std::vector<std::string> reference;
+    std::string reference;
     {
         TraceViewer viewer(m_folder);
         ASSERT_TRUE(viewer.IsRunning());
         OkToEveryBox answer;
         ChildProcess launcher = ChildProcess::Start("\"" + m_medium.LauncherPath() + "\"");
-        while (launcher.IsRunning()) {
+        const DWORD start = GetTickCount();
+        while (launcher.IsRunning() && GetTickCount() - start < kRunPatience) {
             answer();
             Sleep(15);
         }
-        ASSERT_EQ(launcher.Wait(), 0);
-        reference = viewer.Read().texts;
+        ASSERT_EQ(launcher.Wait(0), 0);
+        reference = viewer.Output();
     }
     ASSERT_EQ(m_medium.SetupLog().size(), 3u);
     TearDown();
@@ -178,8 +239,31 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithTimesSendersAndSummary) {
     const std::string log = ReadBytes(path);
     DeleteFileA(path.c_str());
 
-    const std::vector<TraceRecord> records = RecordsOf(log);
-    EXPECT_EQ(TextsOf(records), reference);
+    // The header says when, what and where; the end, how the launcher ended and how long it ran.
+    ParsedLog parsed;
+    ASSERT_TRUE(ParseLog(log, parsed));
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u);
+    const std::string launcher = m_medium.LauncherPath();
+    const std::string folder = launcher.substr(0, launcher.rfind('\\') + 1);
+    EXPECT_EQ(FieldsOf(parsed.start),
+              (std::vector<std::string>{"Started", "Command line", "setup.exe", "pkgping.exe",
+                                        "Windows", "Elevated"}));
+    EXPECT_EQ(Field(parsed.start, "Started").size(),
+              std::string("2026-12-18 09:30:12.345 (local time)").size());
+    EXPECT_EQ(Field(parsed.start, "Command line"), launcher);
+    EXPECT_EQ(Field(parsed.start, "setup.exe"), launcher + ", version 1.0.0.1");
+    EXPECT_EQ(Field(parsed.start, "pkgping.exe"), folder + "pkgping.exe, version 1.0.0.1");
+    EXPECT_NE(Field(parsed.start, "Windows").find(" build "), std::string::npos);
+    // Wine runs every program with an elevated token.
+    EXPECT_EQ(Field(parsed.start, "Elevated"), "yes");
+    EXPECT_EQ(FieldsOf(parsed.end), (std::vector<std::string>{"Exit code", "Duration"}));
+    EXPECT_EQ(Field(parsed.end, "Exit code"), "0");
+    EXPECT_NE(Field(parsed.end, "Duration").find(" s"), std::string::npos);
+
+    // Every line the launcher and pkgping traced, in UTF-8, each named after its sender and
+    // stamped with the time of day and the time since the start.
+    const std::vector<TraceRecord>& records = parsed.records;
+    EXPECT_EQ(Joined(records), LinesOf(reference));
     const std::vector<std::string> setups = m_medium.SetupLog();
     ASSERT_EQ(setups.size(), 6u); // the reference run's three, then this run's
     unsigned long last = 0;
@@ -188,6 +272,7 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithTimesSendersAndSummary) {
     for (const TraceRecord& r : records) {
         EXPECT_GE(r.ms, last) << r.text;
         last = r.ms;
+        EXPECT_GE(r.timeOfDayMs, 0) << r.text;
         if (r.text == "PkgPing running\n") {
             ++fromPkgPing;
             EXPECT_EQ(r.program, "pkgping.exe") << r.ms;
@@ -206,28 +291,29 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithTimesSendersAndSummary) {
 
     // The summary after the records names the products found, the three packages with their
     // command lines and their signals; --summary makes the same from the log.
-    const size_t summaryAt = log.find(kSummaryHeading);
+    const size_t summaryAt = log.find("==== Run summary ====\r\n");
     ASSERT_NE(summaryAt, std::string::npos);
     const std::string summary = log.substr(summaryAt);
-    EXPECT_NE(summary.find("  Scrivo 4.0.96 in C:\\Program Files\\Scrivo\n"), std::string::npos)
+    EXPECT_EQ(parsed.rest, summary);
+    EXPECT_NE(summary.find("  Scrivo 4.0.96 in C:\\Program Files\\Scrivo\r\n"), std::string::npos)
         << summary;
     const int rows[] = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow};
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_NE(summary.find("  row " + std::to_string(rows[i]) + ": " + setups[3 + i] +
-                               "\n    its completion signal came back\n"),
-                  std::string::npos)
-            << setups[3 + i] << "\n"
-            << summary;
+    size_t at = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        at = summary.find("  row " + std::to_string(rows[i]) + " at ", at);
+        ASSERT_NE(at, std::string::npos) << rows[i] << "\n" << summary;
+        const size_t line = summary.find(", its completion signal came back ", at);
+        const size_t commandLine = summary.find(" later:\r\n    " + setups[3 + i] + "\r\n", at);
+        EXPECT_LT(line, summary.find("\r\n", at)) << summary;
+        EXPECT_NE(commandLine, std::string::npos) << setups[3 + i] << "\n" << summary;
+    }
     EXPECT_NE(summary.find("Outcome: every package was installed"), std::string::npos) << summary;
 
     const std::string logCopy = m_folder.File("recorded.log");
     WriteBytes(logCopy, log);
     const std::string printed = m_folder.File("summary.txt");
     EXPECT_EQ(RunViewer("--summary \"" + logCopy + "\"", printed, [] {}), 0);
-    std::string expected = summary;
-    for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2)
-        expected.insert(at, "\r");
-    EXPECT_EQ(ReadBytes(printed), expected);
+    EXPECT_EQ(ReadBytes(printed), summary);
 }
 
 // The core's setup runs pkgping twice at once, while the launcher waits out its gap after the
@@ -270,28 +356,47 @@ TEST(RecordedRun, WithTracingOffHoldsNoTextAndEndsWithTheProgramsExitCode) {
                         folder.File("stdout.txt"), answer),
               0);
     EXPECT_EQ(answer.Answers(), 1u);
-    EXPECT_EQ(ReadBytes(log).rfind(kSummaryHeading, 0), 0u) << ReadBytes(log);
+    ParsedLog parsed;
+    ASSERT_TRUE(ParseLog(ReadBytes(log), parsed)) << ReadBytes(log);
+    EXPECT_TRUE(parsed.records.empty());
+    EXPECT_EQ(Field(parsed.end, "Exit code"), "0");
+    EXPECT_EQ(parsed.rest.rfind("==== Run summary ====\r\n", 0), 0u) << parsed.rest;
     EXPECT_EQ(ReadBytes(folder.File("stdout.txt")), log + "\r\n");
 
     const std::string on = folder.File("on.log");
-    EXPECT_EQ(RunViewer("--out \"" + on + "\" --run " + TraceCall("text:a \"text:b c\""),
+    EXPECT_EQ(RunViewer("--out \"" + on + "\" --run " + TraceCall("text:a\\n \"text:b c\\n\""),
                         folder.File("stdout.txt"), [] {}),
               0);
     const std::vector<TraceRecord> records = RecordsOf(ReadBytes(on));
-    EXPECT_EQ(TextsOf(records), (std::vector<std::string>{"a", "b c"}));
+    EXPECT_EQ(TextsOf(records), (std::vector<std::string>{"a\n", "b c\n"}));
     for (const TraceRecord& r : records)
         EXPECT_EQ(r.program, "tracecall.exe");
 
     EXPECT_EQ(RunViewer("--out \"" + folder.File("cmd.log") + "\" --run cmd.exe /c exit 7",
                         folder.File("stdout.txt"), [] {}),
               7);
+    EXPECT_EQ(Field(ParsedLogOf(folder.File("cmd.log")).end, "Exit code"), "7");
 
-    // A program that cannot be started: an error, and no log path to send.
+    // A program that cannot be started: an error, no log path to send and no log left.
     EXPECT_EQ(RunViewer("--out \"" + folder.File("none.log") + "\" --run \"" +
                             folder.File("missing.exe") + "\"",
                         folder.File("stdout.txt"), [] {}),
               1);
     EXPECT_EQ(ReadBytes(folder.File("stdout.txt")), "");
+    EXPECT_EQ(GetFileAttributesA(folder.File("none.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Nor in the temporary folder, where the log goes without --out.
+    const std::vector<std::string> before = TemporaryLogs();
+    EXPECT_EQ(
+        RunViewer("--run \"" + folder.File("missing.exe") + "\"", folder.File("stdout.txt"), [] {}),
+        1);
+    EXPECT_EQ(TemporaryLogs(), before);
+    // An earlier file at the --out path is left as it was.
+    WriteBytes(folder.File("kept.log"), "kept");
+    EXPECT_EQ(RunViewer("--out \"" + folder.File("kept.log") + "\" --run \"" +
+                            folder.File("missing.exe") + "\"",
+                        folder.File("stdout.txt"), [] {}),
+              1);
+    EXPECT_EQ(ReadBytes(folder.File("kept.log")), "kept");
 }
 
 // The viewer recording to a file while other programs run: started before them, ended by the
@@ -355,7 +460,7 @@ TEST_P(BesideAnotherProgram, EveryTextIsNamedAfterItsSender) {
     const std::vector<TraceRecord> records = viewer.Stop();
     ASSERT_GT(records.size(), 2u);
     for (const TraceRecord& r : records) {
-        if (r.text == "from tracecall") {
+        if (r.text == "from tracecall\n") {
             EXPECT_EQ(r.pid, caller);
             EXPECT_EQ(r.program, "tracecall.exe");
         } else if (r.text == "PkgPing running\n") {
@@ -484,10 +589,13 @@ TEST(ViewerWindowMode, ListsTheTextsAsTheyArriveAndSavesTheirBytes) {
     EXPECT_EQ(RunTraceCall("text:again"), 0);
     ASSERT_TRUE(viewer.WaitForCount(4));
     EXPECT_EQ(viewer.Cell(3, 2), "again");
+    // The lines as the log holds them: the texts without a line end of their own go on with
+    // their sender's next text.
     const std::vector<std::string> sent = {"Starting\ninstallation\n",
                                            "Fran\xe7"
-                                           "ais",
-                                           std::string(500, 'x'), "again"};
+                                           "ais" +
+                                               std::string(500, 'x') + "\n",
+                                           "again\n"};
 
     // Copy with nothing selected takes every line, as a log.
     viewer.Click(IDC_COPY);
@@ -508,8 +616,8 @@ TEST(ViewerWindowMode, ListsTheTextsAsTheyArriveAndSavesTheirBytes) {
     PressButton(dialog, IDOK);
     ASSERT_TRUE(WaitForNoWindow("#32770", nullptr, viewer.Id()));
     const std::vector<TraceRecord> records = RecordsOf(ReadBytes(saved));
-    EXPECT_EQ(TextsOf(records), sent);
-    for (size_t i = 0; i < records.size() && i < 3; ++i) {
+    EXPECT_EQ(Joined(records), LinesOf(Joined(copied)));
+    for (size_t i = 0; i < records.size() && i < 2; ++i) {
         EXPECT_EQ(records[i].pid, caller);
         EXPECT_EQ(std::to_string(records[i].ms), viewer.Cell(static_cast<int>(i), 0));
     }

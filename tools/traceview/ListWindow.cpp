@@ -16,7 +16,9 @@
 #include "common/TraceProtocol.h"
 #include "framework/Handle.h"
 #include "tools/traceview/Capture.h"
+#include "tools/traceview/Encoding.h"
 #include "tools/traceview/LogFormat.h"
+#include "tools/traceview/RunFacts.h"
 
 namespace {
 
@@ -89,12 +91,12 @@ std::string CellText(const TraceRecord& r, int column) {
 
 // The records selected in the list, or all of them when none is, as a log.
 std::string SelectedLog() {
-    std::string log;
+    std::vector<TraceRecord> selected;
     const bool any = ListView_GetSelectedCount(g_state.list) > 0;
     for (size_t i = 0; i < g_state.shown && i < g_state.records.size(); ++i)
         if (!any || ListView_GetItemState(g_state.list, static_cast<int>(i), LVIS_SELECTED))
-            log += FormatRecord(g_state.records[i]);
-    return log;
+            selected.push_back(g_state.records[i]);
+    return FormatRecords(selected);
 }
 
 void CopyToClipboard(const std::string& text) {
@@ -124,9 +126,19 @@ void SaveAs() {
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
     if (!GetSaveFileNameA(&ofn))
         return;
-    std::string log;
-    for (const TraceRecord& r : g_state.records)
-        log += FormatRecord(r);
+    std::vector<TraceRecord> records = g_state.records;
+    for (TraceRecord& r : records) {
+        r.program = AnsiToUtf8(r.program);
+        r.text = AnsiToUtf8(r.text);
+    }
+    const SYSTEMTIME& start = g_state.capture->StartTime();
+    const std::string log =
+        kUtf8Bom +
+        FormatLogStart({{"Started", FormatLocalTime(start.wYear, start.wMonth, start.wDay,
+                                                    TimeOfDayMs(start)) +
+                                        " (local time)"},
+                        {"Windows", WindowsVersion()}}) +
+        FormatRecords(records);
     const UniqueFileHandle out(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                            FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
