@@ -145,11 +145,13 @@ int FindParentDirectory(const char* path, int nLevels, CString& out) {
                             [](const char* candidate) { return IsExistingPlainFile(candidate); });
 }
 
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
+int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError) {
     TraceMessage("Uninstall\n");
     int result = 0;
+    if (pError)
+        *pError = ERROR_INVALID_FUNCTION;
     if (const UniqueHModule msi = LoadSystemInstallerLibrary())
-        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI);
+        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI, pError);
     else
         TraceMessage("Uninstall> Could not load msi.dll\n");
     // The pause handles no message; a window of the launcher that needs painting (the wait
@@ -159,7 +161,8 @@ int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
     return result;
 }
 
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI) {
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
+                         UINT* pError) {
     MsiSetInternalUIFn setInternalUI = nullptr;
     MsiConfigureProductAFn configureProduct = nullptr;
     const char* missing = nullptr;
@@ -177,6 +180,8 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int b
         setInternalUI(INSTALLUILEVEL_BASIC, &uiOwner);
     int result = 1;
     const UINT error = configureProduct(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+    if (pError)
+        *pError = error;
     if (error != ERROR_SUCCESS) {
         TraceMessage("Uninstall errorcode: %d\n", static_cast<int>(error));
         result = 0;

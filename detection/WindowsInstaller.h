@@ -28,8 +28,10 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 int FindParentDirectory(const char* path, int nLevels, CString& out);
 
 // Removes the product; with bShowUI the Installer shows its basic UI owned by `owner`.
-// Answers 1 on success; always returns after a pause of 3000 ms.
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI);
+// Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given, receives
+// the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is unusable).
+int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError = nullptr);
 // The removal itself through an Installer library that is already loaded: no pause and no
 // opening or closing trace lines.
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI);
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
+                         UINT* pError = nullptr);

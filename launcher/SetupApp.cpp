@@ -2,6 +2,7 @@
 // to an earlier launcher to close, the window class and the hidden frame.
 #include "launcher/SetupApp.h"
 
+#include "common/Path.h"
 #include "common/Trace.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
@@ -19,16 +20,6 @@ class CAboutDlg : public CDialog {
 
 } // namespace
 
-CleanupSwitches ParseCleanupSwitches(const char* arguments) {
-    CleanupSwitches switches;
-    if (arguments && *arguments) {
-        const CString text(arguments);
-        switches.bCleanAll = text.CompareNoCase("/cleanall") == 0 ? 1 : 0;
-        switches.bClean3 = text.CompareNoCase("/clean3") == 0 ? 1 : 0;
-    }
-    return switches;
-}
-
 CVel12App::CVel12App() = default;
 
 // The frame's window is gone when the message loop has ended; the object goes with the app.
@@ -45,9 +36,12 @@ BOOL CVel12App::InitInstance() {
     m_bCleanAll = switches.bCleanAll;
     m_bClean3 = switches.bClean3;
 
-    m_hEarlierLauncher = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr);
-    if (m_hEarlierLauncher)
-        PostMessageA(m_hEarlierLauncher, WM_CLOSE, 0, 0);
+    m_options.switches = switches;
+    GetModuleFolder(m_options.strLauncherFolder);
+    m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
+    m_options.hEarlierLauncher = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr);
+    if (m_options.hEarlierLauncher)
+        PostMessageA(m_options.hEarlierLauncher, WM_CLOSE, 0, 0);
 
     if (!RegisterLauncherWindowClass(m_hInstance)) {
         TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");
@@ -55,7 +49,7 @@ BOOL CVel12App::InitInstance() {
     }
     m_bClassRegistered = 1;
 
-    m_pFrame = std::make_unique<CMainFrame>(*this);
+    m_pFrame = std::make_unique<CMainFrame>(*this, m_options);
     m_pMainWnd = m_pFrame.get();
     if (!m_pFrame->LoadFrame(IDR_MAINFRAME, FRAME_STYLE, nullptr)) {
         // Without its window the launcher cannot run: end quietly, as with a refused start.

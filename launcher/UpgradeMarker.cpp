@@ -1,6 +1,7 @@
 // The upgrade marker: present while a run upgrades an installed main product.
-#include "launcher/MainFrame.h"
+#include "launcher/UpgradeMarker.h"
 
+#include "catalog/Catalog.h"
 #include "common/Registry.h"
 #include "framework/Handle.h"
 

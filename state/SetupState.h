@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <memory>
 
 #include "catalog/Catalog.h"
@@ -45,7 +44,6 @@ class CSetupState {
     int m_bAddVoicesMode;
 
     // Run state.
-    std::uint32_t m_dwStartTick = 0;
     int m_bScrivoIconPreviouslyExisted = 0;
     int m_nCurrentPackage = 0;
     int m_nLanguage = LANGUAGE_NONE;

@@ -1,0 +1,85 @@
+// CRun: one run of the launcher, from the survey to its outcome. It owns the run's state, asks
+// the user through IRunUser and needs of its host (the frame) only the watchdog and a wait that
+// keeps the launcher's messages flowing. The driver (launcher/Driver.cpp) and the package
+// sequencing (launcher/Sequencing.cpp) are its operations.
+#pragma once
+
+#include <windows.h>
+
+#include "common/RunReport.h"
+#include "framework/FunctionRef.h"
+#include "framework/String.h"
+#include "launcher/RunOptions.h"
+#include "state/RunUser.h"
+#include "state/SetupState.h"
+
+class IRunHost {
+  public:
+    // The run's installation process has started: the launcher ends itself one hour from now.
+    virtual void StartWatchdog() = 0;
+    // Waits while `condition` holds, handling the launcher's messages, at most `patienceMs`.
+    // False when it still held then. A close of the run ends the wait at once.
+    virtual bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) = 0;
+
+  protected:
+    ~IRunHost() = default;
+};
+
+// What the run is doing once one of its operations has returned.
+enum class RunStep {
+    PackageRunning, // a component setup runs; its completion signal continues the run
+    Ended,          // the run is over; the launcher closes
+};
+
+class CRun {
+  public:
+    CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
+         IRunHost& host);
+    CRun(const CRun&) = delete;
+    CRun& operator=(const CRun&) = delete;
+
+    // The installation driver: survey, language, clean-up, the medium, the user's choices, the
+    // validation, confirmations, the upgrade marker, the main product closed, the first package.
+    RunStep Start();
+    // The completion signal of the running package: its post-install actions, the gap, the next
+    // package or the success message.
+    RunStep OnPackageSignal();
+
+    // Ends the run: the first outcome recorded stands (a close from outside during a box comes
+    // before the box's cancel), and is traced once. `detail` says what it concerns.
+    RunStep End(RunOutcome outcome, const char* detail = "");
+    bool HasEnded() const { return m_bEnded; }
+    RunOutcome Outcome() const { return m_outcome; }
+
+    // When the running package's setup was started: a signal posted before is not its end.
+    DWORD PackageStartTick() const { return m_dwPackageStartTick; }
+    const CSetupState& State() const { return m_state; }
+
+  private:
+    // The language of the run before any dialog: the installed main product's, or the only
+    // language variant of it that the medium carries.
+    void ChooseLanguage();
+    void ReportLanguage() const;
+    void ReportProductsFound() const;
+    // A box of message `id` in the run's language; with `launcherTitle`, titled with the
+    // launcher's box title, else the application's box.
+    int AskMessage(unsigned id, UINT type, bool launcherTitle);
+    int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
+    RunStep RunCleanup();
+    // Waits, handling the launcher's messages, until the earlier launcher asked to close at start
+    // has gone, at most half a minute.
+    void WaitForEarlierLauncher();
+    // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
+    // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
+    RunStep InstallNextPackage(int index);
+    // The main product's post-install actions after its setup's signal.
+    void FinishMainProduct();
+
+    CSetupState m_state;
+    const RunOptions m_options;
+    IRunUser& m_user;
+    IRunHost& m_host;
+    DWORD m_dwPackageStartTick = 0;
+    bool m_bEnded = false;
+    RunOutcome m_outcome = RunOutcome::Completed;
+};
