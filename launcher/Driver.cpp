@@ -27,13 +27,22 @@ CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser
            IRunHost& host)
     : m_state(distribution), m_options(options), m_user(user), m_host(host) {}
 
+void CRun::Record(RunOutcome outcome, const char* detail) {
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    m_outcome = outcome;
+    TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+}
+
 RunStep CRun::End(RunOutcome outcome, const char* detail) {
-    if (!m_bEnded) {
-        m_bEnded = true;
-        m_outcome = outcome;
-        TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
-    }
+    if (!m_user.IsCloseRequested())
+        Record(outcome, detail);
     return RunStep::Ended;
+}
+
+void CRun::EndByClose(RunOutcome outcome) {
+    Record(outcome, "");
 }
 
 int CRun::AskText(unsigned id, const char* text, UINT type, bool launcherTitle) {
@@ -105,7 +114,6 @@ RunStep CRun::Start() {
     ChooseLanguage();
     ReportLanguage();
     // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
-    // A close from outside records its own outcome.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
 

@@ -187,7 +187,8 @@ void CMainFrame::Continue(RunStep step) {
 }
 
 void CMainFrame::EndRunByClose() {
-    m_run.End(m_bWatchdogExpired ? RunOutcome::ClosedByWatchdog : RunOutcome::ClosedFromOutside);
+    m_run.EndByClose(m_bWatchdogExpired ? RunOutcome::ClosedByWatchdog
+                                        : RunOutcome::ClosedFromOutside);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {

@@ -45,9 +45,9 @@ class CRun {
     // package or the success message.
     RunStep OnPackageSignal();
 
-    // Ends the run: the first outcome recorded stands (a close from outside during a box comes
-    // before the box's cancel), and is traced once. `detail` says what it concerns.
-    RunStep End(RunOutcome outcome, const char* detail = "");
+    // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`) ends the run; it stands
+    // unless the run had ended before.
+    void EndByClose(RunOutcome outcome);
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
 
@@ -56,6 +56,11 @@ class CRun {
     const CSetupState& State() const { return m_state; }
 
   private:
+    // Ends the run with its outcome, traced once; `detail` says what it concerns. A run that is
+    // being closed from outside takes the close's outcome instead: the box it ends with was
+    // cancelled by that close.
+    RunStep End(RunOutcome outcome, const char* detail = "");
+    void Record(RunOutcome outcome, const char* detail);
     // The language of the run before any dialog: the installed main product's, or the only
     // language variant of it that the medium carries.
     void ChooseLanguage();
