@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/FunctionLookup.h"
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
 #include "framework/Modal.h"
@@ -20,14 +21,6 @@ using MsiConfigureProductAFn = UINT(WINAPI*)(LPCSTR, int, INSTALLSTATE);
 
 constexpr DWORD UNINSTALL_PAUSE_MS = 3000;
 constexpr int PRODUCT_VERSION_SIZE = 100;
-
-// Resolves one entry point by its published name; false when the library lacks it.
-template <typename Function> bool Resolve(HMODULE module, const char* name, Function& function) {
-    // Through the generic function type, which converts to any other without a warning.
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-    return function != nullptr;
-}
 
 // An open product handle, closed through the library's own MsiCloseHandle.
 class ProductHandle {
@@ -83,19 +76,17 @@ int FindExistingInstallations(const char* productCode, int& major, int& minor, i
 int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
                                   int& build, const char* componentCode, int nParentLevels,
                                   char* path, int pathSize) {
-    MsiOpenProductAFn openProduct = nullptr;
-    MsiCloseHandleFn closeHandle = nullptr;
-    MsiGetProductPropertyAFn getProductProperty = nullptr;
-    MsiGetComponentPathAFn getComponentPath = nullptr;
-    const char* missing = nullptr;
-    if (!Resolve(msi, "MsiOpenProductA", openProduct))
-        missing = "MsiOpenProductA";
-    else if (!Resolve(msi, "MsiCloseHandle", closeHandle))
-        missing = "MsiCloseHandle";
-    else if (!Resolve(msi, "MsiGetProductPropertyA", getProductProperty))
-        missing = "MsiGetProductPropertyA";
-    else if (!Resolve(msi, "MsiGetComponentPathA", getComponentPath))
-        missing = "MsiGetComponentPathA";
+    const auto openProduct = LookUpFunction<MsiOpenProductAFn>(msi, "MsiOpenProductA");
+    const auto closeHandle = LookUpFunction<MsiCloseHandleFn>(msi, "MsiCloseHandle");
+    const auto getProductProperty =
+        LookUpFunction<MsiGetProductPropertyAFn>(msi, "MsiGetProductPropertyA");
+    const auto getComponentPath =
+        LookUpFunction<MsiGetComponentPathAFn>(msi, "MsiGetComponentPathA");
+    const char* const missing = !openProduct          ? "MsiOpenProductA"
+                                : !closeHandle        ? "MsiCloseHandle"
+                                : !getProductProperty ? "MsiGetProductPropertyA"
+                                : !getComponentPath   ? "MsiGetComponentPathA"
+                                                      : nullptr;
     if (missing) {
         TraceMessage("CPreInstallDlg::FindExistingInstallations> function %s not found in "
                      "msi.dll\n",
@@ -163,13 +154,12 @@ int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pEr
 
 int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
                          UINT* pError) {
-    MsiSetInternalUIFn setInternalUI = nullptr;
-    MsiConfigureProductAFn configureProduct = nullptr;
-    const char* missing = nullptr;
-    if (!Resolve(msi, "MsiSetInternalUI", setInternalUI))
-        missing = "MsiSetInternalUI";
-    else if (!Resolve(msi, "MsiConfigureProductA", configureProduct))
-        missing = "MsiConfigureProductA";
+    const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
+    const auto configureProduct =
+        LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
+    const char* const missing = !setInternalUI      ? "MsiSetInternalUI"
+                                : !configureProduct ? "MsiConfigureProductA"
+                                                    : nullptr;
     if (missing) {
         TraceMessage("Uninstall> function %s not found in msi.dll\n", missing);
         return 0;
