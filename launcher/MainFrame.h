@@ -72,6 +72,8 @@ class CMainFrame : public CFrameWnd {
     void Continue(RunStep step);
     // A close from outside ends the run (the watchdog's, or anyone else's).
     void EndRunByClose();
+    // Every close removes the upgrade marker, unless the run leaves the main product removed.
+    void RemoveUpgradeMarker();
 
     CLauncherView m_wndView;
     CWindowUser m_user;

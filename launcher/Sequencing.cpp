@@ -38,8 +38,10 @@ RunStep CRun::InstallNextPackage(int index) {
         if (!UninstallRow(row, index, m_user.Owner(), 1, &error)) {
             failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
                            row.pszProductCode, error);
-        } else if (m_user.IsCloseRequested()) {
-            return RunStep::Ended;
+        } else {
+            m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
+            if (m_user.IsCloseRequested())
+                return RunStep::Ended;
         }
     }
     bool started = false;
@@ -65,6 +67,7 @@ RunStep CRun::InstallNextPackage(int index) {
     }
 
     if (started) {
+        m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
         m_state.m_nCurrentPackage = index + 1;
         return RunStep::PackageRunning;
     }

@@ -58,4 +58,7 @@ class CSetupState {
     std::unique_ptr<VoiceList> m_pVoiceList;
     int m_bMustUpgrade = 0;
     int m_bMustUpgradeAcapela = 0;
+    // An earlier run removed the main product to upgrade it and never installed it again (its
+    // upgrade marker is still there): this run installs it, whatever the medium's mode.
+    int m_bResumeScrivoUpgrade = 0;
 };
