@@ -45,6 +45,8 @@ class CSetupState {
 
     // Run state.
     int m_bScrivoIconPreviouslyExisted = 0;
+    // Despite its name, the index the next package search starts from: the package found, then
+    // that index + 1 once its setup has been started.
     int m_nCurrentPackage = 0;
     int m_nLanguage = LANGUAGE_NONE;
     int m_bPostInstallScrivo = 0;
