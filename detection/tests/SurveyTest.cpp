@@ -195,6 +195,28 @@ TEST_F(SurveyTest, FiveSurveysAtOnceEachFindTheMainProduct) {
     }
 }
 
+// The main product's row asked again, as after its setup has finished: the new version and
+// folder, nothing of the marker file; once the product is gone, the folder stays as it was.
+TEST_F(SurveyTest, AskingAgainAboutOneRowFollowsTheInstaller) {
+    CSetupState state(kAddVoicesDistribution);
+    ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
+    ASSERT_TRUE(m_installed.Install(COMPONENT_SCRIVO, "4.0.96", Folder("Scrivo")));
+    WriteBytes(Folder("Scrivo\\SCLang.txt"), "French");
+    ClearTrace();
+
+    EXPECT_EQ(1, RefreshInstalledState(scrivo));
+    EXPECT_EQ((RowResult{1, 4, 0, 96, Folder("Scrivo")}), ResultOf(scrivo));
+    EXPECT_EQ(LANGUAGE_NONE, scrivo.nLanguage);
+    EXPECT_EQ(Lines{"Raw component path: " + Folder("Scrivo\\key.dat") + "\n"}, TracedTexts());
+
+    ASSERT_EQ(0u, harness::RemoveProduct(scrivo.pszProductCode));
+    ClearTrace();
+    EXPECT_EQ(0, RefreshInstalledState(scrivo));
+    EXPECT_EQ(0, scrivo.bInstalled);
+    EXPECT_EQ(Folder("Scrivo"), scrivo.strInstallDir.c_str());
+    EXPECT_TRUE(TracedTexts().empty());
+}
+
 // The main product's package without the catalog's component: installed, but no folder.
 class MainProductWithoutFolderTest : public SurveyTest {
   protected:
