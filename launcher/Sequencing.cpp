@@ -7,7 +7,7 @@
 
 #include "common/Trace.h"
 #include "detection/Removal.h"
-#include "detection/WindowsInstaller.h"
+#include "detection/Survey.h"
 #include "framework/Modal.h"
 #include "launcher/PackageSearch.h"
 #include "runner/PostInstall.h"
@@ -87,11 +87,7 @@ RunStep CRun::InstallNextPackage(int index) {
 
 void CRun::FinishMainProduct() {
     ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
-    char* folder = scrivo.strInstallDir.GetBuffer(261);
-    scrivo.bInstalled = FindExistingInstallations(
-        scrivo.pszProductCode, scrivo.nInstMajor, scrivo.nInstMinor, scrivo.nInstBuild,
-        scrivo.pszComponentCode, scrivo.nParentLevels, folder, 260);
-    scrivo.strInstallDir.ReleaseBuffer();
+    RefreshInstalledState(scrivo);
     TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
     if (m_state.m_bTavloPackage && !m_state.m_bScrivoIconPreviouslyExisted) {
         TraceMessage("Trying to delete icon\n");
