@@ -9,7 +9,7 @@
 #include "catalog/Catalog.h"
 
 struct Distribution {
-    const char* pszName;
+    const char* pszName;  // lower-case letters: setup-<name>.exe, SETUP_DISTRIBUTION=<name>
     int nProductKind;     // 0: the keyboard product's distribution; else the main suite's
     int bUpgradeOnlyMode; // only upgrade what is installed
     int bAddVoicesMode;   // add voices to an installed main product
@@ -19,12 +19,24 @@ struct Distribution {
     int bVocoraVariantAvailable[NUM_LANGUAGES];
 };
 
-// The distributions this project builds media for.
-extern const Distribution kAddVoicesDistribution; // the default build
-extern const Distribution kNormalDistribution;
-extern const Distribution kUpgradeOnlyDistribution;
-extern const Distribution kTavloDistribution;
-extern const Distribution kAddOnOnlyDistribution;
+// Every distribution this project builds media for, in the table of catalog/Distributions.cpp:
+// the build makes setup-<name>.exe for each, and SETUP_DISTRIBUTION names the one setup.exe
+// carries. A distribution is added there, with its expected contents in the catalog's test.
+struct DistributionList {
+    const Distribution* first;
+    const Distribution* last;
+    const Distribution* begin() const { return first; }
+    const Distribution* end() const { return last; }
+};
+DistributionList AllDistributions();
+// The distribution of that name, or null when there is none.
+const Distribution* FindDistribution(const char* name);
+
+// The table's rows that tests name directly; a new distribution needs no such name.
+extern const Distribution& kAddVoicesDistribution; // the default build
+extern const Distribution& kNormalDistribution;
+extern const Distribution& kUpgradeOnlyDistribution;
+extern const Distribution& kTavloDistribution;
 
 // The distribution the program was built for.
 const Distribution& BuildDistribution();

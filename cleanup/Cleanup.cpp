@@ -6,7 +6,7 @@
 
 #include <shlwapi.h>
 
-#include "detection/WindowsInstaller.h"
+#include "detection/Removal.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -35,7 +35,7 @@ int RemoveExistingInstallations(CSetupState& state, int mode) {
         const ComponentStruct& row = state.m_Components[i];
         if (!row.bInstalled || WasRemoved(removed, removedCount, row.pszProductCode))
             continue;
-        if (!UninstallProduct(nullptr, row.pszProductCode, 0)) {
+        if (!UninstallRow(row, i, nullptr, 0)) {
             state.m_strError.Format("Could not uninstall: %s", row.pszName);
             return 0;
         }

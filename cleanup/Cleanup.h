@@ -3,6 +3,7 @@
 
 class CSetupState;
 
-// Mode 0 for "/cleanall", else "/clean3". 0 with the error text in m_strError when a product
-// could not be removed.
+// `mode` is a number, not a flag: 0 for "/cleanall" (every row), any other value for "/clean3"
+// (rows 0 to 10). Answers 1, or 0 with the error text in m_strError when a product could not be
+// removed.
 int RemoveExistingInstallations(CSetupState& state, int mode);

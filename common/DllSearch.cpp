@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "common/FunctionLookup.h"
+
 namespace {
 
 // LOAD_LIBRARY_SEARCH_SYSTEM32, which the XP-level headers do not declare.
@@ -28,18 +30,15 @@ void LoadFromSystemFolder(const char* name) {
     LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-template <typename Function> Function KernelFunction(const char* name) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
-}
-
 } // namespace
 
 void RestrictDllSearchToSystemFolder() {
-    if (const auto setDllDirectory = KernelFunction<SetDllDirectoryFn>("SetDllDirectoryA"))
+    const HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+    if (const auto setDllDirectory =
+            LookUpFunction<SetDllDirectoryFn>(kernel32, "SetDllDirectoryA"))
         setDllDirectory("");
     if (const auto setDefault =
-            KernelFunction<SetDefaultDllDirectoriesFn>("SetDefaultDllDirectories"))
+            LookUpFunction<SetDefaultDllDirectoriesFn>(kernel32, "SetDefaultDllDirectories"))
         setDefault(SEARCH_SYSTEM32);
     for (const char* name : kLateLoadedSystemLibraries)
         LoadFromSystemFolder(name);

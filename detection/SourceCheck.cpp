@@ -3,7 +3,7 @@
 
 #include "common/Path.h"
 #include "common/Trace.h"
-#include "state/RunWindow.h"
+#include "state/RunUser.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -43,12 +43,10 @@ bool CheckSourcePathsIn(const CSetupState& state, const char* base,
     return result;
 }
 
-bool CheckSourcePaths(const CSetupState& state, IRunWindow& window) {
-    CString base;
-    GetModuleFolder(base);
-    return CheckSourcePathsIn(state, base, [&window](const char* name) {
+bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user) {
+    return CheckSourcePathsIn(state, launcherFolder, [&user](const char* name) {
         CString text;
         text.Format("Internal error: %s missing", name);
-        window.AppMessageBox(text, MB_ICONERROR | MB_OK);
+        user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
     });
 }

@@ -4,7 +4,7 @@
 #include "framework/FunctionRef.h"
 
 class CSetupState;
-class IRunWindow;
+class IRunUser;
 
 // Called once per missing setup program with the display name to report.
 using MissingSetupReport = CFunctionRef<void(const char* name)>;
@@ -15,6 +15,6 @@ using MissingSetupReport = CFunctionRef<void(const char* name)>;
 bool CheckSourcePathsIn(const CSetupState& state, const char* base,
                         const MissingSetupReport& report);
 
-// The check of this launcher's medium: each missing setup program reported in an application
-// box "Internal error: <name> missing".
-bool CheckSourcePaths(const CSetupState& state, IRunWindow& window);
+// The check of the medium below `launcherFolder`: each missing setup program reported in an
+// application box "Internal error: <name> missing".
+bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user);

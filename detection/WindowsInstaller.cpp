@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/FunctionLookup.h"
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
 #include "framework/Modal.h"
@@ -20,14 +21,12 @@ using MsiConfigureProductAFn = UINT(WINAPI*)(LPCSTR, int, INSTALLSTATE);
 
 constexpr DWORD UNINSTALL_PAUSE_MS = 3000;
 constexpr int PRODUCT_VERSION_SIZE = 100;
-
-// Resolves one entry point by its published name; false when the library lacks it.
-template <typename Function> bool Resolve(HMODULE module, const char* name, Function& function) {
-    // Through the generic function type, which converts to any other without a warning.
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-    return function != nullptr;
-}
+// Simultaneous opens from several processes can fail for some of them (1627 under Wine) while
+// the product is installed: an open that fails for any reason but "unknown product" is tried
+// this many times in all, with a pause before each new try. With five surveys at once under
+// Wine an open was seen to fail up to four times in a row.
+constexpr int OPEN_PRODUCT_ATTEMPTS = 8;
+constexpr DWORD OPEN_PRODUCT_RETRY_PAUSE_MS = 250;
 
 // An open product handle, closed through the library's own MsiCloseHandle.
 class ProductHandle {
@@ -46,6 +45,29 @@ class ProductHandle {
     MsiCloseHandleFn m_close;
     MSIHANDLE m_handle = 0;
 };
+
+// Opens the product, asking again while the Installer fails for another reason than an unknown
+// product. Every failure asked again is traced, and so is a product whose open kept failing:
+// the caller then takes it for not installed.
+UINT OpenProduct(MsiOpenProductAFn openProduct, const char* productCode, ProductHandle& product) {
+    UINT result = openProduct(productCode, product.put());
+    for (int attempt = 1; result != ERROR_SUCCESS && result != ERROR_UNKNOWN_PRODUCT; ++attempt) {
+        if (attempt == OPEN_PRODUCT_ATTEMPTS) {
+            TraceMessage("CPreInstallDlg::FindExistingInstallations> MsiOpenProductA(%s) still "
+                         "failed after %d attempts, result = %d: taken as not installed\n",
+                         productCode, attempt, static_cast<int>(result));
+            break;
+        }
+        TraceMessage("CPreInstallDlg::FindExistingInstallations> MsiOpenProductA(%s) failed, "
+                     "result = %d: asking again\n",
+                     productCode, static_cast<int>(result));
+        // Painting goes on meanwhile: the main product's row is asked again under the wait
+        // window.
+        WaitPaintingOnly(GetTickCount(), OPEN_PRODUCT_RETRY_PAUSE_MS);
+        result = openProduct(productCode, product.put());
+    }
+    return result;
+}
 
 bool IsExistingPlainFile(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
@@ -83,19 +105,17 @@ int FindExistingInstallations(const char* productCode, int& major, int& minor, i
 int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
                                   int& build, const char* componentCode, int nParentLevels,
                                   char* path, int pathSize) {
-    MsiOpenProductAFn openProduct = nullptr;
-    MsiCloseHandleFn closeHandle = nullptr;
-    MsiGetProductPropertyAFn getProductProperty = nullptr;
-    MsiGetComponentPathAFn getComponentPath = nullptr;
-    const char* missing = nullptr;
-    if (!Resolve(msi, "MsiOpenProductA", openProduct))
-        missing = "MsiOpenProductA";
-    else if (!Resolve(msi, "MsiCloseHandle", closeHandle))
-        missing = "MsiCloseHandle";
-    else if (!Resolve(msi, "MsiGetProductPropertyA", getProductProperty))
-        missing = "MsiGetProductPropertyA";
-    else if (!Resolve(msi, "MsiGetComponentPathA", getComponentPath))
-        missing = "MsiGetComponentPathA";
+    const auto openProduct = LookUpFunction<MsiOpenProductAFn>(msi, "MsiOpenProductA");
+    const auto closeHandle = LookUpFunction<MsiCloseHandleFn>(msi, "MsiCloseHandle");
+    const auto getProductProperty =
+        LookUpFunction<MsiGetProductPropertyAFn>(msi, "MsiGetProductPropertyA");
+    const auto getComponentPath =
+        LookUpFunction<MsiGetComponentPathAFn>(msi, "MsiGetComponentPathA");
+    const char* const missing = !openProduct          ? "MsiOpenProductA"
+                                : !closeHandle        ? "MsiCloseHandle"
+                                : !getProductProperty ? "MsiGetProductPropertyA"
+                                : !getComponentPath   ? "MsiGetComponentPathA"
+                                                      : nullptr;
     if (missing) {
         TraceMessage("CPreInstallDlg::FindExistingInstallations> function %s not found in "
                      "msi.dll\n",
@@ -104,7 +124,7 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
     }
 
     ProductHandle product(closeHandle);
-    if (openProduct(productCode, product.put()) != ERROR_SUCCESS)
+    if (OpenProduct(openProduct, productCode, product) != ERROR_SUCCESS)
         return 0;
 
     char version[PRODUCT_VERSION_SIZE] = "";
@@ -145,11 +165,13 @@ int FindParentDirectory(const char* path, int nLevels, CString& out) {
                             [](const char* candidate) { return IsExistingPlainFile(candidate); });
 }
 
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
+int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError) {
     TraceMessage("Uninstall\n");
     int result = 0;
+    if (pError)
+        *pError = ERROR_INVALID_FUNCTION;
     if (const UniqueHModule msi = LoadSystemInstallerLibrary())
-        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI);
+        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI, pError);
     else
         TraceMessage("Uninstall> Could not load msi.dll\n");
     // The pause handles no message; a window of the launcher that needs painting (the wait
@@ -159,14 +181,14 @@ int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
     return result;
 }
 
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI) {
-    MsiSetInternalUIFn setInternalUI = nullptr;
-    MsiConfigureProductAFn configureProduct = nullptr;
-    const char* missing = nullptr;
-    if (!Resolve(msi, "MsiSetInternalUI", setInternalUI))
-        missing = "MsiSetInternalUI";
-    else if (!Resolve(msi, "MsiConfigureProductA", configureProduct))
-        missing = "MsiConfigureProductA";
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
+                         UINT* pError) {
+    const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
+    const auto configureProduct =
+        LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
+    const char* const missing = !setInternalUI      ? "MsiSetInternalUI"
+                                : !configureProduct ? "MsiConfigureProductA"
+                                                    : nullptr;
     if (missing) {
         TraceMessage("Uninstall> function %s not found in msi.dll\n", missing);
         return 0;
@@ -177,6 +199,8 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int b
         setInternalUI(INSTALLUILEVEL_BASIC, &uiOwner);
     int result = 1;
     const UINT error = configureProduct(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+    if (pError)
+        *pError = error;
     if (error != ERROR_SUCCESS) {
         TraceMessage("Uninstall errorcode: %d\n", static_cast<int>(error));
         result = 0;

@@ -15,6 +15,9 @@ UniqueHModule LoadSystemInstallerLibrary();
 // 1 when the product is installed with a readable "ProductVersion" (written to major, minor,
 // build). With a component code and a path buffer (pathSize >= 1), the buffer receives the
 // install folder, or empty text when none was found; it is left untouched when the result is 0.
+// An open of the product that fails for another reason than an unknown product is tried again a
+// few times, a short pause before each, with a trace line per failure; a product that still
+// does not open gets a last trace line that says it is taken as not installed.
 int FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
                               const char* componentCode, int nParentLevels, char* path,
                               int pathSize);
@@ -28,8 +31,10 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 int FindParentDirectory(const char* path, int nLevels, CString& out);
 
 // Removes the product; with bShowUI the Installer shows its basic UI owned by `owner`.
-// Answers 1 on success; always returns after a pause of 3000 ms.
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI);
+// Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given, receives
+// the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is unusable).
+int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError = nullptr);
 // The removal itself through an Installer library that is already loaded: no pause and no
 // opening or closing trace lines.
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI);
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
+                         UINT* pError = nullptr);

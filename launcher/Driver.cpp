@@ -1,5 +1,5 @@
 // The installation driver: the start sequence of a run, from the survey to the first package.
-#include "launcher/MainFrame.h"
+#include "launcher/Run.h"
 
 #include "cleanup/Cleanup.h"
 #include "common/Trace.h"
@@ -8,7 +8,8 @@
 #include "detection/Survey.h"
 #include "detection/Validation.h"
 #include "launcher/PackageSearch.h"
-#include "launcher/SetupApp.h"
+#include "launcher/UpgradeMarker.h"
+#include "runner/CommandLine.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
 #include "ui/resource.h"
@@ -16,15 +17,52 @@
 namespace {
 constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
 // How long a run waits for an earlier launcher that was asked to close (it may be in the
-// three-second gap between packages, or removing a product), and how often it looks.
+// three-second gap between packages, or removing a product).
 constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
-constexpr DWORD EARLIER_LAUNCHER_POLL_MS = 100;
+
+constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "German", "Spanish",
+                                                       "Norwegian"};
 } // namespace
 
-void CMainFrame::ChooseLanguage() {
-    const ComponentStruct& scrivo = m_Components[COMPONENT_SCRIVO];
+CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
+           IRunHost& host)
+    : m_state(distribution), m_options(options), m_user(user), m_host(host) {}
+
+void CRun::Record(RunOutcome outcome, const char* detail) {
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    m_outcome = outcome;
+    TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+}
+
+RunStep CRun::End(RunOutcome outcome, const char* detail) {
+    if (!m_user.IsCloseRequested())
+        Record(outcome, detail);
+    return RunStep::Ended;
+}
+
+void CRun::EndByClose(RunOutcome outcome) {
+    Record(outcome, "");
+}
+
+int CRun::AskText(unsigned id, const char* text, UINT type, bool launcherTitle) {
+    CString title;
+    if (launcherTitle)
+        LoadMessageTitle(m_state, title);
+    return m_user.Ask(BoxRequest{id, text, launcherTitle ? title.c_str() : nullptr, type});
+}
+
+int CRun::AskMessage(unsigned id, UINT type, bool launcherTitle) {
+    CString text;
+    text.Load(id == IDS_VOICES_NEED_MAIN_PRODUCT ? id : LocalizeId(m_state, id));
+    return AskText(id, text, type, launcherTitle);
+}
+
+void CRun::ChooseLanguage() {
+    const ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
     if (scrivo.bInstalled) {
-        m_nLanguage = scrivo.nLanguage;
+        m_state.m_nLanguage = scrivo.nLanguage;
         return;
     }
     int available = 0;
@@ -36,111 +74,149 @@ void CMainFrame::ChooseLanguage() {
         }
     }
     if (available == 1)
-        m_nLanguage = only;
+        m_state.m_nLanguage = only;
 }
 
-LRESULT CMainFrame::OnStartSetup(WPARAM, LPARAM) {
-    SurveyInstallations(*this);
-    ChooseLanguage();
-    // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
-    if (IsCloseRequested())
-        return Close();
+void CRun::ReportLanguage() const {
+    const int language = m_state.m_nLanguage;
+    TraceMessage(REPORT_LANGUAGE, language,
+                 language >= 0 && language < NUM_LANGUAGES ? kLanguageNames[language] : "none");
+}
 
-    const CVel12App& app = TheApp();
-    if (app.m_bCleanAll || app.m_bClean3) {
-        if (RemoveExistingInstallations(*this, app.m_bCleanAll ? 0 : 1))
-            AppMessageBox("Existing installations successfully removed.", MB_ICONINFORMATION);
-        else
-            AppMessageBox(m_strError, MB_ICONERROR);
-        return Close();
+void CRun::ReportProductsFound() const {
+    for (int i = 0; i < NUM_COMPONENTS; ++i) {
+        const ComponentStruct& row = m_state.m_Components[i];
+        if (!row.bInstalled)
+            continue;
+        // Rows that repeat an earlier row's product are found with it.
+        bool repeat = false;
+        for (int earlier = 0; earlier < i && !repeat; ++earlier) {
+            const ComponentStruct& other = m_state.m_Components[earlier];
+            repeat = other.bInstalled && CString(other.pszProductCode) == row.pszProductCode;
+        }
+        if (!repeat)
+            TraceMessage(REPORT_FOUND, i, row.pszName, row.pszProductCode, row.nInstMajor,
+                         row.nInstMinor, row.nInstBuild, row.strInstallDir.c_str());
     }
+}
 
-    if (!CheckSourcePaths(*this, *this))
-        return Close();
+RunStep CRun::RunCleanup() {
+    if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1)) {
+        AskText(0, "Existing installations successfully removed.", MB_ICONINFORMATION, false);
+        return End(RunOutcome::CleanupDone);
+    }
+    AskText(0, m_state.m_strError, MB_ICONERROR, false);
+    return End(RunOutcome::CleanupFailed, m_state.m_strError);
+}
 
-    const bool normalMode = !IsUpgradeOnlyMode() && !IsAddVoicesMode();
-    if (normalMode && !CollectUserPreferences(*this, *this))
-        return Close();
+RunStep CRun::Start() {
+    SurveyInstallations(m_state);
+    ReportProductsFound();
+    ChooseLanguage();
+    ReportLanguage();
+    // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
+    if (m_user.IsCloseRequested())
+        return RunStep::Ended;
+
+    if (m_options.switches.bCleanAll || m_options.switches.bClean3)
+        return RunCleanup();
+
+    ResumeInterruptedUpgrade();
+    if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user))
+        return End(RunOutcome::MediumIncomplete);
+
+    const bool normalMode = !m_state.IsUpgradeOnlyMode() && !m_state.IsAddVoicesMode();
+    if (normalMode) {
+        if (!CollectUserPreferences(m_state, m_user, m_options.bVistaOrLater))
+            return End(RunOutcome::Cancelled, m_user.LastQuestion());
+        ReportLanguage();
+    }
 
     TraceMessage("Starting installation process\n");
-    m_dwStartTick = GetTickCount();
-    SetTimer(m_hWnd, ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS, nullptr);
+    m_host.StartWatchdog();
 
     if (normalMode) {
-        ComputeMustUpgradeFlags(*this);
+        ComputeMustUpgradeFlags(m_state);
         unsigned messageId = 0;
         CString text;
-        if (!ValidateVersions(*this, &messageId) && messageId != 0 &&
-            text.Load(LocalizeId(*this, messageId))) {
-            FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONERROR);
-            return Close();
+        if (!ValidateVersions(m_state, &messageId) && messageId != 0 &&
+            text.Load(LocalizeId(m_state, messageId))) {
+            AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
+            CString detail;
+            detail.Format("message %u", messageId);
+            return End(RunOutcome::Refused, detail);
         }
     }
 
-    if (IsAddVoicesMode()) {
-        if (!m_Components[COMPONENT_SCRIVO].bInstalled) {
-            m_app.DoMessageBox(IDS_VOICES_NEED_MAIN_PRODUCT, MB_SYSTEMMODAL | MB_ICONERROR);
-            return Close();
+    if (m_state.IsAddVoicesMode()) {
+        if (!m_state.m_Components[COMPONENT_SCRIVO].bInstalled) {
+            AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, MB_SYSTEMMODAL | MB_ICONERROR, false);
+            return End(RunOutcome::Refused, "message 61313");
         }
-        if (m_app.DoMessageBox(LocalizeId(*this, IDS_VOICES_WILL_INSTALL),
-                               MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
-            return Close();
+        if (AskMessage(IDS_VOICES_WILL_INSTALL, MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL,
+                       false) != IDOK)
+            return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
-    // An earlier launcher removes the marker when it closes: this run touches the marker only
-    // once that one is gone. It is not set for a run that is to end.
-    WaitForEarlierLauncher();
-    if (IsCloseRequested())
-        return Close();
-    if (ShouldInstall(*this, COMPONENT_SCRIVO)) {
-        if (m_Components[COMPONENT_SCRIVO].bInstalled)
+    // An earlier launcher removes the marker when it closes: a run that touches the marker does
+    // so only once those are gone. It is not set for a run that is to end.
+    if (ShouldInstall(m_state, COMPONENT_SCRIVO)) {
+        WaitForEarlierLaunchers();
+        if (m_user.IsCloseRequested())
+            return RunStep::Ended;
+        if (m_state.m_Components[COMPONENT_SCRIVO].bInstalled)
             SetUpgradeMarker();
-        else
+        else if (!m_state.m_bResumeScrivoUpgrade)
             DeleteUpgradeMarker();
     }
 
     while (FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
-        if (m_app.DoMessageBox(LocalizeId(*this, IDS_EXIT_MAIN_PRODUCT),
-                               MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
-            return Close();
+        if (AskMessage(IDS_EXIT_MAIN_PRODUCT, MB_ICONINFORMATION | MB_OKCANCEL, false) != IDOK)
+            return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
-    m_nCurrentPackage = 0;
+    m_state.m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
     int next = 0;
-    if (!FindNextPackageToInstall(*this, 0, next))
-        return Close();
-    m_nCurrentPackage = next;
+    if (!FindNextPackageToInstall(m_state, 0, next))
+        return End(RunOutcome::NothingToInstall);
+    m_state.m_nCurrentPackage = next;
     TraceMessage("Installing component: %d\n", next);
-    if (!InstallNextPackage(next))
-        return Close();
-    return 0;
+    return InstallNextPackage(next);
 }
 
-void CMainFrame::WaitForEarlierLauncher() {
-    const HWND earlier = TheApp().m_hEarlierLauncher;
-    if (!earlier || !IsWindow(earlier))
+void CRun::ResumeInterruptedUpgrade() {
+    if (m_state.m_Components[COMPONENT_SCRIVO].bInstalled || !UpgradeMarkerExists() ||
+        !CanStartSetup(m_state, COMPONENT_SCRIVO))
+        return;
+    m_state.m_bResumeScrivoUpgrade = 1;
+    TraceMessage("CMainFrame::OnStartSetup() Scrivo was removed by an upgrade that did not "
+                 "finish: it is installed again\n");
+}
+
+bool CRun::KeepsUpgradeMarker() const {
+    return (m_bScrivoRemoved || m_state.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
+}
+
+bool CRun::EarlierLauncherRuns() const {
+    for (int i = 0; i < m_options.nEarlierLaunchers; ++i) {
+        if (IsWindow(m_options.hEarlierLaunchers[i]))
+            return true;
+    }
+    return false;
+}
+
+void CRun::WaitForEarlierLaunchers() {
+    if (!EarlierLauncherRuns())
         return;
     TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
-    const DWORD start = GetTickCount();
-    // The frame's messages are handled meanwhile, as in a box: a close ends the wait.
-    while (IsWindow(earlier) && !IsCloseRequested()) {
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= EARLIER_LAUNCHER_PATIENCE_MS) {
-            TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
-                         "on\n");
-            return;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, EARLIER_LAUNCHER_POLL_MS, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
-LRESULT CMainFrame::Close() {
-    PostMessage(WM_CLOSE, 0, 0);
-    return 0;
+    CString waitText;
+    waitText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
+    m_user.ShowWait(waitText);
+    const bool gone =
+        m_host.WaitWhile([this] { return EarlierLauncherRuns(); }, EARLIER_LAUNCHER_PATIENCE_MS);
+    m_user.HideWait();
+    if (!gone && !m_user.IsCloseRequested())
+        TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
+                     "on\n");
 }

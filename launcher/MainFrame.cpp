@@ -1,11 +1,15 @@
-// The hidden frame: creation, the start message, the watchdog, close and destruction.
+// The hidden frame: creation, the window protocol, the watchdog, close and destruction.
 #include "launcher/MainFrame.h"
 
 #include "common/Trace.h"
 #include "framework/Modal.h"
-#include "launcher/SetupApp.h"
+#include "launcher/UpgradeMarker.h"
 #include "launcher/Watchdog.h"
-#include "ui/LanguageMap.h"
+
+namespace {
+// How often a wait of the run looks again at what it waits for.
+constexpr DWORD WAIT_POLL_MS = 100;
+} // namespace
 
 // CLauncherView
 
@@ -44,26 +48,29 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
     return RegisterNamedWindowClass(wc);
 }
 
-CMainFrame::CMainFrame(CVel12App& app) : CFrameWnd(app), CSetupState(BuildDistribution()) {}
-
-const CVel12App& CMainFrame::TheApp() const {
-    return static_cast<const CVel12App&>(m_app);
-}
+CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options)
+    : CFrameWnd(app), m_run(BuildDistribution(), options, m_user, m_host) {}
 
 CMainFrame::~CMainFrame() = default;
 
-int CMainFrame::AppMessageBox(const char* text, UINT type) {
-    return m_app.DoMessageBox(text, type);
+void CMainFrame::Host::StartWatchdog() {
+    m_frame.m_dwStartTick = GetTickCount();
+    SetTimer(m_frame.m_hWnd, ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS, nullptr);
 }
 
-int CMainFrame::FrameMessageBox(const char* text, UINT type) {
-    CString title;
-    LoadMessageTitle(*this, title);
-    return ShowMessageBox(m_hWnd, text, title, type);
-}
-
-bool CMainFrame::IsVistaOrLater() const {
-    return TheApp().IsVistaOrLater() != FALSE;
+bool CMainFrame::Host::WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) {
+    const DWORD start = GetTickCount();
+    while (condition()) {
+        if (m_frame.m_user.IsCloseRequested() || GetTickCount() - start >= patienceMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, WAIT_POLL_MS, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return true;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
@@ -84,7 +91,7 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PACKAGEDONE:
         OnProtocolMessage(
             ProtocolMessage::Signal,
-            static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - m_dwPackageStartTick) < 0);
+            static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - m_run.PackageStartTick()) < 0);
         return 0;
     case WM_CLOSE:
         OnProtocolMessage(ProtocolMessage::Close);
@@ -130,21 +137,29 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
     case Reaction::Handle:
         if (message == ProtocolMessage::Start) {
             m_phase = RunPhase::Driving;
-            RunHandler([&] { return OnStartSetup(0, 0); });
+            RunHandler([&] {
+                Continue(m_run.Start());
+                return LRESULT{0};
+            });
         } else {
             m_phase = RunPhase::FinishingPackage;
-            RunHandler([&] { return OnPackageSignal(0, 0); });
+            RunHandler([&] {
+                Continue(m_run.OnPackageSignal());
+                return LRESULT{0};
+            });
         }
         break;
     case Reaction::Keep:
         m_bSignalKept = true;
         break;
     case Reaction::CloseNow:
+        EndRunByClose();
         OnClose();
         break;
     case Reaction::CloseAfterHandler:
+        EndRunByClose();
         m_phase = RunPhase::Closing;
-        DeleteUpgradeMarker();
+        RemoveUpgradeMarker();
         CancelModalLoops();
         break;
     case Reaction::IgnoreAlreadyStarted:
@@ -164,11 +179,16 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
     }
 }
 
-bool CMainFrame::IsCloseRequested() const {
-    MSG queued;
-    const bool closeQueued =
-        PeekMessageA(&queued, m_hWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE | PM_NOYIELD) != 0;
-    return closeQueued || m_phase == RunPhase::Closing;
+void CMainFrame::Continue(RunStep step) {
+    if (step == RunStep::Ended)
+        PostMessage(WM_CLOSE, 0, 0);
+    else if (m_phase != RunPhase::Closing)
+        m_phase = RunPhase::WaitingForPackage;
+}
+
+void CMainFrame::EndRunByClose() {
+    m_run.EndByClose(m_bWatchdogExpired ? RunOutcome::ClosedByWatchdog
+                                        : RunOutcome::ClosedFromOutside);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
@@ -177,6 +197,7 @@ int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
     if (!m_wndView.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 0, 0,
                             m_hWnd, AFX_IDW_PANE_FIRST))
         return -1;
+    m_user.SetOwner(m_hWnd);
     PostMessage(WM_STARTSETUP, 0, 0);
     return 0;
 }
@@ -186,17 +207,28 @@ void CMainFrame::OnSetFocus() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR) {
-    if (WatchdogExpired(GetTickCount(), m_dwStartTick))
+    if (WatchdogExpired(GetTickCount(), m_dwStartTick)) {
+        m_bWatchdogExpired = true;
         PostMessage(WM_CLOSE, 0, 0);
+    }
 }
 
 void CMainFrame::OnDestroy() {
     KillTimer(m_hWnd, ID_TIMER_WATCHDOG);
-    m_pVoiceList.reset();
+    m_user.HideWait();
+}
+
+void CMainFrame::RemoveUpgradeMarker() {
+    // Kept, or set again when a close that came during the main product's removal had removed
+    // it already.
+    if (m_run.KeepsUpgradeMarker())
+        SetUpgradeMarker();
+    else
+        DeleteUpgradeMarker();
 }
 
 void CMainFrame::OnClose() {
     m_phase = RunPhase::Closed;
-    DeleteUpgradeMarker();
+    RemoveUpgradeMarker();
     CFrameWnd::WindowProc(WM_CLOSE, 0, 0);
 }

@@ -1,16 +1,16 @@
-// CMainFrame, the launcher's one hidden window and the owner of a run; CLauncherView, its empty
-// client view; the window protocol and the upgrade marker.
+// CMainFrame, the launcher's one hidden window: its public address, the window protocol, the
+// watchdog; CLauncherView, its empty client view. The run itself is a CRun that the frame owns
+// and hands each protocol message to.
 #pragma once
 
 #include <windows.h>
 
 #include "common/WindowProtocol.h"
 #include "framework/Wnd.h"
+#include "launcher/Run.h"
+#include "launcher/RunOptions.h"
 #include "launcher/RunPhase.h"
-#include "state/RunWindow.h"
-#include "state/SetupState.h"
-
-class CVel12App;
+#include "ui/WindowUser.h"
 
 constexpr UINT_PTR ID_TIMER_WATCHDOG = 100;
 constexpr UINT WATCHDOG_PERIOD_MS = 60000;
@@ -28,26 +28,15 @@ class CLauncherView : public CWnd {
     CString m_strClass;
 };
 
-// The frame holds the run's state and dispatches the window protocol; the driver and the
-// sequencing are its handlers. What the subsystems need of a window they reach through
-// IRunWindow.
-class CMainFrame : public CFrameWnd, public CSetupState, public IRunWindow {
+class CMainFrame : public CFrameWnd {
   public:
-    explicit CMainFrame(CVel12App& app);
+    CMainFrame(CWinApp& app, const RunOptions& options);
     ~CMainFrame() override;
 
-    // Installation driver (launcher/Driver.cpp) and package sequencing (launcher/Sequencing.cpp).
-    LRESULT OnStartSetup(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPackageSignal(WPARAM wParam, LPARAM lParam);
-    BOOL InstallNextPackage(int index);
+    const CRun& Run() const { return m_run; }
 
-    // IRunWindow. IsCloseRequested: a close came while a handler waited, or one waits in the
-    // queue.
-    HWND Owner() const override { return m_hWnd; }
-    int AppMessageBox(const char* text, UINT type) override;
-    int FrameMessageBox(const char* text, UINT type) override;
-    bool IsCloseRequested() const override;
-    bool IsVistaOrLater() const override;
+    // When the run's installation process started; the watchdog measures from it.
+    DWORD m_dwStartTick = 0;
 
   protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -55,21 +44,23 @@ class CMainFrame : public CFrameWnd, public CSetupState, public IRunWindow {
     bool OnCmdMsg(UINT id) override;
 
   private:
+    // What the run needs of the frame: the watchdog, and a wait that handles the frame's
+    // messages as a box does.
+    class Host final : public IRunHost {
+      public:
+        explicit Host(CMainFrame& frame) : m_frame(frame) {}
+        void StartWatchdog() override;
+        bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override;
+
+      private:
+        CMainFrame& m_frame;
+    };
+
     int OnCreate(CREATESTRUCTA* cs);
     void OnSetFocus();
     void OnTimer(UINT_PTR id);
     void OnDestroy();
     void OnClose();
-    // The language of the run before any dialog: the installed main product's, or the only
-    // language variant of it that the medium carries.
-    void ChooseLanguage();
-    // Ends the run: posts WM_CLOSE to the frame; answers 0 for the handler to return.
-    LRESULT Close();
-    // Waits, handling the frame's messages, until the earlier launcher asked to close at start
-    // has gone, at most half a minute.
-    void WaitForEarlierLauncher();
-    // The application object the frame was made with (the framework keeps it as its base).
-    const CVel12App& TheApp() const;
 
     // The window protocol: the start message, a completion signal or a close, decided by the
     // run's phase (see RunPhase.h) and acted on here.
@@ -77,18 +68,23 @@ class CMainFrame : public CFrameWnd, public CSetupState, public IRunWindow {
     // Runs a message handler of the frame; once no handler is running any more, takes a close or
     // a signal that came while one waited.
     template <typename Handler> LRESULT RunHandler(Handler handler);
+    // After the run's start or a signal: a package runs, or the frame closes.
+    void Continue(RunStep step);
+    // A close from outside ends the run (the watchdog's, or anyone else's).
+    void EndRunByClose();
+    // Every close removes the upgrade marker, unless the run leaves the main product removed.
+    void RemoveUpgradeMarker();
 
     CLauncherView m_wndView;
+    CWindowUser m_user;
+    Host m_host{*this};
+    CRun m_run;
     RunPhase m_phase = RunPhase::Created;
     // Depth of message handlers of this frame running now; above 1 while a handler waits in a
     // modal loop that dispatches another message to the frame.
     int m_nHandlerDepth = 0;
     // The running package's signal came while a handler waited.
     bool m_bSignalKept = false;
-    // When the running package's setup was started: a signal posted before is not its end.
-    DWORD m_dwPackageStartTick = 0;
+    // The watchdog has asked the frame to close.
+    bool m_bWatchdogExpired = false;
 };
-
-// Upgrade marker: the sub-key "UpgradeInstall" of HKEY_LOCAL_MACHINE "SOFTWARE\Scrivo".
-int SetUpgradeMarker();
-int DeleteUpgradeMarker();

@@ -1,8 +1,9 @@
 // Opening the message filter for the window protocol.
 #include "launcher/MessageFilter.h"
 
+#include "common/FunctionLookup.h"
 #include "common/Trace.h"
-#include "launcher/MainFrame.h"
+#include "common/WindowProtocol.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ using ChangeWindowMessageFilterFn = BOOL(WINAPI*)(UINT message, DWORD action);
 
 constexpr UINT kProtocolMessages[] = {WM_PACKAGEDONE, WM_STARTSETUP};
 
-template <typename Function> Function As(FARPROC proc) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(proc));
-}
-
 } // namespace
 
 FARPROC LookUpUser32(const char* name) {
@@ -28,7 +25,7 @@ FARPROC LookUpUser32(const char* name) {
 
 MessageFilterScope AllowProtocolMessages(HWND frame, User32Lookup lookup) {
     if (const auto perWindow =
-            As<ChangeWindowMessageFilterExFn>(lookup("ChangeWindowMessageFilterEx"))) {
+            FunctionAt<ChangeWindowMessageFilterExFn>(lookup("ChangeWindowMessageFilterEx"))) {
         for (UINT message : kProtocolMessages) {
             if (!perWindow(frame, message, FILTER_ALLOW, nullptr))
                 TraceMessage("AllowProtocolMessages> message %u: error %lu\n", message,
@@ -38,7 +35,7 @@ MessageFilterScope AllowProtocolMessages(HWND frame, User32Lookup lookup) {
     }
     // Vista filters per process only; the launcher's dialogs then accept the same two numbers.
     if (const auto perProcess =
-            As<ChangeWindowMessageFilterFn>(lookup("ChangeWindowMessageFilter"))) {
+            FunctionAt<ChangeWindowMessageFilterFn>(lookup("ChangeWindowMessageFilter"))) {
         for (UINT message : kProtocolMessages) {
             if (!perProcess(message, FILTER_ADD))
                 TraceMessage("AllowProtocolMessages> message %u: error %lu\n", message,

@@ -1,19 +1,19 @@
 // Package sequencing: start a package (removing an installed copy first) and, on each
 // completion signal, run the finished package's post-install actions, wait three seconds and
 // start the next one, until none is left.
-#include "launcher/MainFrame.h"
+#include "launcher/Run.h"
 
 #include <shlobj.h>
 
 #include "common/Trace.h"
-#include "detection/WindowsInstaller.h"
+#include "detection/Removal.h"
+#include "detection/Survey.h"
 #include "framework/Modal.h"
 #include "launcher/PackageSearch.h"
 #include "runner/PostInstall.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
-#include "ui/WaitDialog.h"
 
 namespace {
 
@@ -21,107 +21,115 @@ constexpr DWORD PACKAGE_GAP_MS = 3000;
 
 } // namespace
 
-BOOL CMainFrame::InstallNextPackage(int index) {
-    TraceMessage("InstallNextPackage> running install for package %d\n", m_nCurrentPackage);
-    ComponentStruct& row = m_Components[index];
+RunStep CRun::InstallNextPackage(int index) {
+    TraceMessage("InstallNextPackage> running install for package %d\n", m_state.m_nCurrentPackage);
+    ComponentStruct& row = m_state.m_Components[index];
 
-    if (index == COMPONENT_SCRIVO && row.bInstalled) {
-        CString text;
-        text.Load(LocalizeId(*this, IDS_WILL_UPGRADE));
-        FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
-    }
+    if (index == COMPONENT_SCRIVO && row.bInstalled)
+        AskMessage(IDS_WILL_UPGRADE, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
 
     // Nothing is removed or started once the run is to end; the removal's own window runs
     // messages, so a close can also arrive during it.
-    if (IsCloseRequested())
-        return FALSE;
-    BOOL started = FALSE;
-    if (!row.bInstalled || UninstallProduct(m_hWnd, row.pszProductCode, 1)) {
-        if (row.bInstalled && IsCloseRequested())
-            return FALSE;
+    if (m_user.IsCloseRequested())
+        return RunStep::Ended;
+    CString failure;
+    if (row.bInstalled) {
+        UINT error = ERROR_SUCCESS;
+        if (!UninstallRow(row, index, m_user.Owner(), 1, &error)) {
+            failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
+                           row.pszProductCode, error);
+        } else {
+            m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
+            if (m_user.IsCloseRequested())
+                return RunStep::Ended;
+        }
+    }
+    bool started = false;
+    if (failure.IsEmpty()) {
         if (index == COMPONENT_ACAPELA_CORE)
             DeleteAcapelaTokenEnum();
         if (index == COMPONENT_SCRIVO) {
             CString path;
-            m_bScrivoIconPreviouslyExisted =
+            m_state.m_bScrivoIconPreviouslyExisted =
                 LookForScrivoIcon(CSIDL_DESKTOPDIRECTORY, path) ||
                         LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path)
                     ? 1
                     : 0;
-            TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n", m_bScrivoIconPreviouslyExisted);
+            TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
+                         m_state.m_bScrivoIconPreviouslyExisted);
         }
-        started = RunInstall(*this, index, *this, m_dwPackageStartTick) ? TRUE : FALSE;
+        started = RunInstall(m_state, index, m_options.strLauncherFolder, m_user,
+                             m_dwPackageStartTick) != 0;
         if (index == COMPONENT_SCRIVO)
-            m_bPostInstallScrivo = 1;
+            m_state.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)
-            m_bPostInstallTavlo = 1;
+            m_state.m_bPostInstallTavlo = 1;
     }
 
     if (started) {
-        m_nCurrentPackage = index + 1;
-        m_phase = RunPhase::WaitingForPackage;
-        return TRUE;
+        m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
+        m_state.m_nCurrentPackage = index + 1;
+        return RunStep::PackageRunning;
     }
-    if (IsCloseRequested())
-        return FALSE;
+    if (m_user.IsCloseRequested())
+        return RunStep::Ended;
     CString format;
-    format.Load(LocalizeId(*this, IDS_INSTALL_PROBLEM));
+    format.Load(LocalizeId(m_state, IDS_INSTALL_PROBLEM));
     CString text;
     text.Format(format, row.pszName);
-    FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONERROR);
-    return FALSE;
+    AskText(IDS_INSTALL_PROBLEM, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
+    if (!failure.IsEmpty())
+        return End(RunOutcome::RemovalFailed, failure);
+    CString detail;
+    detail.Format("row %d (%s): its setup program could not be started", index, row.pszName);
+    return End(RunOutcome::PackageNotStarted, detail);
 }
 
-LRESULT CMainFrame::OnPackageSignal(WPARAM, LPARAM) {
-    CWaitDlg wait;
-    wait.m_strText.Load(LocalizeId(*this, IDS_PLEASE_WAIT));
-    wait.Create(m_hWnd);
-    // Painted now: the handler runs no message loop until it returns.
-    RedrawWindow(wait.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+void CRun::FinishMainProduct() {
+    ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
+    RefreshInstalledState(scrivo);
+    TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
+    if (m_state.m_bTavloPackage && !m_state.m_bScrivoIconPreviouslyExisted) {
+        TraceMessage("Trying to delete icon\n");
+        DeleteScrivoShortcuts();
+    }
+}
+
+RunStep CRun::OnPackageSignal() {
+    CString waitText;
+    waitText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
+    m_user.ShowWait(waitText);
     TraceMessage("Signal message received\n");
 
-    if (m_bPostInstallTavlo) {
-        m_bPostInstallTavlo = 0;
+    if (m_state.m_bPostInstallTavlo) {
+        m_state.m_bPostInstallTavlo = 0;
         RegistryMapIniFile();
     }
-    if (m_bPostInstallScrivo) {
-        m_bPostInstallScrivo = 0;
-        ComponentStruct& scrivo = m_Components[COMPONENT_SCRIVO];
-        char* folder = scrivo.strInstallDir.GetBuffer(261);
-        scrivo.bInstalled = FindExistingInstallations(
-            scrivo.pszProductCode, scrivo.nInstMajor, scrivo.nInstMinor, scrivo.nInstBuild,
-            scrivo.pszComponentCode, scrivo.nParentLevels, folder, 260);
-        scrivo.strInstallDir.ReleaseBuffer();
-        TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
-        if (m_bTavloPackage && !m_bScrivoIconPreviouslyExisted) {
-            TraceMessage("Trying to delete icon\n");
-            DeleteScrivoShortcuts();
-        }
+    if (m_state.m_bPostInstallScrivo) {
+        m_state.m_bPostInstallScrivo = 0;
+        FinishMainProduct();
     }
 
-    const int start = m_nCurrentPackage;
+    const int start = m_state.m_nCurrentPackage;
     int next = -1;
-    const bool found = FindNextPackageToInstall(*this, start, next);
+    const bool found = FindNextPackageToInstall(m_state, start, next);
     TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
                  next, found ? "TRUE" : "FALSE");
-    BOOL ok = TRUE;
+    RunStep step = RunStep::PackageRunning;
     if (found) {
         // The gap handles no message but the wait window's painting: a signal, a close or a
         // timer waits in the queue, and a close that came meanwhile keeps the next package from
         // being started.
         WaitPaintingOnly(GetTickCount(), PACKAGE_GAP_MS);
-        m_nCurrentPackage = next;
-        ok = InstallNextPackage(next);
+        m_state.m_nCurrentPackage = next;
+        step = InstallNextPackage(next);
     }
-    wait.DestroyWindow();
+    m_user.HideWait();
 
-    if (!ok || IsCloseRequested()) {
-        PostMessage(WM_CLOSE, 0, 0);
-    } else if (!found) {
-        CString text;
-        text.Load(LocalizeId(*this, IDS_INSTALL_SUCCESS));
-        FrameMessageBox(text, MB_SYSTEMMODAL | MB_ICONINFORMATION);
-        PostMessage(WM_CLOSE, 0, 0);
-    }
-    return 0;
+    if (step == RunStep::Ended || m_user.IsCloseRequested())
+        return RunStep::Ended;
+    if (found)
+        return step;
+    AskMessage(IDS_INSTALL_SUCCESS, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
+    return End(RunOutcome::Completed);
 }

@@ -7,15 +7,9 @@
 
 #include "framework/App.h"
 #include "launcher/MessageFilter.h"
+#include "launcher/RunOptions.h"
 
 class CMainFrame;
-
-// The clean-up switches of the command line that follows the program name.
-struct CleanupSwitches {
-    int bCleanAll = 0;
-    int bClean3 = 0;
-};
-CleanupSwitches ParseCleanupSwitches(const char* arguments);
 
 class CVel12App : public CWinApp {
   public:
@@ -31,8 +25,8 @@ class CVel12App : public CWinApp {
     int m_bClean3 = 0;
     OSVERSIONINFOA m_osvi = {};
     int m_bClassRegistered = 0;
-    // The window of an earlier launcher asked to close at start, or null.
-    HWND m_hEarlierLauncher = nullptr;
+    // What the run is given: the switches, the earlier launcher asked to close at start.
+    RunOptions m_options;
     // Where start-up looks up the message filter functions (a fake in tests).
     User32Lookup m_pfnUser32Lookup = LookUpUser32;
 

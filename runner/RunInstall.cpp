@@ -7,7 +7,7 @@
 #include "detection/WindowsInstaller.h"
 #include "framework/Handle.h"
 #include "runner/CommandLine.h"
-#include "state/RunWindow.h"
+#include "state/RunUser.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -15,14 +15,14 @@ namespace {
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
 // the Installer's basic UI, before the core's first installation. A failed removal does not
 // stop the launch.
-void RemoveOldBabelEngine(IRunWindow& window) {
+void RemoveOldBabelEngine(const IRunUser& user) {
     int major = 0;
     int minor = 0;
     int build = 0;
     if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
-    const int bUninstallSuccess = UninstallProduct(window.Owner(), BABEL_PRODUCT_CODE, 1);
+    const int bUninstallSuccess = UninstallProduct(user.Owner(), BABEL_PRODUCT_CODE, 1);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
@@ -47,16 +47,15 @@ bool StartSetupProgram(const CString& commandLine) {
 
 } // namespace
 
-int RunInstall(const CSetupState& state, int index, IRunWindow& window, DWORD& startTick) {
-    CString launcherFolder;
-    GetModuleFolder(launcherFolder);
+int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
+               const IRunUser& user, DWORD& startTick) {
     CString commandLine;
     if (!BuildSetupCommandLine(state, index, launcherFolder, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(window);
+        RemoveOldBabelEngine(user);
         // The removal's window runs messages: the run may have been closed meanwhile.
-        if (window.IsCloseRequested())
+        if (user.IsCloseRequested())
             return 0;
     }
     TraceMessage("Command line: %s\n", commandLine.c_str());

@@ -4,11 +4,12 @@
 #include <windows.h>
 
 class CSetupState;
-class IRunWindow;
+class IRunUser;
 
-// Starts row `index`'s setup program with its command line, shown normally and without waiting
-// for it; before the core's first installation, removes the old Babel engine with the Installer's
-// user interface owned by `window`. 1 when the setup was started, with the tick count of its
-// start in `startTick`; 0 when nothing may be started, it could not be started, or the run is to
-// end.
-int RunInstall(const CSetupState& state, int index, IRunWindow& window, DWORD& startTick);
+// Starts row `index`'s setup program below `launcherFolder` with its command line, shown normally
+// and without waiting for it; before the core's first installation, removes the old Babel engine
+// with the Installer's user interface owned by the user's window. 1 when the setup was started,
+// with the tick count of its start in `startTick`; 0 when nothing may be started, it could not be
+// started, or the run is to end.
+int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
+               const IRunUser& user, DWORD& startTick);

@@ -5,17 +5,13 @@
 
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
-#include "state/RunWindow.h"
+#include "state/RunUser.h"
 #include "state/SetupState.h"
-#include "ui/InstallDialogs.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
 #include "ui/VoiceList.h"
 
-BOOL CollectUserPreferences(CSetupState& state, IRunWindow& window) {
-    CInstallDlg1 productDialog(window.Owner());
-    CInstallDlg3 voiceDialog(window.Owner());
-
+bool CollectUserPreferences(CSetupState& state, IRunUser& user, bool bVistaOrLater) {
     // The language follows the main product's variants on this medium: English when it carries
     // the English one, else French.
     ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
@@ -26,30 +22,32 @@ BOOL CollectUserPreferences(CSetupState& state, IRunWindow& window) {
     // The add-on needs Windows Vista or later except in English.
     const bool bVocoraVariant = vocora.pLangStructs[state.m_nLanguage].bAvailable != 0;
     const bool bAddOnOffered =
-        (state.m_nLanguage == LANGUAGE_ENGLISH || window.IsVistaOrLater()) && bVocoraVariant;
-    productDialog.m_bEnableVocoraOnly = scrivo.bInstalled && bAddOnOffered;
-    productDialog.m_bEnableScrivoAndVocora = bAddOnOffered;
-    productDialog.m_bEnableAddVoices = scrivo.bInstalled ? TRUE : FALSE;
-    productDialog.m_bShowVocora = bVocoraVariant;
-    productDialog.m_strAddVoicesLabel.Load(LocalizeId(state, IDS_ADD_NEW_VOICES));
-    productDialog.m_bProPackage = ProDictionaryAvailable(state);
+        (state.m_nLanguage == LANGUAGE_ENGLISH || bVistaOrLater) && bVocoraVariant;
+    ProductChoice products;
+    products.bEnableVocoraOnly = scrivo.bInstalled && bAddOnOffered;
+    products.bEnableScrivoAndVocora = bAddOnOffered;
+    products.bEnableAddVoices = scrivo.bInstalled != 0;
+    products.bShowVocora = bVocoraVariant;
+    products.strAddVoicesLabel.Load(LocalizeId(state, IDS_ADD_NEW_VOICES));
+    products.bProPackage = ProDictionaryAvailable(state);
 
-    if (productDialog.DoModal() != IDOK)
-        return FALSE;
-    scrivo.bSelected = productDialog.m_bInstallScrivo;
-    vocora.bSelected = productDialog.m_bInstallVocora;
+    if (!user.ChooseProducts(products))
+        return false;
+    scrivo.bSelected = products.bInstallScrivo ? 1 : 0;
+    vocora.bSelected = products.bInstallVocora ? 1 : 0;
 
     state.m_pVoiceList.reset(new (std::nothrow) VoiceList);
     if (!state.m_pVoiceList)
-        return FALSE;
+        return false;
     if (!AddTTSLanguagesToList(state))
-        return FALSE;
+        return false;
 
-    voiceDialog.m_pVoiceList = state.m_pVoiceList.get();
-    voiceDialog.m_bInstallVocora = productDialog.m_bInstallVocora;
-    voiceDialog.m_bProPackage = productDialog.m_bProPackage;
-    if (voiceDialog.DoModal() != IDOK)
-        return FALSE;
+    VoiceChoice voices;
+    voices.pVoiceList = state.m_pVoiceList.get();
+    voices.bInstallVocora = products.bInstallVocora;
+    voices.bProPackage = products.bProPackage;
+    if (!user.ChooseVoices(voices))
+        return false;
     ApplyVoiceSelection(state);
 
     TraceMessage("Successfully collected user preferences:\n");
@@ -57,5 +55,5 @@ BOOL CollectUserPreferences(CSetupState& state, IRunWindow& window) {
         if (row.bSelected)
             TraceMessage("Install: %s\n", row.pszName);
     }
-    return TRUE;
+    return true;
 }

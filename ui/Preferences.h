@@ -2,10 +2,10 @@
 // checklist.
 #pragma once
 
-#include <windows.h>
-
 class CSetupState;
-class IRunWindow;
+class IRunUser;
 
-// FALSE when the user cancelled or the voice list could not be built.
-BOOL CollectUserPreferences(CSetupState& state, IRunWindow& window);
+// Asks the user through the product dialog and the voice checklist. The add-on is offered in a
+// language other than English only on Windows Vista and later. False when the user cancelled or
+// the voice list could not be built.
+bool CollectUserPreferences(CSetupState& state, IRunUser& user, bool bVistaOrLater);

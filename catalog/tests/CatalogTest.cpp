@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -211,10 +212,9 @@ TEST(CatalogVariants, NameOneFolderPerLanguage) {
     }
 }
 
-// What each distribution carries, selects and switches on.
+// What each distribution carries, selects and switches on, written out row by row.
 struct DistributionCase {
-    const char* what;
-    const Distribution* distribution;
+    const char* name;
     std::set<int> carried;
     std::set<int> scrivoLanguages;
     std::set<int> vocoraLanguages;
@@ -223,24 +223,44 @@ struct DistributionCase {
     int bAddVoicesMode;
 };
 
-class Distributions : public testing::TestWithParam<DistributionCase> {};
+const DistributionCase kDistributionCases[] = {
+    {"addvoices", {3, 27, 39}, {}, {}, 1, 0, 1},
+    {"normal", {1, 2, 3, 5, 23, 27, 39}, {LANGUAGE_FRENCH}, {LANGUAGE_FRENCH}, 1, 0, 0},
+    {"upgradeonly", {0, 1, 3, 39}, {LANGUAGE_FRENCH}, {}, 1, 1, 0},
+    {"tavlo", {0, 1}, {LANGUAGE_FRENCH}, {}, 0, 0, 0},
+    {"addononly", {2, 3, 39}, {}, {LANGUAGE_FRENCH}, 1, 0, 0},
+};
+
+const DistributionCase* CaseNamed(const char* name) {
+    for (const DistributionCase& c : kDistributionCases) {
+        if (std::strcmp(c.name, name) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+// Every distribution of the table, so that a new one without its case here fails.
+class Distributions : public testing::TestWithParam<const Distribution*> {};
 
 TEST_P(Distributions, FillTheRowsAndTheConfiguration) {
-    const DistributionCase& c = GetParam();
-    CSetupState state(*c.distribution);
+    const Distribution& distribution = *GetParam();
+    const DistributionCase* const expected = CaseNamed(distribution.pszName);
+    ASSERT_NE(expected, nullptr) << "no case for the distribution " << distribution.pszName;
+    const DistributionCase& c = *expected;
+    CSetupState state(distribution);
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         const ComponentStruct& row = state.m_Components[index];
-        EXPECT_EQ(row.bAvailable, c.carried.count(index) ? 1 : 0) << c.what << " row " << index;
+        EXPECT_EQ(row.bAvailable, c.carried.count(index) ? 1 : 0) << c.name << " row " << index;
         const bool selectedByDefault = index == 3 || (index >= 13 && index <= 43);
-        EXPECT_EQ(row.bSelected, selectedByDefault ? 1 : 0) << c.what << " row " << index;
+        EXPECT_EQ(row.bSelected, selectedByDefault ? 1 : 0) << c.name << " row " << index;
     }
     for (int language = 0; language < NUM_LANGUAGES; ++language) {
         EXPECT_EQ(state.m_Components[COMPONENT_SCRIVO].pLangStructs[language].bAvailable,
                   c.scrivoLanguages.count(language) ? 1 : 0)
-            << c.what << " language " << language;
+            << c.name << " language " << language;
         EXPECT_EQ(state.m_Components[COMPONENT_VOCORA].pLangStructs[language].bAvailable,
                   c.vocoraLanguages.count(language) ? 1 : 0)
-            << c.what << " language " << language;
+            << c.name << " language " << language;
     }
     EXPECT_EQ(state.m_nProductKind, c.nProductKind);
     EXPECT_EQ(state.IsUpgradeOnlyMode(), c.bUpgradeOnlyMode);
@@ -249,27 +269,31 @@ TEST_P(Distributions, FillTheRowsAndTheConfiguration) {
     EXPECT_EQ(state.m_bTavloPackage, c.nProductKind == 0 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builds, Distributions,
-    testing::Values(
-        DistributionCase{"addvoices", &kAddVoicesDistribution, {3, 27, 39}, {}, {}, 1, 0, 1},
-        DistributionCase{"normal",
-                         &kNormalDistribution,
-                         {1, 2, 3, 5, 23, 27, 39},
-                         {LANGUAGE_FRENCH},
-                         {LANGUAGE_FRENCH},
-                         1,
-                         0,
-                         0},
-        DistributionCase{"upgradeonly",
-                         &kUpgradeOnlyDistribution,
-                         {0, 1, 3, 39},
-                         {LANGUAGE_FRENCH},
-                         {},
-                         1,
-                         1,
-                         0},
-        DistributionCase{"tavlo", &kTavloDistribution, {0, 1}, {LANGUAGE_FRENCH}, {}, 0, 0, 0}));
+std::vector<const Distribution*> TableRows() {
+    std::vector<const Distribution*> rows;
+    for (const Distribution& distribution : AllDistributions())
+        rows.push_back(&distribution);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Distributions, testing::ValuesIn(TableRows()),
+                         [](const testing::TestParamInfo<const Distribution*>& info) {
+                             return std::string(info.param->pszName);
+                         });
+
+// The names that the tests and the build use reach their rows, and only those: a misspelt name
+// finds nothing rather than some other distribution.
+TEST(Distributions, AreFoundByTheirNamesOnly) {
+    for (const DistributionCase& c : kDistributionCases) {
+        const Distribution* const found = FindDistribution(c.name);
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_STREQ(found->pszName, c.name);
+    }
+    EXPECT_EQ(FindDistribution(""), nullptr);
+    EXPECT_EQ(FindDistribution("addvoice"), nullptr);
+    EXPECT_EQ(FindDistribution("addvoicess"), nullptr);
+    EXPECT_EQ(FindDistribution("Normal"), nullptr);
+}
 
 TEST(Distributions, TheVariantTablesAreTheState) {
     // A copy of a distribution with one more variant changes that run only.

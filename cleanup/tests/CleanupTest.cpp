@@ -89,8 +89,15 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
 
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
-    EXPECT_EQ(TracedTexts(), (std::vector<std::string>{"Uninstall\n", "Finished Uninstall\n",
-                                                       "Uninstall\n", "Finished Uninstall\n"}));
+    const std::string tavlo = m_state.m_Components[COMPONENT_TAVLO].pszProductCode;
+    const std::string core = m_state.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
+    EXPECT_EQ(
+        TracedTexts(),
+        (std::vector<std::string>{
+            "Report> removing row 0: Tavlo, product " + tavlo + ", version 0.0.0\n", "Uninstall\n",
+            "Finished Uninstall\n", "Report> removal of row 0 answered 0\n",
+            "Report> removing row 3: Acapela Core Files, product " + core + ", version 0.0.0\n",
+            "Uninstall\n", "Finished Uninstall\n", "Report> removal of row 3 answered 0\n"}));
     EXPECT_EQ(UiLevel(), INSTALLUILEVEL_NONE);
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_TRUE(m_state.m_strError.IsEmpty());

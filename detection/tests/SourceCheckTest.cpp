@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "catalog/Distribution.h"
+#include "common/Path.h"
 #include "detection/SourceCheck.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
-#include "tests/support/StandInWindow.h"
+#include "tests/support/StandInUser.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {
@@ -121,11 +122,13 @@ TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
     twoVariants.bScrivoVariantAvailable[LANGUAGE_ENGLISH] = 1;
     twoVariants.bScrivoVariantAvailable[LANGUAGE_FRENCH] = 1;
     const CSetupState state(twoVariants);
-    StandInWindow window;
+    StandInUser user;
     ClearTrace();
 
+    CString testFolder;
+    ASSERT_TRUE(GetModuleFolder(testFolder));
     BoxAnswerer answerer;
-    EXPECT_FALSE(CheckSourcePaths(state, window));
+    EXPECT_FALSE(CheckSourcePaths(state, testFolder, user));
     const std::vector<harness::DialogView>& boxes = answerer.Stop();
 
     ASSERT_EQ(2u, boxes.size());
@@ -133,10 +136,15 @@ TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
         EXPECT_EQ("Internal error: Scrivo missing", harness::Utf8(box.Text()));
         EXPECT_EQ(std::vector<int>{IDOK}, box.Buttons());
     }
+    // Each box is reported with its text and answer.
     EXPECT_EQ((Lines{"CheckSourcePaths() missing product (i) 1, LangStruct (j)0, "
                      "bMultiLanguageProduct is TRUE\n",
+                     "Report> box 0 shown: Internal error: Scrivo missing\n",
+                     "Report> box 0 answered: OK\n",
                      "CheckSourcePaths() missing product (i) 1, LangStruct (j)1, "
-                     "bMultiLanguageProduct is TRUE\n"}),
+                     "bMultiLanguageProduct is TRUE\n",
+                     "Report> box 0 shown: Internal error: Scrivo missing\n",
+                     "Report> box 0 answered: OK\n"}),
               TracedTexts());
 }
 

@@ -1,5 +1,5 @@
 // The launcher frame in the test's own process: the clean-up switches of the command line, the
-// voice list freed with the window, the watchdog's reaction to timer messages of any id, and the
+// watchdog's reaction to timer messages of any id, and the
 // frame closing itself through its watchdog timer and its message loop.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
+#include "launcher/UpgradeMarker.h"
 #include "launcher/Watchdog.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TestFrame.h"
@@ -60,16 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CleanupSwitches, SeveralBlanksBeforeTheSwitchStillSetIt) {
     EXPECT_EQ(ParseCleanupSwitches(CommandLineArguments("setup.exe \t  /clean3")).bClean3, 1);
-}
-
-// The frame owns the voice list of a run's choices until its window is destroyed.
-TEST(FrameVoiceList, IsFreedWithTheWindow) {
-    TestFrame test;
-    ASSERT_TRUE(test.Create());
-    test.m_frame->m_pVoiceList = std::make_unique<VoiceList>();
-    ASSERT_GE(test.m_frame->m_pVoiceList->Add(std::make_unique<VoiceListItem>()), 0);
-    DestroyWindow(test.m_frame->m_hWnd);
-    EXPECT_EQ(test.m_frame->m_pVoiceList, nullptr);
 }
 
 class WatchdogOnFrame : public testing::TestWithParam<UINT_PTR> {

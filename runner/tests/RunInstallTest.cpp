@@ -22,7 +22,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
-#include "tests/support/StandInWindow.h"
+#include "tests/support/StandInUser.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {
@@ -249,18 +249,18 @@ class RunInstallChild : public testing::Test {
         return "Command line: " + CoreCommandLine(m_root.c_str()) + "\n";
     }
     CSetupState m_state{kAddVoicesDistribution};
-    StandInWindow m_window;
+    StandInUser m_user;
     DWORD m_startTick = 0;
     CString m_root;
 };
 
 TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{"Old Babel is installed -- uninstalling\n", "Uninstall\n",
                                         "Finished Uninstall\n", "bUninstallSuccess = 1\n",
@@ -271,12 +271,12 @@ TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
     ComponentStruct& core = m_state.m_Components[COMPONENT_ACAPELA_CORE];
     core.bInstalled = 1;
     core.strInstallDir = kScrivoFolder;
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_window, m_startTick), 0);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 0);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{CommandLineTrace(),
                                         "CMainFrame::RunInstall> CreateProcess failed, error "

@@ -5,6 +5,8 @@
 
 #include <shlobj.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -45,15 +47,14 @@ const char* RelativeSetupPath(const CSetupState& catalog, int row, int language)
 } // namespace
 
 const Distribution& DistributionNamed(const std::string& name) {
-    if (name == "normal")
-        return kNormalDistribution;
-    if (name == "upgradeonly")
-        return kUpgradeOnlyDistribution;
-    if (name == "tavlo")
-        return kTavloDistribution;
-    if (name == "addononly")
-        return kAddOnOnlyDistribution;
-    return kAddVoicesDistribution;
+    const Distribution* const distribution = FindDistribution(name.c_str());
+    if (!distribution) {
+        // A misspelt name would otherwise lay out some other medium and test that one.
+        std::fprintf(stderr, "DistributionNamed: no distribution is named \"%s\"\n", name.c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
+    return *distribution;
 }
 
 Medium::Medium(std::string distribution)

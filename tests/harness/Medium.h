@@ -35,7 +35,7 @@ enum class SetupKind {
 
 class Medium {
   public:
-    // `distribution`: "addvoices", "normal", "upgradeonly", "tavlo" or "addononly"; the launcher is
+    // `distribution`: a name of the distribution table (see DistributionNamed); the launcher is
     // bin/setup-<distribution>.exe.
     explicit Medium(std::string distribution);
     ~Medium();
@@ -83,7 +83,8 @@ class Medium {
     std::vector<int> m_extraRows;
 };
 
-// The distribution built under `name` ("addvoices", "normal", "upgradeonly", "tavlo").
+// The distribution of the table named `name` (catalog/Distribution.h). A name that none has
+// ends the test program with a message that names it.
 const Distribution& DistributionNamed(const std::string& name);
 
 // A top-level window of the launcher's class "SCVSETUP" in the test's own process that counts

@@ -1,9 +1,13 @@
 // The launcher and pkgping as processes: the hidden frame, a later launcher closing an earlier
-// one, the upgrade marker on close, and pkgping's completion signal.
+// one, the upgrade marker on close, pkgping's completion signal, and a launcher for every
+// distribution.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
+
+#include "catalog/Distribution.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 
@@ -30,6 +34,16 @@ struct Launcher {
 };
 
 const char kMissingCore[] = "Internal error: Acapela Core Files missing";
+
+// The build reads the distributions' names from the rows of the table; a row it did not read
+// would have no launcher to lay its media out with.
+TEST(DistributionLaunchers, AreBuiltForEveryDistributionOfTheTable) {
+    for (const Distribution& distribution : AllDistributions()) {
+        const std::string launcher =
+            BinPath(("setup-" + std::string(distribution.pszName) + ".exe").c_str());
+        EXPECT_NE(GetFileAttributesA(launcher.c_str()), INVALID_FILE_ATTRIBUTES) << launcher;
+    }
+}
 
 TEST(LauncherFrame, IsAHiddenWindowOfClassScvsetupTitledScrivoSetup) {
     Launcher launcher;

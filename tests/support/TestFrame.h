@@ -16,7 +16,7 @@ class TestFrame {
     bool Create() {
         if (!RegisterLauncherWindowClass(GetModuleHandleA(nullptr)))
             return false;
-        m_frame = std::make_unique<CMainFrame>(m_app);
+        m_frame = std::make_unique<CMainFrame>(m_app, RunOptions{});
         m_app.m_pMainWnd = m_frame.get();
         return m_frame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr) != FALSE;
     }

@@ -7,7 +7,6 @@
 #include "catalog/Distribution.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
-#include "tests/support/StandInWindow.h"
 #include "tests/support/TraceRecorder.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
@@ -15,6 +14,7 @@
 #include "ui/tests/DialogDriver.h"
 #include "ui/VoiceList.h"
 #include "ui/WaitDialog.h"
+#include "ui/WindowUser.h"
 
 namespace {
 
@@ -38,9 +38,10 @@ Action Choose(int id) {
 class PreferencesFixture : public testing::Test {
   protected:
     void SetUp() override {
-        m_window.m_owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                           GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(m_window.m_owner, nullptr);
+        m_owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(m_owner, nullptr);
+        m_user.SetOwner(m_owner);
         for (int language = 0; language < NUM_LANGUAGES; ++language) {
             m_scrivo[language] = {"Scrivo", "Scrivo\\setup.exe", 0};
             m_vocora[language] = {"Vocora", "Vocora\\setup.exe", 0};
@@ -53,9 +54,9 @@ class PreferencesFixture : public testing::Test {
         Row(39).bAvailable = 1;
         SetWindows(6);
     }
-    void TearDown() override { DestroyWindow(m_window.m_owner); }
+    void TearDown() override { DestroyWindow(m_owner); }
     ComponentStruct& Row(int index) { return m_state.m_Components[index]; }
-    void SetWindows(DWORD major) { m_window.m_bVistaOrLater = major >= 6; }
+    void SetWindows(DWORD major) { m_bVistaOrLater = major >= 6; }
     std::vector<int> Selections() const {
         std::vector<int> selected;
         for (const ComponentStruct& row : m_state.m_Components)
@@ -65,12 +66,14 @@ class PreferencesFixture : public testing::Test {
     // Runs the collection with one list of actions per dialog.
     std::vector<Snapshot> Collect(std::vector<std::vector<Action>> actions) {
         return dialogs::Drive(
-            kCaption, [&] { m_result = CollectUserPreferences(m_state, m_window); },
+            kCaption, [&] { m_result = CollectUserPreferences(m_state, m_user, m_bVistaOrLater); },
             std::move(actions));
     }
 
     CSetupState m_state{BuildDistribution()};
-    StandInWindow m_window;
+    HWND m_owner = nullptr;
+    CWindowUser m_user;
+    bool m_bVistaOrLater = true;
     LangStruct m_scrivo[NUM_LANGUAGES];
     LangStruct m_vocora[NUM_LANGUAGES];
     BOOL m_result = -1;
@@ -382,7 +385,7 @@ TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
     m_state.m_nLanguage = GetParam().language;
     CWaitDlg wait;
     wait.m_strText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
-    ASSERT_TRUE(wait.Create(m_window.m_owner));
+    ASSERT_TRUE(wait.Create(m_owner));
     const harness::DialogView view = harness::ReadDialog(wait.m_hWnd);
     EXPECT_TRUE(IsWindowVisible(wait.m_hWnd));
     EXPECT_EQ(harness::Utf8(view.caption), "Setup");
@@ -391,7 +394,7 @@ TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
     // Nothing to press and no close box.
     EXPECT_TRUE(view.Buttons().empty());
     EXPECT_EQ(GetWindowLongA(wait.m_hWnd, GWL_STYLE) & WS_SYSMENU, 0);
-    EXPECT_EQ(GetParent(wait.m_hWnd), m_window.m_owner);
+    EXPECT_EQ(GetParent(wait.m_hWnd), m_owner);
     wait.DestroyWindow();
     EXPECT_FALSE(IsWindow(view.hwnd));
 }
@@ -406,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, WaitWindow,
 
 TEST_F(PreferencesFixture, AnEmptyWaitTextShowsNothing) {
     CWaitDlg wait;
-    ASSERT_TRUE(wait.Create(m_window.m_owner));
+    ASSERT_TRUE(wait.Create(m_owner));
     EXPECT_EQ(harness::WindowTextW(GetDlgItem(wait.m_hWnd, IDC_WAIT_TEXT)), L"");
     wait.DestroyWindow();
 }

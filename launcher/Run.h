@@ -1,0 +1,100 @@
+// CRun: one run of the launcher, from the survey to its outcome. It owns the run's state, asks
+// the user through IRunUser and needs of its host (the frame) only the watchdog and a wait that
+// keeps the launcher's messages flowing. The driver (launcher/Driver.cpp) and the package
+// sequencing (launcher/Sequencing.cpp) are its operations.
+#pragma once
+
+#include <windows.h>
+
+#include "common/RunReport.h"
+#include "framework/FunctionRef.h"
+#include "framework/String.h"
+#include "launcher/RunOptions.h"
+#include "state/RunUser.h"
+#include "state/SetupState.h"
+
+class IRunHost {
+  public:
+    // The run's installation process has started: the launcher ends itself one hour from now.
+    virtual void StartWatchdog() = 0;
+    // Waits while `condition` holds, handling the launcher's messages, at most `patienceMs`.
+    // False when it still held then. A close of the run ends the wait at once.
+    virtual bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) = 0;
+
+  protected:
+    ~IRunHost() = default;
+};
+
+// What the run is doing once one of its operations has returned.
+enum class RunStep {
+    PackageRunning, // a component setup runs; its completion signal continues the run
+    Ended,          // the run is over; the launcher closes
+};
+
+class CRun {
+  public:
+    CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
+         IRunHost& host);
+    CRun(const CRun&) = delete;
+    CRun& operator=(const CRun&) = delete;
+
+    // The installation driver: survey, language, clean-up, the medium, the user's choices, the
+    // validation, confirmations, the upgrade marker, the main product closed, the first package.
+    RunStep Start();
+    // The completion signal of the running package: its post-install actions, the gap, the next
+    // package or the success message.
+    RunStep OnPackageSignal();
+
+    // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`) ends the run; it stands
+    // unless the run had ended before.
+    void EndByClose(RunOutcome outcome);
+    bool HasEnded() const { return m_bEnded; }
+    RunOutcome Outcome() const { return m_outcome; }
+
+    // When the running package's setup was started: a signal posted before is not its end.
+    DWORD PackageStartTick() const { return m_dwPackageStartTick; }
+    // The main product is absent because an upgrade removed it (this run, or an earlier one that
+    // did not finish) and its setup has not been started: the upgrade marker stays when the
+    // launcher closes, so that the next run installs it again.
+    bool KeepsUpgradeMarker() const;
+    const CSetupState& State() const { return m_state; }
+
+  private:
+    // Ends the run with its outcome, traced once; `detail` says what it concerns. A run that is
+    // being closed from outside takes the close's outcome instead: the box it ends with was
+    // cancelled by that close.
+    RunStep End(RunOutcome outcome, const char* detail = "");
+    void Record(RunOutcome outcome, const char* detail);
+    // The language of the run before any dialog: the installed main product's, or the only
+    // language variant of it that the medium carries.
+    void ChooseLanguage();
+    void ReportLanguage() const;
+    void ReportProductsFound() const;
+    // A box of message `id` in the run's language; with `launcherTitle`, titled with the
+    // launcher's box title, else the application's box.
+    int AskMessage(unsigned id, UINT type, bool launcherTitle);
+    int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
+    RunStep RunCleanup();
+    // Waits, with the wait window shown and the launcher's messages handled, until the earlier
+    // launchers asked to close at start have gone, at most half a minute.
+    void WaitForEarlierLaunchers();
+    bool EarlierLauncherRuns() const;
+    // An upgrade marker with no main product installed: an earlier run removed it and never
+    // installed it again. This run installs it when the medium carries its setup.
+    void ResumeInterruptedUpgrade();
+    // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
+    // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
+    RunStep InstallNextPackage(int index);
+    // The main product's post-install actions after its setup's signal.
+    void FinishMainProduct();
+
+    CSetupState m_state;
+    const RunOptions m_options;
+    IRunUser& m_user;
+    IRunHost& m_host;
+    DWORD m_dwPackageStartTick = 0;
+    bool m_bScrivoRemoved = false;
+    bool m_bScrivoStarted = false;
+    bool m_bEnded = false;
+    RunOutcome m_outcome = RunOutcome::Completed;
+};

@@ -1,0 +1,27 @@
+// RunOptions: what start-up hands to a run: the switches of the command line, the earlier
+// launcher it asked to close, and the one answer about the system that the choices need.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/String.h"
+
+// The clean-up switches of the command line that follows the program name.
+struct CleanupSwitches {
+    int bCleanAll = 0;
+    int bClean3 = 0;
+};
+CleanupSwitches ParseCleanupSwitches(const char* arguments);
+
+struct RunOptions {
+    CleanupSwitches switches;
+    // The launcher's own folder, the root of the medium: every setup program is found below it.
+    CString strLauncherFolder;
+    // The windows of the earlier launchers asked to close at start (the first kMaxEarlier of
+    // them).
+    static constexpr int kMaxEarlier = 8;
+    HWND hEarlierLaunchers[kMaxEarlier] = {};
+    int nEarlierLaunchers = 0;
+    // Windows Vista or later: the speech add-on is offered in every language.
+    bool bVistaOrLater = false;
+};

@@ -1,0 +1,239 @@
+// A run driven without a window: the driver and the sequencing of CRun, with a scripted user in
+// place of the person at the screen and a host that only waits. What the run asks, in which
+// order, what it starts on a real medium, and how it ends.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/Distribution.h"
+#include "launcher/Run.h"
+#include "launcher/UpgradeMarker.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/support/TraceRecorder.h"
+#include "ui/resource.h"
+
+namespace {
+
+using harness::Medium;
+
+const char kScrivoFolder[] = "C:\\Program Files\\Scrivo Run";
+
+// Answers every question from a script and keeps what it was asked: "box <number>: <text>",
+// "products", "voices".
+class ScriptedUser final : public IRunUser {
+  public:
+    void ShowWait(const char* text) override { m_waits.emplace_back(text); }
+    void HideWait() override {}
+    HWND Owner() const override { return nullptr; }
+    bool IsCloseRequested() const override { return m_bCloseRequested; }
+
+    std::function<int(const BoxRequest&)> m_answerBox = [](const BoxRequest&) { return IDOK; };
+    std::function<bool(ProductChoice&)> m_chooseProducts = [](ProductChoice&) { return false; };
+    std::function<bool(VoiceChoice&)> m_chooseVoices = [](VoiceChoice&) { return true; };
+    std::vector<std::string> m_asked;
+    std::vector<std::string> m_waits;
+    bool m_bCloseRequested = false;
+
+  private:
+    int DoAsk(const BoxRequest& box) override {
+        m_asked.push_back("box " + std::to_string(box.messageId) + ": " + box.text);
+        return m_answerBox(box);
+    }
+    bool DoChooseProducts(ProductChoice& choice) override {
+        m_asked.emplace_back("products");
+        return m_chooseProducts(choice);
+    }
+    bool DoChooseVoices(VoiceChoice& choice) override {
+        m_asked.emplace_back("voices");
+        return m_chooseVoices(choice);
+    }
+};
+
+// Waits by looking again every few milliseconds; no message is handled.
+class PollingHost final : public IRunHost {
+  public:
+    void StartWatchdog() override { m_bWatchdogStarted = true; }
+    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
+        const DWORD start = GetTickCount();
+        while (condition()) {
+            if (GetTickCount() - start >= patienceMs)
+                return false;
+            Sleep(20);
+        }
+        return true;
+    }
+    bool m_bWatchdogStarted = false;
+};
+
+bool HasLine(const std::string& line) {
+    for (const std::string& text : TracedTexts()) {
+        if (text == line)
+            return true;
+    }
+    return false;
+}
+
+// An add-voices medium and a machine with the French main product, its marker file saying so.
+class AddVoicesRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_medium.Build());
+        ASSERT_TRUE(m_installed.Install(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+        std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+        RunOptions options;
+        options.strLauncherFolder = m_medium.Root().c_str();
+        m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host);
+        ClearTrace();
+    }
+    void TearDown() override { DeleteUpgradeMarker(); }
+    const char* ProductCode(int row) const {
+        return m_run->State().m_Components[row].pszProductCode;
+    }
+
+    Medium m_medium{"addvoices"};
+    harness::InstalledRows m_installed;
+    ScriptedUser m_user;
+    PollingHost m_host;
+    std::unique_ptr<CRun> m_run;
+};
+
+TEST_F(AddVoicesRun, AConfirmedRunInstallsThePackagesOneAfterAnotherAndEndsCompleted) {
+    CRun& run = *m_run;
+    harness::SignalWindow launcher;
+    ASSERT_EQ(run.Start(), RunStep::PackageRunning);
+    EXPECT_TRUE(m_host.m_bWatchdogStarted);
+    for (int signal = 1; signal <= 3; ++signal) {
+        ASSERT_TRUE(launcher.WaitForSignals(signal)) << "signal " << signal;
+        const RunStep step = run.OnPackageSignal();
+        EXPECT_EQ(step, signal < 3 ? RunStep::PackageRunning : RunStep::Ended);
+    }
+
+    EXPECT_EQ(m_user.m_asked,
+              (std::vector<std::string>{
+                  "box 61309: The additional voices will now be installed.",
+                  "box 61217: Les composants choisis ont \xe9t\xe9 install\xe9s correctement."}));
+    EXPECT_EQ(m_user.m_waits, std::vector<std::string>(3, "Veuillez patienter..."));
+    EXPECT_EQ(m_medium.SetupLog().size(), 3u);
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_TRUE(harness::IsProductInstalled(ProductCode(row))) << "row " << row;
+    EXPECT_EQ(harness::InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+    EXPECT_TRUE(run.HasEnded());
+    EXPECT_EQ(run.Outcome(), RunOutcome::Completed);
+    EXPECT_TRUE(HasLine("Report> outcome completed: \n"));
+    EXPECT_TRUE(HasLine("Report> language 1: French\n"));
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        harness::RemoveProduct(ProductCode(row));
+}
+
+TEST_F(AddVoicesRun, ACancelledConfirmationStartsNothing) {
+    m_user.m_answerBox = [](const BoxRequest&) { return IDCANCEL; };
+    EXPECT_EQ(m_run->Start(), RunStep::Ended);
+
+    ASSERT_EQ(m_user.m_asked.size(), 1u);
+    EXPECT_EQ(m_user.m_asked[0].rfind("box 61309: ", 0), 0u);
+    EXPECT_EQ(m_run->Outcome(), RunOutcome::Cancelled);
+    EXPECT_TRUE(HasLine("Report> box 61309 answered: Cancel\n"));
+    EXPECT_TRUE(HasLine("Report> outcome cancelled: box 61309\n"));
+    EXPECT_TRUE(m_medium.SetupLog().empty());
+}
+
+// A later launcher's close while the confirmation waits: the box ends as cancelled, nothing is
+// started, and the run leaves its outcome to whoever closed it.
+TEST_F(AddVoicesRun, ACloseWhileTheConfirmationWaitsEndsTheRunWithoutAnOutcomeOfItsOwn) {
+    m_user.m_answerBox = [this](const BoxRequest&) {
+        m_user.m_bCloseRequested = true;
+        return IDCANCEL;
+    };
+    EXPECT_EQ(m_run->Start(), RunStep::Ended);
+
+    EXPECT_FALSE(m_run->HasEnded());
+    EXPECT_TRUE(HasLine("Report> box 61309 answered: closed\n"));
+    EXPECT_TRUE(m_medium.SetupLog().empty());
+    EXPECT_FALSE(harness::KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Scrivo\\UpgradeInstall"));
+    m_run->EndByClose(RunOutcome::ClosedFromOutside);
+    EXPECT_TRUE(HasLine("Report> outcome closed: \n"));
+}
+
+// The first outcome stands: a run that was refused keeps that outcome when it is closed.
+TEST_F(AddVoicesRun, OnlyTheFirstOutcomeIsRecorded) {
+    m_user.m_answerBox = [](const BoxRequest&) { return IDCANCEL; };
+    m_run->Start();
+    m_run->EndByClose(RunOutcome::ClosedByWatchdog);
+    EXPECT_EQ(m_run->Outcome(), RunOutcome::Cancelled);
+    EXPECT_FALSE(HasLine("Report> outcome watchdog: \n"));
+}
+
+// Without the main product an add-voices medium refuses at once.
+TEST(AddVoicesRunWithoutTheMainProduct, IsRefusedWithItsMessage) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    RunOptions options;
+    options.strLauncherFolder = medium.Root().c_str();
+    ScriptedUser user;
+    PollingHost host;
+    CRun run(medium.TheDistribution(), options, user, host);
+    ClearTrace();
+
+    EXPECT_EQ(run.Start(), RunStep::Ended);
+    ASSERT_EQ(user.m_asked.size(), 1u);
+    EXPECT_EQ(
+        user.m_asked[0].rfind("box 61313: Scrivo must be installed before adding new voices.", 0),
+        0u)
+        << user.m_asked[0];
+    EXPECT_EQ(run.Outcome(), RunOutcome::Refused);
+    EXPECT_TRUE(HasLine("Report> outcome refused: message 61313\n"));
+    EXPECT_TRUE(medium.SetupLog().empty());
+}
+
+// A normal medium asks for the products first; a cancel there ends the run before any box.
+TEST(NormalRun, ACancelAtTheProductChoiceEndsTheRunThere) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    RunOptions options;
+    options.strLauncherFolder = medium.Root().c_str();
+    options.bVistaOrLater = true;
+    ScriptedUser user;
+    PollingHost host;
+    bool addOnOffered = false;
+    user.m_chooseProducts = [&](ProductChoice& choice) {
+        addOnOffered = choice.bEnableScrivoAndVocora;
+        return false;
+    };
+    CRun run(medium.TheDistribution(), options, user, host);
+    ClearTrace();
+
+    EXPECT_EQ(run.Start(), RunStep::Ended);
+    EXPECT_EQ(user.m_asked, std::vector<std::string>{"products"});
+    EXPECT_TRUE(addOnOffered);
+    EXPECT_FALSE(host.m_bWatchdogStarted);
+    EXPECT_EQ(run.Outcome(), RunOutcome::Cancelled);
+    EXPECT_TRUE(HasLine("Report> outcome cancelled: the product choice\n"));
+}
+
+// A medium whose setup program is gone: its box, then the run ends as incomplete.
+TEST(IncompleteMedium, ReportsTheMissingSetupAndEnds) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    ASSERT_TRUE(DeleteFileA(medium.SetupPath(COMPONENT_ACAPELA_CORE).c_str()));
+    RunOptions options;
+    options.strLauncherFolder = medium.Root().c_str();
+    ScriptedUser user;
+    PollingHost host;
+    CRun run(medium.TheDistribution(), options, user, host);
+    ClearTrace();
+
+    EXPECT_EQ(run.Start(), RunStep::Ended);
+    EXPECT_EQ(user.m_asked,
+              std::vector<std::string>{"box 0: Internal error: Acapela Core Files missing"});
+    EXPECT_EQ(run.Outcome(), RunOutcome::MediumIncomplete);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The report of every question asked through the run's user: what was shown, and the answer.
+#include "state/RunUser.h"
+
+#include "common/RunReport.h"
+#include "common/Trace.h"
+
+namespace {
+
+// A box's text on one trace line: its line breaks written as "\n".
+CString OneLine(const char* text) {
+    CString line;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\r')
+            continue;
+        if (*p == '\n')
+            line += "\\n";
+        else
+            line += *p;
+    }
+    return line;
+}
+
+const char* AnswerWord(int answer, bool closeRequested) {
+    if (answer == IDOK)
+        return REPORT_ANSWER_OK;
+    if (answer == IDCANCEL)
+        return closeRequested ? REPORT_ANSWER_CLOSED : REPORT_ANSWER_CANCEL;
+    return REPORT_ANSWER_OTHER;
+}
+
+} // namespace
+
+int IRunUser::Ask(const BoxRequest& box) {
+    m_strLastQuestion.Format("box %u", box.messageId);
+    TraceMessage(REPORT_BOX_SHOWN, box.messageId, OneLine(box.text).c_str());
+    const int answer = DoAsk(box);
+    TraceMessage(REPORT_BOX_ANSWERED, box.messageId, AnswerWord(answer, IsCloseRequested()));
+    return answer;
+}
+
+bool IRunUser::ChooseProducts(ProductChoice& choice) {
+    m_strLastQuestion.Format("the %s", REPORT_DIALOG_PRODUCTS);
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_PRODUCTS);
+    const bool chosen = DoChooseProducts(choice);
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_PRODUCTS,
+                 AnswerWord(chosen ? IDOK : IDCANCEL, IsCloseRequested()));
+    return chosen;
+}
+
+bool IRunUser::ChooseVoices(VoiceChoice& choice) {
+    m_strLastQuestion.Format("the %s", REPORT_DIALOG_VOICES);
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_VOICES);
+    const bool chosen = DoChooseVoices(choice);
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_VOICES,
+                 AnswerWord(chosen ? IDOK : IDCANCEL, IsCloseRequested()));
+    return chosen;
+}

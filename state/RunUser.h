@@ -1,0 +1,69 @@
+// IRunUser: the one door through which a run asks the person at the screen anything: its message
+// boxes, the product dialog, the voice checklist and the wait window between two packages. The
+// frame's implementation shows them (ui/WindowUser.h); tests stand in for it. Every box and
+// dialog that goes through it is reported on the trace channel, whoever answers it.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/String.h"
+#include "state/SetupState.h"
+
+// One message box: its English message number (0 for a text that has none), its text as shown,
+// its title (null: the application's box, titled with its name "Scrivo Setup") and its MB_
+// flags.
+struct BoxRequest {
+    unsigned messageId;
+    const char* text;
+    const char* title;
+    UINT type;
+};
+
+// What the product dialog offers, and what the user chose there.
+struct ProductChoice {
+    bool bEnableVocoraOnly = false;
+    bool bEnableScrivoAndVocora = false;
+    bool bEnableAddVoices = false;
+    bool bShowVocora = false;
+    bool bProPackage = false;
+    CString strAddVoicesLabel;
+
+    bool bInstallScrivo = false;
+    bool bInstallVocora = false;
+};
+
+// The voice checklist: one line per item of the list, whose check flags the user sets.
+struct VoiceChoice {
+    VoiceList* pVoiceList = nullptr;
+    bool bInstallVocora = false;
+    bool bProPackage = false;
+};
+
+class IRunUser {
+  public:
+    // Shows the box and answers the button pressed (IDOK, IDCANCEL, ...).
+    int Ask(const BoxRequest& box);
+    // False when the user cancelled.
+    bool ChooseProducts(ProductChoice& choice);
+    bool ChooseVoices(VoiceChoice& choice);
+    // The question asked last, for the run's outcome: "box 61309", "the product choice", ...
+    const CString& LastQuestion() const { return m_strLastQuestion; }
+
+    // The wait window between two packages: shown and drawn at once, gone with HideWait.
+    virtual void ShowWait(const char* text) = 0;
+    virtual void HideWait() = 0;
+    // The window that owns the Installer's user interface during a removal; null for none.
+    virtual HWND Owner() const = 0;
+    // True once the run is to end: every question is then answered as cancelled, and nothing is
+    // removed or started.
+    virtual bool IsCloseRequested() const = 0;
+
+  protected:
+    ~IRunUser() = default;
+    virtual int DoAsk(const BoxRequest& box) = 0;
+    virtual bool DoChooseProducts(ProductChoice& choice) = 0;
+    virtual bool DoChooseVoices(VoiceChoice& choice) = 0;
+
+  private:
+    CString m_strLastQuestion;
+};

@@ -1,0 +1,62 @@
+// The run's questions as the person at the screen sees them: message boxes, the two dialogs and
+// the wait window, owned by the launcher's window.
+#include "ui/WindowUser.h"
+
+#include <new>
+
+#include "framework/App.h"
+#include "framework/Modal.h"
+#include "ui/InstallDialogs.h"
+
+int CWindowUser::DoAsk(const BoxRequest& box) {
+    CString appTitle;
+    if (!box.title)
+        appTitle.Load(AFX_IDS_APP_TITLE);
+    return ShowMessageBox(m_owner, box.text, box.title ? box.title : appTitle.c_str(), box.type);
+}
+
+bool CWindowUser::DoChooseProducts(ProductChoice& choice) {
+    CInstallDlg1 dialog(m_owner);
+    dialog.m_bEnableVocoraOnly = choice.bEnableVocoraOnly;
+    dialog.m_bEnableScrivoAndVocora = choice.bEnableScrivoAndVocora;
+    dialog.m_bEnableAddVoices = choice.bEnableAddVoices;
+    dialog.m_bShowVocora = choice.bShowVocora;
+    dialog.m_bProPackage = choice.bProPackage;
+    dialog.m_strAddVoicesLabel = choice.strAddVoicesLabel;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choice.bInstallScrivo = dialog.m_bInstallScrivo != FALSE;
+    choice.bInstallVocora = dialog.m_bInstallVocora != FALSE;
+    return true;
+}
+
+bool CWindowUser::DoChooseVoices(VoiceChoice& choice) {
+    CInstallDlg3 dialog(m_owner);
+    dialog.m_pVoiceList = choice.pVoiceList;
+    dialog.m_bInstallVocora = choice.bInstallVocora ? TRUE : FALSE;
+    dialog.m_bProPackage = choice.bProPackage ? TRUE : FALSE;
+    return dialog.DoModal() == IDOK;
+}
+
+void CWindowUser::ShowWait(const char* text) {
+    m_pWait.reset(new (std::nothrow) CWaitDlg);
+    if (!m_pWait)
+        return;
+    m_pWait->m_strText = text;
+    m_pWait->Create(m_owner);
+    // Painted now: the run handles no message until its handler returns.
+    RedrawWindow(m_pWait->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CWindowUser::HideWait() {
+    if (m_pWait)
+        m_pWait->DestroyWindow();
+    m_pWait.reset();
+}
+
+bool CWindowUser::IsCloseRequested() const {
+    MSG queued;
+    const bool closeQueued = m_owner && PeekMessageA(&queued, m_owner, WM_CLOSE, WM_CLOSE,
+                                                     PM_NOREMOVE | PM_NOYIELD) != 0;
+    return closeQueued || ModalLoopsCancelled();
+}
