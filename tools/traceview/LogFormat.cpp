@@ -1,6 +1,9 @@
 #include "tools/traceview/LogFormat.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "common/RunReport.h"
 
 const char kUnknownSender[] = "(sender unknown)";
 const char kSummaryHeading[] = "==== Run summary ====\n";
@@ -249,7 +252,8 @@ std::string FormatLogEnd(const std::vector<LogField>& fields) {
 
 std::string RecordWriter::Add(const TraceRecord& record) {
     std::string out;
-    const bool continuing = m_open && record.pid == m_openPid;
+    const bool continuing = m_open && record.pid == m_openPid &&
+                            record.text.compare(0, std::strlen(REPORT_PREFIX), REPORT_PREFIX) != 0;
     if (m_open && !continuing)
         out += "\r\n";
     if (!continuing) {

@@ -19,8 +19,8 @@
 // sender's process id and program (kUnknownSender when it could not be identified) and the text.
 // A text of several lines goes on in lines indented to the text's column; a text without a line
 // end of its own (the survey writes "Product:NAME " and the rest of its line as two texts) is
-// continued by the sender's next text, so that each line reads as the program meant it. Lines
-// end in CR LF.
+// continued by the sender's next text, so that each line reads as the program meant it (a report
+// text of the launcher, common/RunReport.h, always starts a line). Lines end in CR LF.
 //
 // Logs of earlier viewers ("<ms> ms <pid> <bytes> <program>: <text>", every text exactly as it
 // arrived) are read too.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/RunReport.h"
 
 namespace {
-
-const char kReportPrefix[] = "Report> ";
 
 bool StartsWith(const std::string& line, const char* prefix) {
     return line.compare(0, std::string(prefix).size(), prefix) == 0;
@@ -56,7 +55,7 @@ std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
     std::vector<Line> split;
     for (Line& l : lines) {
         size_t at;
-        while ((at = l.text.find(kReportPrefix, 1)) != std::string::npos) {
+        while ((at = l.text.find(REPORT_PREFIX, 1)) != std::string::npos) {
             split.push_back(Line{l.pid, l.ms, l.timeOfDayMs, l.text.substr(0, at)});
             l.text.erase(0, at);
         }
@@ -244,7 +243,8 @@ struct Report {
     std::string language;
 
     void Read(const std::string& line);
-    std::string OutcomeText() const;
+    const Shown* BoxOf(const Outcome& outcome) const;
+    std::string OutcomeLines() const;
     std::string Text() const;
 };
 
@@ -296,7 +296,34 @@ void Report::Read(const std::string& line) {
     }
 }
 
-std::string Report::OutcomeText() const {
+// The box an outcome is about: the one its detail names ("box N", "message N"); for a failure
+// that names none, the last box shown, which said what went wrong.
+const Report::Shown* Report::BoxOf(const Outcome& outcome) const {
+    for (const char* word : {"box ", "message "}) {
+        const size_t at = outcome.detail.find(word);
+        if (at == std::string::npos)
+            continue;
+        const size_t from = at + std::strlen(word);
+        const size_t end = outcome.detail.find_first_not_of("0123456789", from);
+        const std::string number =
+            outcome.detail.substr(from, end == std::string::npos ? end : end - from);
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (it->number == number && !number.empty())
+                return &*it;
+        return nullptr;
+    }
+    const bool failure = outcome.keyword == OutcomeText(RunOutcome::Refused).keyword ||
+                         outcome.keyword == OutcomeText(RunOutcome::MediumIncomplete).keyword ||
+                         outcome.keyword == OutcomeText(RunOutcome::PackageNotStarted).keyword ||
+                         outcome.keyword == OutcomeText(RunOutcome::RemovalFailed).keyword ||
+                         outcome.keyword == OutcomeText(RunOutcome::CleanupFailed).keyword;
+    for (auto it = shown.rbegin(); failure && outcome.detail.empty() && it != shown.rend(); ++it)
+        if (!it->number.empty())
+            return &*it;
+    return nullptr;
+}
+
+std::string Report::OutcomeLines() const {
     if (outcomes.empty())
         return "Outcome: not reported: the launcher ended, or the recording stopped, before it "
                "said how the run ended\n";
@@ -311,12 +338,18 @@ std::string Report::OutcomeText() const {
         out += "\n";
         if (!o.detail.empty())
             out += "  " + o.detail + "\n";
+        if (const Shown* box = BoxOf(o)) {
+            std::string said = box->text;
+            for (size_t at; (at = said.find("\\n")) != std::string::npos;)
+                said.replace(at, 2, " ");
+            out += "  " + box->what + " said: " + said + "\n";
+        }
     }
     return out;
 }
 
 std::string Report::Text() const {
-    std::string out = OutcomeText();
+    std::string out = OutcomeLines();
     out += "Language: " + (language.empty() ? std::string("not reported") : language) + "\n";
     out += "Products found installed:";
     out += found.empty() ? " none\n" : "\n";
@@ -344,7 +377,7 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed,
                           unsigned long recordingEndMs) {
     std::vector<unsigned long> launchers; // the processes that reported, in order
     for (const Line& line : lines)
-        if (StartsWith(line.text, kReportPrefix) &&
+        if (StartsWith(line.text, REPORT_PREFIX) &&
             std::find(launchers.begin(), launchers.end(), line.pid) == launchers.end())
             launchers.push_back(line.pid);
 
@@ -356,7 +389,7 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed,
             if (line.pid != launchers[i])
                 continue;
             own.push_back(line);
-            if (StartsWith(line.text, kReportPrefix))
+            if (StartsWith(line.text, REPORT_PREFIX))
                 report.Read(line.text);
         }
         if (launchers.size() > 1)
@@ -438,7 +471,7 @@ std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed) {
     const std::vector<Line> lines = LinesOf(records);
     const unsigned long recordingEndMs = records.empty() ? 0 : records.back().ms;
     const bool reported = std::any_of(lines.begin(), lines.end(), [](const Line& l) {
-        return StartsWith(l.text, kReportPrefix);
+        return StartsWith(l.text, REPORT_PREFIX);
     });
     return kSummaryHeading + (reported ? ReportSummary(lines, timed, recordingEndMs)
                                        : LineSummary(lines, timed, recordingEndMs));

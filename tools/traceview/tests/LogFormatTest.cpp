@@ -49,6 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {Record(0, 9, "setup.exe", "Product:Scrivo "),
                    Record(1, 9, "setup.exe", "not installed\n")},
                   "09:30:12.345      0.000 s     9 setup.exe: Product:Scrivo not installed\r\n"},
+        LinesCase{"a report of the launcher starts a line of its own",
+                  {Record(0, 9, "setup.exe", "AddTTSLanguagesToList loop 1"),
+                   Record(1, 9, "setup.exe", "Report> dialog voice checklist shown\n")},
+                  "09:30:12.345      0.000 s     9 setup.exe: AddTTSLanguagesToList loop 1\r\n"
+                  "09:30:12.346      0.001 s     9 setup.exe: Report> dialog voice checklist "
+                  "shown\r\n"},
         LinesCase{"another sender's text ends a line left open",
                   {Record(0, 9, "setup.exe", "Product:Scrivo "),
                    Record(1, 12, "pkgping.exe", "PkgPing running\n"),

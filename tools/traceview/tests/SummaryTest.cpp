@@ -180,23 +180,33 @@ INSTANTIATE_TEST_SUITE_P(
              "    \"D:\\Voice\\setup.exe\" /s\n"},
             {"Product:", "not answered"}},
         SummaryCase{
-            "a setup missing from the medium",
+            "a setup missing from the medium: the box said which",
             FrenchStart()
                 .Report(REPORT_BOX_SHOWN, "0", "Internal error: D:\\Locale\\setup.exe missing")
                 .Report(REPORT_BOX_ANSWERED, "0", REPORT_ANSWER_OK)
-                .Launcher(Outcome(RunOutcome::MediumIncomplete, "row 27, D:\\Locale\\setup.exe")),
+                .Launcher(Outcome(RunOutcome::MediumIncomplete)),
             {"Outcome: the medium is incomplete: a setup program it should carry is "
              "missing\n"
-             "  row 27, D:\\Locale\\setup.exe\n",
+             "  box 0 said: Internal error: D:\\Locale\\setup.exe missing\n"
+             "Language: French\n",
              "  box 0, answered OK:\n    Internal error: D:\\Locale\\setup.exe missing\n",
              "Packages started: none\n"}},
         SummaryCase{"a cancel at the first box",
                     FrenchStart()
-                        .Report(REPORT_BOX_SHOWN, "61309", "Voices?")
+                        .Report(REPORT_BOX_SHOWN, "61309", "Voices?\\nReally?")
                         .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_CANCEL)
                         .Launcher(Outcome(RunOutcome::Cancelled, "box 61309")),
-                    {"Outcome: cancelled by the user\n  box 61309\n",
-                     "  box 61309, answered Cancel:\n    Voices?\n", "Packages started: none\n"}},
+                    {"Outcome: cancelled by the user\n  box 61309\n  box 61309 said: Voices? "
+                     "Really?\nLanguage:",
+                     "  box 61309, answered Cancel:\n    Voices?\n    Really?\n",
+                     "Packages started: none\n"}},
+        SummaryCase{"a refusal by the validation",
+                    FrenchStart()
+                        .Report(REPORT_BOX_SHOWN, "61289", "La version de Vocora")
+                        .Report(REPORT_BOX_ANSWERED, "61289", REPORT_ANSWER_OK)
+                        .Launcher(Outcome(RunOutcome::Refused, "message 61289")),
+                    {"Outcome: refused: the launcher showed why and installed nothing more\n"
+                     "  message 61289\n  box 61289 said: La version de Vocora\nLanguage:"}},
         SummaryCase{"the dialogs of a normal medium",
                     Log()
                         .Report(REPORT_DIALOG_SHOWN, REPORT_DIALOG_PRODUCTS)
