@@ -74,6 +74,43 @@ TEST(RecordedRun, WithTracingOffHoldsNoTextAndEndsWithTheProgramsExitCode) {
     EXPECT_EQ(ReadBytes(folder.File("kept.log")), "kept");
 }
 
+// Windows refuses CreateProcess of a program that asks for elevation (setup.exe's manifest does)
+// to a viewer that is not elevated, with ERROR_ELEVATION_REQUIRED; the viewer then starts it
+// through the shell's "runas", and records it as any other. Wine never answers so: this viewer's
+// start does, the rest is the real viewer's.
+TEST(RecordedRun, AProgramThatAsksForElevationIsStartedThroughRunAsAndStillRecorded) {
+    TempFolder folder;
+    const char* viewer = "traceview-elevation.exe";
+    const std::string log = folder.File("runas.log");
+    const std::string output = folder.File("stdout.txt");
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + log + "\" --run \"" + BinPath("setup.exe") + "\"", output,
+                        answer, kRunPatience, viewer),
+              0);
+    EXPECT_EQ(answer.Answers(), 1u);
+    EXPECT_EQ(ReadBytes(output), log + "\r\n");
+    const ParsedLog parsed = ParsedLogOf(log);
+    EXPECT_NE(Field(parsed.start, "Started through").find("\"runas\""), std::string::npos);
+    ASSERT_FALSE(parsed.records.empty());
+    for (const TraceRecord& r : parsed.records) {
+        EXPECT_EQ(r.pid, answer.Launcher()) << r.text;
+        EXPECT_EQ(r.program, "setup.exe") << r.text;
+    }
+    EXPECT_EQ(Field(parsed.end, "Exit code"), "0");
+
+    // The arguments reach the program unchanged; its exit code is the viewer's.
+    EXPECT_EQ(RunViewer(
+                  "--out \"" + log + "\" --run " + TraceCall("\"text:a b\\n\" text:c\\n"), output,
+                  [] {}, kRunPatience, viewer),
+              0);
+    EXPECT_EQ(TextsOf(RecordsOf(ReadBytes(log))), (std::vector<std::string>{"a b\n", "c\n"}));
+    EXPECT_EQ(
+        RunViewer(
+            "--out \"" + log + "\" --run cmd.exe /c exit 7", output, [] {}, kRunPatience, viewer),
+        7);
+    EXPECT_EQ(Field(ParsedLogOf(log).end, "Exit code"), "7");
+}
+
 // The viewer recording to a file while other programs run: started before them, ended by the
 // test.
 class RecordingViewer {
