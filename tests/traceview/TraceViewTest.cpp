@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <cctype>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -189,17 +191,38 @@ TEST_P(BesideAnotherProgram, EveryTextIsNamedAfterItsSender) {
 INSTANTIATE_TEST_SUITE_P(Windowed, BesideAnotherProgram,
                          testing::Values("--window", "--hung-window"));
 
-// The viewer's window, read from this process: the list-view's items live in the viewer's
-// memory, so the text of a cell is fetched through memory allocated there.
+// Waits until `done` answers true, `kPatience` at most; answers whether it did.
+template <typename Condition> bool WaitUntil(Condition done) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (done())
+            return true;
+        if (GetTickCount() - start >= kPatience)
+            return false;
+        Sleep(20);
+    }
+}
+
+// A box's text once it has one: a dialog may be visible before its initialisation has filled it
+// in.
+std::string BoxText(HWND box) {
+    std::string text;
+    WaitUntil([&] {
+        text = Utf8(ReadDialog(box).Text());
+        return !text.empty();
+    });
+    return text;
+}
+
+// The viewer's window, read and driven from this process: the list-view's items live in the
+// viewer's memory, so a cell's text and an item's state go through memory allocated there.
 class ViewerWindow {
   public:
     ViewerWindow() {
         m_process = ChildProcess::Start("\"" + BinPath("traceview.exe") + "\" --window");
         m_frame = WaitForWindow("TraceViewerFrame", nullptr, m_process.Id());
         // The frame is found while it is still being created; it is ready once shown.
-        const DWORD start = GetTickCount();
-        while (m_frame && !IsWindowVisible(m_frame) && GetTickCount() - start < kPatience)
-            Sleep(20);
+        WaitUntil([this] { return m_frame && IsWindowVisible(m_frame); });
         m_list = GetDlgItem(m_frame, IDC_TRACE_LIST);
         m_remote.reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
                                    m_process.Id()));
@@ -209,8 +232,7 @@ class ViewerWindow {
     ~ViewerWindow() {
         if (m_memory)
             VirtualFreeEx(m_remote.get(), m_memory, 0, MEM_RELEASE);
-        PostMessageA(m_frame, WM_CLOSE, 0, 0);
-        m_process.Wait();
+        Close();
     }
     bool IsReady() const { return m_list && m_memory; }
     DWORD Id() const { return m_process.Id(); }
@@ -218,10 +240,7 @@ class ViewerWindow {
 
     int Count() const { return static_cast<int>(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0)); }
     bool WaitForCount(int count) const {
-        const DWORD start = GetTickCount();
-        while (Count() != count && GetTickCount() - start < kPatience)
-            Sleep(20);
-        return Count() == count;
+        return WaitUntil([this, count] { return Count() == count; });
     }
     std::string Cell(int item, int column) const {
         LVITEMA lvItem = {};
@@ -236,9 +255,100 @@ class ViewerWindow {
             ReadProcessMemory(m_remote.get(), lvItem.pszText, &text[0], text.size(), nullptr);
         return text;
     }
-    void Click(int id) const { SendMessageA(GetDlgItem(m_frame, id), BM_CLICK, 0, 0); }
+    // A check box clicked: its new state and the notification it sends its window, as a click
+    // of the mouse makes them. BM_CLICK would play the click through mouse capture and focus,
+    // which another process can take in between.
+    void Toggle(int id) const {
+        HWND box = GetDlgItem(m_frame, id);
+        SendMessageA(box, BM_SETCHECK, IsChecked(id) ? BST_UNCHECKED : BST_CHECKED, 0);
+        SendMessageA(m_frame, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(box));
+    }
     bool IsChecked(int id) const {
         return SendMessageA(GetDlgItem(m_frame, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    // A push button pressed, and what it does done.
+    void Command(int id) const {
+        SendMessageA(m_frame, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(m_frame, id)));
+    }
+    // A push button pressed; posted, as what it does may wait in a dialog.
+    void Press(int id) const {
+        PostMessageA(m_frame, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(m_frame, id)));
+    }
+    // Keys pressed together on the keyboard, with the window in front: each down in turn, then
+    // each up in the reverse order.
+    void Keys(std::initializer_list<WORD> keys) const {
+        SetForegroundWindow(m_frame);
+        std::vector<INPUT> inputs;
+        for (WORD key : keys) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            inputs.push_back(input);
+        }
+        for (auto it = keys.end(); it != keys.begin();) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = *--it;
+            input.ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs.push_back(input);
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    }
+    // The user selects one line.
+    void Select(int item) const {
+        LVITEMA lvItem = {};
+        lvItem.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        WriteProcessMemory(m_remote.get(), m_memory, &lvItem, sizeof lvItem, nullptr);
+        SendMessageA(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(m_memory));
+        lvItem.state = LVIS_SELECTED | LVIS_FOCUSED;
+        WriteProcessMemory(m_remote.get(), m_memory, &lvItem, sizeof lvItem, nullptr);
+        SendMessageA(m_list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(m_memory));
+    }
+    std::vector<int> Selected() const {
+        std::vector<int> items;
+        for (int item = -1; (item = static_cast<int>(
+                                 SendMessageA(m_list, LVM_GETNEXTITEM, item, LVNI_SELECTED))) >= 0;)
+            items.push_back(item);
+        return items;
+    }
+    std::string Detail() const { return Text(GetDlgItem(m_frame, IDC_DETAIL)); }
+    void SetFilter(const std::string& text) const {
+        SendMessageA(GetDlgItem(m_frame, IDC_FILTER), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // Closes the window, pressing OK in the box it shows on closing; answers that box's text (""
+    // when it showed none).
+    std::string Close() {
+        if (!m_process.IsRunning())
+            return m_closingBox;
+        PostMessageA(m_frame, WM_CLOSE, 0, 0);
+        HWND box = nullptr;
+        WaitUntil([this, &box] {
+            box = FindVisibleBox();
+            return box || !m_process.IsRunning();
+        });
+        if (box) {
+            m_closingBox = BoxText(box);
+            PressButton(box, IDOK);
+        }
+        EXPECT_EQ(m_process.Wait(), 0);
+        return m_closingBox;
+    }
+    HWND FindVisibleBox() const {
+        for (HWND box : FindTopLevelWindows("#32770", nullptr, m_process.Id()))
+            if (IsWindowVisible(box))
+                return box;
+        return nullptr;
+    }
+
+    static std::string Text(HWND control) {
+        char text[4096] = "";
+        SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        return text;
     }
 
   private:
@@ -248,6 +358,7 @@ class ViewerWindow {
     HWND m_list = nullptr;
     UniqueHandle m_remote;
     void* m_memory = nullptr;
+    std::string m_closingBox;
 };
 
 long RunTraceCall(const std::string& arguments) {
@@ -266,7 +377,30 @@ std::string ClipboardText() {
     return text;
 }
 
-TEST(ViewerWindowMode, ListsTheTextsAsTheyArriveAndSavesTheirBytes) {
+// The log a closing window said it kept its lines in, removed.
+std::string TakeKeptLog(const std::string& closingBox) {
+    const std::string intro = "The lines that were not saved are kept in\n";
+    EXPECT_EQ(closingBox.rfind(intro, 0), 0u) << closingBox;
+    if (closingBox.rfind(intro, 0) != 0)
+        return std::string();
+    const std::string path = closingBox.substr(intro.size());
+    const std::string log = ReadBytes(path);
+    EXPECT_TRUE(DeleteFileA(path.c_str())) << path;
+    return log;
+}
+
+// "HH:MM:SS.mmm".
+bool IsTimeOfDay(const std::string& cell) {
+    static const char kShape[] = "00:00:00.000";
+    if (cell.size() != sizeof kShape - 1)
+        return false;
+    for (size_t i = 0; i < cell.size(); ++i)
+        if (kShape[i] == '0' ? !isdigit(static_cast<unsigned char>(cell[i])) : cell[i] != kShape[i])
+            return false;
+    return true;
+}
+
+TEST(ViewerWindowMode, ListsTheTextsAsTheyArriveAndSavesThem) {
     ViewerWindow viewer;
     ASSERT_TRUE(viewer.IsReady());
     EXPECT_TRUE(viewer.IsChecked(IDC_TRACING_ON));
@@ -284,23 +418,26 @@ TEST(ViewerWindowMode, ListsTheTextsAsTheyArriveAndSavesTheirBytes) {
                            "ais",
                            nullptr};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(viewer.Cell(i, 0).empty());
-        EXPECT_EQ(viewer.Cell(i, 0).find_first_not_of("0123456789"), std::string::npos);
-        EXPECT_EQ(viewer.Cell(i, 1), process) << i;
-        EXPECT_EQ(viewer.Cell(i, 2), shown[i] ? shown[i] : std::string(500, 'x')) << i;
+        EXPECT_TRUE(IsTimeOfDay(viewer.Cell(i, COLUMN_TIME_OF_DAY))) << viewer.Cell(i, 0);
+        const std::string since = viewer.Cell(i, COLUMN_SINCE_START);
+        EXPECT_EQ(since.find_first_not_of("0123456789."), std::string::npos) << since;
+        EXPECT_EQ(since.size() - since.find('.'), 4u) << since;
+        EXPECT_EQ(viewer.Cell(i, COLUMN_PROCESS), process) << i;
+        EXPECT_EQ(viewer.Cell(i, COLUMN_TEXT), shown[i] ? shown[i] : std::string(500, 'x')) << i;
     }
 
     // Paused, the viewer still answers but adds nothing; with tracing off, nothing is sent.
-    viewer.Click(IDC_PAUSE);
+    viewer.Toggle(IDC_PAUSE);
+    EXPECT_TRUE(viewer.IsChecked(IDC_PAUSE));
     EXPECT_EQ(RunTraceCall("\"text:while paused\""), 0);
-    viewer.Click(IDC_PAUSE);
-    viewer.Click(IDC_TRACING_ON);
+    viewer.Toggle(IDC_PAUSE);
+    viewer.Toggle(IDC_TRACING_ON);
     EXPECT_FALSE(viewer.IsChecked(IDC_TRACING_ON));
     EXPECT_EQ(RunTraceCall("\"text:tracing off\""), 0);
-    viewer.Click(IDC_TRACING_ON);
+    viewer.Toggle(IDC_TRACING_ON);
     EXPECT_EQ(RunTraceCall("text:again"), 0);
     ASSERT_TRUE(viewer.WaitForCount(4));
-    EXPECT_EQ(viewer.Cell(3, 2), "again");
+    EXPECT_EQ(viewer.Cell(3, COLUMN_TEXT), "again");
     // The lines as the log holds them: the texts without a line end of their own go on with
     // their sender's next text.
     const std::vector<std::string> sent = {"Starting\ninstallation\n",
@@ -310,35 +447,164 @@ TEST(ViewerWindowMode, ListsTheTextsAsTheyArriveAndSavesTheirBytes) {
                                            "again\n"};
 
     // Copy with nothing selected takes every line, as a log.
-    viewer.Click(IDC_COPY);
+    viewer.Command(IDC_COPY);
     const std::vector<TraceRecord> copied = RecordsOf(ClipboardText());
     EXPECT_EQ(TextsOf(copied), sent);
 
-    // Save as... through the system's own dialog.
+    // Save as... through the system's own dialog, given the name once it has filled in its own
+    // (the viewer's "trace.log"). The log appears whole or not at all: the test reads it once it
+    // is there.
     TempFolder folder;
     const std::string saved = folder.File("saved.log");
-    PostMessageA(GetDlgItem(viewer.Frame(), IDC_SAVE_AS), BM_CLICK, 0, 0);
+    viewer.Press(IDC_SAVE_AS);
     HWND dialog = WaitForDialog(nullptr, viewer.Id());
     ASSERT_NE(dialog, nullptr);
     HWND name = GetDlgItem(dialog, 0x47c); // the file name box (cmb13)
     if (!name)
         name = GetDlgItem(dialog, 0x480); // edt1
     ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(WaitUntil([name] { return ViewerWindow::Text(name) == "trace.log"; }));
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
+    ASSERT_EQ(ViewerWindow::Text(name), saved);
     PressButton(dialog, IDOK);
     ASSERT_TRUE(WaitForNoWindow("#32770", nullptr, viewer.Id()));
-    const std::vector<TraceRecord> records = RecordsOf(ReadBytes(saved));
-    EXPECT_EQ(Joined(records), LinesOf(Joined(copied)));
-    for (size_t i = 0; i < records.size() && i < 2; ++i) {
-        EXPECT_EQ(records[i].pid, caller);
-        EXPECT_EQ(std::to_string(records[i].ms), viewer.Cell(static_cast<int>(i), 0));
+    ASSERT_TRUE(WaitUntil([&saved] { return FileExists(saved); }));
+    const ParsedLog log = ParsedLogOf(saved);
+    EXPECT_EQ(FieldsOf(log.start), (std::vector<std::string>{"Started", "Windows"}));
+    EXPECT_EQ(Joined(log.records), LinesOf(Joined(copied)));
+    for (size_t i = 0; i < log.records.size() && i < 2; ++i) {
+        EXPECT_EQ(log.records[i].pid, caller);
+        EXPECT_EQ(FormatTimeOfDay(log.records[i].timeOfDayMs),
+                  viewer.Cell(static_cast<int>(i), COLUMN_TIME_OF_DAY));
     }
 
-    viewer.Click(IDC_CLEAR);
+    viewer.Command(IDC_CLEAR);
     EXPECT_EQ(viewer.Count(), 0);
     EXPECT_EQ(RunTraceCall("\"text:after clear\""), 0);
     ASSERT_TRUE(viewer.WaitForCount(1));
-    EXPECT_EQ(viewer.Cell(0, 2), "after clear");
+    EXPECT_EQ(viewer.Cell(0, COLUMN_TEXT), "after clear");
+    // That line was never saved: the window keeps it when it closes.
+    EXPECT_EQ(TextsOf(RecordsOf(TakeKeptLog(viewer.Close()))),
+              (std::vector<std::string>{"after clear\n"}));
+}
+
+// Two programs' lines: the filter keeps those whose process or text holds what it is given,
+// whatever the case, and the lines that come meanwhile too.
+TEST(ViewerWindowMode, FiltersByProcessOrText) {
+    ViewerWindow viewer;
+    ASSERT_TRUE(viewer.IsReady());
+    ChildProcess first =
+        ChildProcess::Start(TraceCall("\"text:Product:Scrivo \" text:Installed\\n"));
+    const DWORD firstId = first.Id();
+    ASSERT_EQ(first.Wait(), 0);
+    ASSERT_EQ(RunTraceCall("\"text:PkgPing running\\n\" text:scrivo\\n"), 0);
+    ASSERT_TRUE(viewer.WaitForCount(4));
+
+    viewer.SetFilter("SCRIVO");
+    ASSERT_TRUE(viewer.WaitForCount(2));
+    EXPECT_EQ(viewer.Cell(0, COLUMN_TEXT), "Product:Scrivo ");
+    EXPECT_EQ(viewer.Cell(1, COLUMN_TEXT), "scrivo");
+    viewer.SetFilter(std::to_string(firstId));
+    ASSERT_TRUE(viewer.WaitForCount(2));
+    EXPECT_EQ(viewer.Cell(1, COLUMN_TEXT), "Installed");
+    ChildProcess again = ChildProcess::Start(TraceCall("text:later"));
+    ASSERT_EQ(again.Wait(), 0);
+    viewer.SetFilter("later");
+    ASSERT_TRUE(viewer.WaitForCount(1));
+    viewer.SetFilter("");
+    EXPECT_TRUE(viewer.WaitForCount(5));
+    viewer.Command(IDC_CLEAR);
+}
+
+// Ctrl+F opens the system's Find dialog; each Find Next selects the next line that holds the
+// text, in its process or its text, and says so when there is none; F3 goes on with the same
+// text. Ctrl+A selects every line, and Ctrl+C copies the selected ones.
+TEST(ViewerWindowMode, FindsSelectsAndCopiesFromTheKeyboard) {
+    ViewerWindow viewer;
+    ASSERT_TRUE(viewer.IsReady());
+    ASSERT_EQ(RunTraceCall("text:one\\n text:Two\\n text:three\\n text:two\\n"), 0);
+    ASSERT_TRUE(viewer.WaitForCount(4));
+
+    viewer.Keys({VK_CONTROL, 'A'});
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Selected().size() == 4; }));
+    viewer.Keys({VK_CONTROL, 'C'});
+    EXPECT_TRUE(WaitUntil([] { return RecordsOf(ClipboardText()).size() == 4; }));
+
+    viewer.Keys({VK_CONTROL, 'F'});
+    HWND find = WaitForDialog("Find", viewer.Id());
+    ASSERT_NE(find, nullptr);
+    SendMessageA(GetDlgItem(find, 0x480), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("two"));
+    viewer.Select(0);
+    PressButton(find, IDOK); // Find Next
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Selected() == std::vector<int>{1}; }));
+    PressButton(find, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Selected() == std::vector<int>{3}; }));
+    PressButton(find, IDOK);
+    HWND none = WaitForDialog("Scrivo trace viewer", viewer.Id());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(BoxText(none), "Cannot find \"two\".");
+    PressButton(none, IDOK);
+    ASSERT_TRUE(WaitForNoWindow("#32770", "Scrivo trace viewer", viewer.Id()));
+    PressButton(find, IDCANCEL);
+    ASSERT_TRUE(WaitForNoWindow("#32770", "Find", viewer.Id()));
+
+    viewer.Select(0);
+    viewer.Keys({VK_F3});
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Selected() == std::vector<int>{1}; }));
+    viewer.Keys({VK_CONTROL, 'C'});
+    EXPECT_TRUE(WaitUntil(
+        [] { return TextsOf(RecordsOf(ClipboardText())) == std::vector<std::string>{"Two\n"}; }));
+    viewer.Command(IDC_CLEAR);
+}
+
+// The list shows each line on one row, cut to its column; the pane below shows the selected one
+// whole, with its line breaks.
+TEST(ViewerWindowMode, ShowsTheSelectedLineInFull) {
+    ViewerWindow viewer;
+    ASSERT_TRUE(viewer.IsReady());
+    ChildProcess call = ChildProcess::Start(TraceCall("text:first\\nsecond\\n repeat:y:500"));
+    const std::string process = std::to_string(call.Id()) + " tracecall.exe";
+    ASSERT_EQ(call.Wait(), 0);
+    ASSERT_TRUE(viewer.WaitForCount(2));
+    EXPECT_EQ(viewer.Detail(), "");
+    viewer.Select(0);
+    const std::string detail = viewer.Detail();
+    EXPECT_EQ(detail.substr(detail.find("\r\n")), "\r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(detail.rfind(viewer.Cell(0, COLUMN_TIME_OF_DAY) + "   +", 0), 0u) << detail;
+    EXPECT_NE(detail.find("   " + process + "\r\n"), std::string::npos) << detail;
+    viewer.Select(1);
+    EXPECT_EQ(viewer.Detail().substr(viewer.Detail().find("\r\n") + 2), std::string(500, 'y'));
+    viewer.Command(IDC_CLEAR);
+}
+
+// Closing the window does not lose lines that no file holds: they are kept in a log in the
+// temporary folder, and the user is told where. Lines saved with Save as... are not kept again.
+TEST(ViewerWindowMode, ClosingKeepsTheLinesThatWereNotSaved) {
+    std::string kept;
+    DWORD caller = 0;
+    {
+        ViewerWindow viewer;
+        ASSERT_TRUE(viewer.IsReady());
+        ChildProcess call = ChildProcess::Start(TraceCall("text:kept\\n \"text:for later\\n\""));
+        caller = call.Id();
+        ASSERT_EQ(call.Wait(), 0);
+        ASSERT_TRUE(viewer.WaitForCount(2));
+        kept = TakeKeptLog(viewer.Close());
+    }
+    const ParsedLog log = [&kept] {
+        ParsedLog parsed;
+        ParseLog(kept, parsed);
+        return parsed;
+    }();
+    EXPECT_EQ(TextsOf(log.records), (std::vector<std::string>{"kept\n", "for later\n"}));
+    for (const TraceRecord& r : log.records) {
+        EXPECT_EQ(r.pid, caller);
+        EXPECT_EQ(r.program, "tracecall.exe");
+    }
+
+    ViewerWindow viewer;
+    ASSERT_TRUE(viewer.IsReady());
+    EXPECT_EQ(viewer.Close(), "");
 }
 
 } // namespace
