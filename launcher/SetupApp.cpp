@@ -1,8 +1,9 @@
-// Start-up and shutdown of setup.exe: the Windows version, the clean-up switches, the request
-// to an earlier launcher to close, the window class and the hidden frame.
+// Start-up and shutdown of setup.exe: the Windows version, the switches, the request to an
+// earlier launcher to close, the window class and the hidden frame; the exit code.
 #include "launcher/SetupApp.h"
 
 #include "common/Path.h"
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
@@ -32,11 +33,10 @@ BOOL CVel12App::InitInstance() {
     m_osvi.dwOSVersionInfoSize = sizeof m_osvi;
     GetVersionExA(&m_osvi);
 
-    const CleanupSwitches switches = ParseCleanupSwitches(m_lpCmdLine);
-    m_bCleanAll = switches.bCleanAll;
-    m_bClean3 = switches.bClean3;
+    m_options.switches = ParseSetupSwitches(m_lpCmdLine);
+    m_bCleanAll = m_options.switches.bCleanAll;
+    m_bClean3 = m_options.switches.bClean3;
 
-    m_options.switches = switches;
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     m_options.hEarlierLauncher = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr);
@@ -58,23 +58,33 @@ BOOL CVel12App::InitInstance() {
         return FALSE;
     }
     AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
-    ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
-    ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
+    // With nobody at the screen the frame is not shown even for that instant.
+    if (!m_options.switches.bQuiet) {
+        ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
+        ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
+    }
     UpdateWindow(m_pFrame->m_hWnd);
     return TRUE;
 }
 
 int CVel12App::ExitInstance() {
+    // An unattended run tells its outcome; a launcher that could not even run its frame failed.
+    unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
+    if (m_options.switches.bQuiet)
+        exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
+    TraceMessage(REPORT_EXIT_CODE, exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
     if (m_bClassRegistered)
         UnregisterClassA(LAUNCHER_WINDOW_CLASS, m_hInstance);
-    return CWinApp::ExitInstance();
+    return static_cast<int>(exitCode);
 }
 
 bool CVel12App::OnCmdMsg(UINT id) {
     if (id != ID_APP_ABOUT)
         return false;
+    if (m_options.switches.bQuiet)
+        return true;
     CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
     about.DoModal();
     return true;
