@@ -73,6 +73,9 @@ bool ShouldInstall(const CSetupState& state, int index) {
     }
     const ComponentStruct& row = state.m_Components[index];
 
+    if (index == COMPONENT_SCRIVO && state.m_bResumeScrivoUpgrade && !row.bInstalled) {
+        return true;
+    }
     if (state.IsUpgradeOnlyMode()) {
         // A multi-language product is carried in the chosen language or not at all.
         const bool carried = row.bMultiLanguageProduct ? VariantAvailable(row, state.m_nLanguage)

@@ -51,16 +51,19 @@ int GetLanguageIDFromDroppedFile(const char* path) {
     return LANGUAGE_NONE;
 }
 
+int RefreshInstalledState(ComponentStruct& row) {
+    const int installed = FindExistingInstallations(
+        row.pszProductCode, row.nInstMajor, row.nInstMinor, row.nInstBuild, row.pszComponentCode,
+        row.nParentLevels, row.strInstallDir.GetBuffer(INSTALL_DIR_SIZE), INSTALL_DIR_SIZE);
+    row.strInstallDir.ReleaseBuffer();
+    row.bInstalled = installed;
+    return installed;
+}
+
 int SurveyInstallations(CSetupState& state) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
         ComponentStruct& row = state.m_Components[i];
-        row.bInstalled = 0;
-        const int installed = FindExistingInstallations(
-            row.pszProductCode, row.nInstMajor, row.nInstMinor, row.nInstBuild,
-            row.pszComponentCode, row.nParentLevels, row.strInstallDir.GetBuffer(INSTALL_DIR_SIZE),
-            INSTALL_DIR_SIZE);
-        row.strInstallDir.ReleaseBuffer();
-        row.bInstalled = installed;
+        const int installed = RefreshInstalledState(row);
 
         TraceMessage("Product:%s ", row.pszName);
         if (!installed) {

@@ -3,10 +3,18 @@
 #pragma once
 
 class CSetupState;
+struct ComponentStruct;
 
 // Fills every row's installed state, version and folder from the Windows Installer, and the
 // detected languages of the main product and the speech add-on from their marker files.
 int SurveyInstallations(CSetupState& state);
+
+// Asks the Windows Installer about one row's product, as the survey does for each row: writes
+// bInstalled (the answer), the installed version and strInstallDir (the install folder, empty
+// when it was not found; left as it was when the product is not installed). The marker file is
+// not read and nothing is traced beyond the Installer query's own lines. The sequencing asks
+// again about the main product's row once its setup has finished.
+int RefreshInstalledState(ComponentStruct& row);
 
 // The marker files, in the install folders of rows 1 and 2.
 constexpr const char* SCRIVO_LANGUAGE_FILE = "SCLang.txt";

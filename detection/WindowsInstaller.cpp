@@ -21,6 +21,12 @@ using MsiConfigureProductAFn = UINT(WINAPI*)(LPCSTR, int, INSTALLSTATE);
 
 constexpr DWORD UNINSTALL_PAUSE_MS = 3000;
 constexpr int PRODUCT_VERSION_SIZE = 100;
+// Simultaneous opens from several processes can fail for some of them (1627 under Wine) while
+// the product is installed: an open that fails for any reason but "unknown product" is tried
+// this many times in all, with a pause before each new try. With five surveys at once under
+// Wine an open was seen to fail up to four times in a row.
+constexpr int OPEN_PRODUCT_ATTEMPTS = 8;
+constexpr DWORD OPEN_PRODUCT_RETRY_PAUSE_MS = 250;
 
 // An open product handle, closed through the library's own MsiCloseHandle.
 class ProductHandle {
@@ -39,6 +45,29 @@ class ProductHandle {
     MsiCloseHandleFn m_close;
     MSIHANDLE m_handle = 0;
 };
+
+// Opens the product, asking again while the Installer fails for another reason than an unknown
+// product. Every failure asked again is traced, and so is a product whose open kept failing:
+// the caller then takes it for not installed.
+UINT OpenProduct(MsiOpenProductAFn openProduct, const char* productCode, ProductHandle& product) {
+    UINT result = openProduct(productCode, product.put());
+    for (int attempt = 1; result != ERROR_SUCCESS && result != ERROR_UNKNOWN_PRODUCT; ++attempt) {
+        if (attempt == OPEN_PRODUCT_ATTEMPTS) {
+            TraceMessage("CPreInstallDlg::FindExistingInstallations> MsiOpenProductA(%s) still "
+                         "failed after %d attempts, result = %d: taken as not installed\n",
+                         productCode, attempt, static_cast<int>(result));
+            break;
+        }
+        TraceMessage("CPreInstallDlg::FindExistingInstallations> MsiOpenProductA(%s) failed, "
+                     "result = %d: asking again\n",
+                     productCode, static_cast<int>(result));
+        // Painting goes on meanwhile: the main product's row is asked again under the wait
+        // window.
+        WaitPaintingOnly(GetTickCount(), OPEN_PRODUCT_RETRY_PAUSE_MS);
+        result = openProduct(productCode, product.put());
+    }
+    return result;
+}
 
 bool IsExistingPlainFile(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
@@ -95,7 +124,7 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
     }
 
     ProductHandle product(closeHandle);
-    if (openProduct(productCode, product.put()) != ERROR_SUCCESS)
+    if (OpenProduct(openProduct, productCode, product) != ERROR_SUCCESS)
         return 0;
 
     char version[PRODUCT_VERSION_SIZE] = "";

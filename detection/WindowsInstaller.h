@@ -15,6 +15,9 @@ UniqueHModule LoadSystemInstallerLibrary();
 // 1 when the product is installed with a readable "ProductVersion" (written to major, minor,
 // build). With a component code and a path buffer (pathSize >= 1), the buffer receives the
 // install folder, or empty text when none was found; it is left untouched when the result is 0.
+// An open of the product that fails for another reason than an unknown product is tried again a
+// few times, a short pause before each, with a trace line per failure; a product that still
+// does not open gets a last trace line that says it is taken as not installed.
 int FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
                               const char* componentCode, int nParentLevels, char* path,
                               int pathSize);

@@ -10,6 +10,7 @@
 #include "detection/WindowsInstaller.h"
 #include "launcher/PackageSearch.h"
 #include "launcher/UpgradeMarker.h"
+#include "runner/CommandLine.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
 #include "ui/resource.h"
@@ -125,6 +126,7 @@ RunStep CRun::Start() {
     if (m_options.switches.bCleanAll || m_options.switches.bClean3)
         return RunCleanup();
 
+    ResumeInterruptedUpgrade();
     if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user))
         return End(RunOutcome::MediumIncomplete);
 
@@ -166,15 +168,15 @@ RunStep CRun::Start() {
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
-    // An earlier launcher removes the marker when it closes: this run touches the marker only
-    // once that one is gone. It is not set for a run that is to end.
-    WaitForEarlierLauncher();
-    if (m_user.IsCloseRequested())
-        return RunStep::Ended;
+    // An earlier launcher removes the marker when it closes: a run that touches the marker does
+    // so only once those are gone. It is not set for a run that is to end.
     if (ShouldInstall(m_state, COMPONENT_SCRIVO)) {
+        WaitForEarlierLaunchers();
+        if (m_user.IsCloseRequested())
+            return RunStep::Ended;
         if (m_state.m_Components[COMPONENT_SCRIVO].bInstalled)
             SetUpgradeMarker();
-        else
+        else if (!m_state.m_bResumeScrivoUpgrade)
             DeleteUpgradeMarker();
     }
 
@@ -195,14 +197,38 @@ RunStep CRun::Start() {
     return InstallNextPackage(next);
 }
 
-void CRun::WaitForEarlierLauncher() {
-    const HWND earlier = m_options.hEarlierLauncher;
-    if (!earlier || !IsWindow(earlier))
+void CRun::ResumeInterruptedUpgrade() {
+    if (m_state.m_Components[COMPONENT_SCRIVO].bInstalled || !UpgradeMarkerExists() ||
+        !CanStartSetup(m_state, COMPONENT_SCRIVO))
+        return;
+    m_state.m_bResumeScrivoUpgrade = 1;
+    TraceMessage("CMainFrame::OnStartSetup() Scrivo was removed by an upgrade that did not "
+                 "finish: it is installed again\n");
+}
+
+bool CRun::KeepsUpgradeMarker() const {
+    return (m_bScrivoRemoved || m_state.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
+}
+
+bool CRun::EarlierLauncherRuns() const {
+    for (int i = 0; i < m_options.nEarlierLaunchers; ++i) {
+        if (IsWindow(m_options.hEarlierLaunchers[i]))
+            return true;
+    }
+    return false;
+}
+
+void CRun::WaitForEarlierLaunchers() {
+    if (!EarlierLauncherRuns())
         return;
     TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
-    if (!m_host.WaitWhile([earlier] { return IsWindow(earlier) != FALSE; },
-                          EARLIER_LAUNCHER_PATIENCE_MS) &&
-        !m_user.IsCloseRequested())
+    CString waitText;
+    waitText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
+    m_user.ShowWait(waitText);
+    const bool gone =
+        m_host.WaitWhile([this] { return EarlierLauncherRuns(); }, EARLIER_LAUNCHER_PATIENCE_MS);
+    m_user.HideWait();
+    if (!gone && !m_user.IsCloseRequested())
         TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
                      "on\n");
 }

@@ -161,7 +161,7 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
     case Reaction::CloseAfterHandler:
         EndRunByClose();
         m_phase = RunPhase::Closing;
-        DeleteUpgradeMarker();
+        RemoveUpgradeMarker();
         CancelModalLoops();
         break;
     case Reaction::IgnoreAlreadyStarted:
@@ -239,8 +239,17 @@ void CMainFrame::OnDestroy() {
     m_user.HideWait();
 }
 
+void CMainFrame::RemoveUpgradeMarker() {
+    // Kept, or set again when a close that came during the main product's removal had removed
+    // it already.
+    if (m_run.KeepsUpgradeMarker())
+        SetUpgradeMarker();
+    else
+        DeleteUpgradeMarker();
+}
+
 void CMainFrame::OnClose() {
     m_phase = RunPhase::Closed;
-    DeleteUpgradeMarker();
+    RemoveUpgradeMarker();
     CFrameWnd::WindowProc(WM_CLOSE, 0, 0);
 }

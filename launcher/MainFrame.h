@@ -79,6 +79,8 @@ class CMainFrame : public CFrameWnd {
     void EndRunByClose();
     // With nobody at the screen: a package's setup that failed without a signal ends the run.
     void WatchRunningSetup();
+    // Every close removes the upgrade marker, unless the run leaves the main product removed.
+    void RemoveUpgradeMarker();
 
     CLauncherView m_wndView;
     // Nobody is at the screen (/quiet).

@@ -65,6 +65,10 @@ class CRun {
 
     // When the running package's setup was started: a signal posted before is not its end.
     DWORD PackageStartTick() const { return m_dwPackageStartTick; }
+    // The main product is absent because an upgrade removed it (this run, or an earlier one that
+    // did not finish) and its setup has not been started: the upgrade marker stays when the
+    // launcher closes, so that the next run installs it again.
+    bool KeepsUpgradeMarker() const;
     const CSetupState& State() const { return m_state; }
 
   private:
@@ -92,9 +96,13 @@ class CRun {
     // With nobody at the screen: waits for the main product to be closed, as long as the
     // command line allows. False, the run ended, when it was not closed in time.
     bool WaitForMainProductToClose();
-    // Waits, handling the launcher's messages, until the earlier launcher asked to close at start
-    // has gone, at most half a minute.
-    void WaitForEarlierLauncher();
+    // Waits, with the wait window shown and the launcher's messages handled, until the earlier
+    // launchers asked to close at start have gone, at most half a minute.
+    void WaitForEarlierLaunchers();
+    bool EarlierLauncherRuns() const;
+    // An upgrade marker with no main product installed: an earlier run removed it and never
+    // installed it again. This run installs it when the medium carries its setup.
+    void ResumeInterruptedUpgrade();
     // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
     // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
     RunStep InstallNextPackage(int index);
@@ -110,6 +118,8 @@ class CRun {
     UniqueHandle m_runningSetup;
     // The failing component's own code when it is known, for the exit code.
     unsigned m_nComponentCode = 0;
+    bool m_bScrivoRemoved = false;
+    bool m_bScrivoStarted = false;
     bool m_bEnded = false;
     RunOutcome m_outcome = RunOutcome::Completed;
 };

@@ -11,8 +11,11 @@ struct RunOptions {
     SetupSwitches switches;
     // The launcher's own folder, the root of the medium: every setup program is found below it.
     CString strLauncherFolder;
-    // The window of an earlier launcher asked to close at start, or null.
-    HWND hEarlierLauncher = nullptr;
+    // The windows of the earlier launchers asked to close at start (the first kMaxEarlier of
+    // them).
+    static constexpr int kMaxEarlier = 8;
+    HWND hEarlierLaunchers[kMaxEarlier] = {};
+    int nEarlierLaunchers = 0;
     // Windows Vista or later: the speech add-on is offered in every language.
     bool bVistaOrLater = false;
 };

@@ -7,7 +7,7 @@
 
 #include "common/Trace.h"
 #include "detection/Removal.h"
-#include "detection/WindowsInstaller.h"
+#include "detection/Survey.h"
 #include "framework/Modal.h"
 #include "launcher/PackageSearch.h"
 #include "runner/PostInstall.h"
@@ -39,8 +39,10 @@ RunStep CRun::InstallNextPackage(int index) {
             m_nComponentCode = error;
             failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
                            row.pszProductCode, error);
-        } else if (m_user.IsCloseRequested()) {
-            return RunStep::Ended;
+        } else {
+            m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
+            if (m_user.IsCloseRequested())
+                return RunStep::Ended;
         }
     }
     bool started = false;
@@ -66,6 +68,7 @@ RunStep CRun::InstallNextPackage(int index) {
     }
 
     if (started) {
+        m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
         m_state.m_nCurrentPackage = index + 1;
         return RunStep::PackageRunning;
     }
@@ -85,11 +88,7 @@ RunStep CRun::InstallNextPackage(int index) {
 
 void CRun::FinishMainProduct() {
     ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
-    char* folder = scrivo.strInstallDir.GetBuffer(261);
-    scrivo.bInstalled = FindExistingInstallations(
-        scrivo.pszProductCode, scrivo.nInstMajor, scrivo.nInstMinor, scrivo.nInstBuild,
-        scrivo.pszComponentCode, scrivo.nParentLevels, folder, 260);
-    scrivo.strInstallDir.ReleaseBuffer();
+    RefreshInstalledState(scrivo);
     TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
     if (m_state.m_bTavloPackage && !m_state.m_bScrivoIconPreviouslyExisted) {
         TraceMessage("Trying to delete icon\n");

@@ -5,6 +5,7 @@
 #include "common/Path.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
+#include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
 #include "ui/resource.h"
@@ -13,6 +14,44 @@ namespace {
 
 // WS_OVERLAPPEDWINDOW with the framework's FWS_ADDTOTITLE.
 constexpr DWORD FRAME_STYLE = 0x00CF8000;
+
+// Launchers started in the same instant take turns at start: each in turn asks every launcher
+// window that exists to close and then creates its own, so the one started last is the one that
+// goes on, as when they start seconds apart. A launcher that holds the turn for longer than this
+// (hung) no longer holds up the others.
+constexpr const char* START_TURN_MUTEX = "Local\\ScrivoSetupStartTurn";
+constexpr DWORD START_TURN_PATIENCE_MS = 10000;
+
+class CStartTurn {
+  public:
+    CStartTurn() : m_mutex(CreateMutexA(nullptr, FALSE, START_TURN_MUTEX)) {
+        if (!m_mutex)
+            return;
+        const DWORD wait = WaitForSingleObject(m_mutex.get(), START_TURN_PATIENCE_MS);
+        // An abandoned turn (a launcher killed at start) is this one's as well.
+        m_bHeld = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+    ~CStartTurn() {
+        if (m_bHeld)
+            ReleaseMutex(m_mutex.get());
+    }
+    CStartTurn(const CStartTurn&) = delete;
+    CStartTurn& operator=(const CStartTurn&) = delete;
+
+  private:
+    UniqueHandle m_mutex;
+    bool m_bHeld = false;
+};
+
+// Asks every launcher window there is to close, and keeps the first few of them.
+void CloseEarlierLaunchers(RunOptions& options) {
+    HWND earlier = nullptr;
+    while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
+        PostMessageA(earlier, WM_CLOSE, 0, 0);
+        if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
+            options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
+    }
+}
 
 class CAboutDlg : public CDialog {
   public:
@@ -39,9 +78,9 @@ BOOL CVel12App::InitInstance() {
 
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
-    m_options.hEarlierLauncher = FindWindowA(LAUNCHER_WINDOW_CLASS, nullptr);
-    if (m_options.hEarlierLauncher)
-        PostMessageA(m_options.hEarlierLauncher, WM_CLOSE, 0, 0);
+    // Held until this launcher's window exists.
+    const CStartTurn turn;
+    CloseEarlierLaunchers(m_options);
 
     if (!RegisterLauncherWindowClass(m_hInstance)) {
         TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");

@@ -4,6 +4,7 @@
 #include "catalog/Catalog.h"
 #include "common/Registry.h"
 #include "framework/Handle.h"
+#include "framework/String.h"
 
 namespace {
 const char kUpgradeMarker[] = "UpgradeInstall";
@@ -20,6 +21,14 @@ int SetUpgradeMarker() {
                            KEY_READ | KEY_WRITE, nullptr, marker.put(), nullptr) == ERROR_SUCCESS
                ? 1
                : 0;
+}
+
+bool UpgradeMarkerExists() {
+    UniqueHKey marker;
+    CString path(SCRIVO_REGISTRY_KEY);
+    path += "\\";
+    path += kUpgradeMarker;
+    return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, marker.put()) == ERROR_SUCCESS;
 }
 
 int DeleteUpgradeMarker() {

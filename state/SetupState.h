@@ -45,6 +45,8 @@ class CSetupState {
 
     // Run state.
     int m_bScrivoIconPreviouslyExisted = 0;
+    // Despite its name, the index the next package search starts from: the package found, then
+    // that index + 1 once its setup has been started.
     int m_nCurrentPackage = 0;
     int m_nLanguage = LANGUAGE_NONE;
     int m_bPostInstallScrivo = 0;
@@ -58,4 +60,7 @@ class CSetupState {
     std::unique_ptr<VoiceList> m_pVoiceList;
     int m_bMustUpgrade = 0;
     int m_bMustUpgradeAcapela = 0;
+    // An earlier run removed the main product to upgrade it and never installed it again (its
+    // upgrade marker is still there): this run installs it, whatever the medium's mode.
+    int m_bResumeScrivoUpgrade = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog/Distribution.h"
@@ -171,6 +172,49 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
             trace.push_back("not installed\n");
     }
     EXPECT_EQ(trace, TracedTexts());
+}
+
+// Five launchers started together survey the machine at the same moment. The Installer refuses
+// some of their simultaneous opens of the main product; asked again, each survey finds it.
+TEST_F(SurveyTest, FiveSurveysAtOnceEachFindTheMainProduct) {
+    ASSERT_TRUE(m_installed.Install(COMPONENT_SCRIVO, "4.0.96", Folder("Scrivo")));
+    std::vector<std::string> outputs(5);
+    std::vector<std::thread> surveys;
+    for (std::string& output : outputs)
+        surveys.emplace_back([&output] { output = RunInstallerProbe("survey"); });
+    for (std::thread& survey : surveys)
+        survey.join();
+    for (const std::string& output : outputs) {
+        // Row 44 names the same product.
+        for (const int row : {COMPONENT_SCRIVO, 44})
+            EXPECT_NE(std::string::npos,
+                      output.find("row " + std::to_string(row) + ": installed 1 in \"" +
+                                  Folder("Scrivo") + "\""))
+                << output;
+        EXPECT_EQ(std::string::npos, output.find("taken as not installed")) << output;
+    }
+}
+
+// The main product's row asked again, as after its setup has finished: the new version and
+// folder, nothing of the marker file; once the product is gone, the folder stays as it was.
+TEST_F(SurveyTest, AskingAgainAboutOneRowFollowsTheInstaller) {
+    CSetupState state(kAddVoicesDistribution);
+    ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
+    ASSERT_TRUE(m_installed.Install(COMPONENT_SCRIVO, "4.0.96", Folder("Scrivo")));
+    WriteBytes(Folder("Scrivo\\SCLang.txt"), "French");
+    ClearTrace();
+
+    EXPECT_EQ(1, RefreshInstalledState(scrivo));
+    EXPECT_EQ((RowResult{1, 4, 0, 96, Folder("Scrivo")}), ResultOf(scrivo));
+    EXPECT_EQ(LANGUAGE_NONE, scrivo.nLanguage);
+    EXPECT_EQ(Lines{"Raw component path: " + Folder("Scrivo\\key.dat") + "\n"}, TracedTexts());
+
+    ASSERT_EQ(0u, harness::RemoveProduct(scrivo.pszProductCode));
+    ClearTrace();
+    EXPECT_EQ(0, RefreshInstalledState(scrivo));
+    EXPECT_EQ(0, scrivo.bInstalled);
+    EXPECT_EQ(Folder("Scrivo"), scrivo.strInstallDir.c_str());
+    EXPECT_TRUE(TracedTexts().empty());
 }
 
 // The main product's package without the catalog's component: installed, but no folder.

@@ -250,6 +250,96 @@ TEST_F(FakeInstallerTest, ProductThatDoesNotOpenIsNotInstalledAndNothingIsClosed
     EXPECT_EQ(0, m_fake.State().closes);
 }
 
+// An open that fails for another reason than an unknown product is asked again, each failure
+// traced; one that keeps failing is traced as taken for not installed.
+struct OpenRetryCase {
+    const char* label;
+    int failures; // opens that fail first, with failureResult
+    UINT failureResult;
+    UINT laterResult;   // what the opens after them answer
+    int expectedResult; // of the query
+    int expectedOpens;
+    Lines expectedTraces;
+};
+
+class OpenRetryTest : public testing::TestWithParam<OpenRetryCase> {};
+
+const char kAskingAgain1627[] = "CPreInstallDlg::FindExistingInstallations> MsiOpenProductA("
+                                "{6E1F7A52-2C1B-4D8E-9A3F-0B5C4D7E8F90}) failed, result = 1627: "
+                                "asking again\n";
+
+TEST_P(OpenRetryTest, AsksAgainUnlessTheProductIsUnknown) {
+    const OpenRetryCase& c = GetParam();
+    FakeInstaller fake(4);
+    ASSERT_TRUE(fake.IsLoaded());
+    FakeMsiState& state = fake.State();
+    state.openFailures = c.failures;
+    state.openFailureResult = c.failureResult;
+    state.openResult = c.laterResult;
+    std::strcpy(state.productVersion, "4.0.96");
+    std::strcpy(state.componentPath, "C:\\Apps\\Scrivo\\key.dat");
+    state.componentState = INSTALLSTATE_LOCAL;
+    ClearTrace();
+    int major = -1, minor = -1, build = -1;
+    char path[261] = "as it was";
+    EXPECT_EQ(c.expectedResult,
+              FindExistingInstallationsWith(fake.Module(), UNKNOWN_PRODUCT, major, minor, build,
+                                            UNKNOWN_PRODUCT, 0, path, 260));
+    EXPECT_EQ(c.expectedOpens, state.opens);
+    EXPECT_EQ(c.expectedTraces, TracedTexts());
+    if (c.expectedResult) {
+        EXPECT_EQ(96, build);
+        EXPECT_STREQ("C:\\Apps\\Scrivo", path);
+        EXPECT_EQ(1, state.closes);
+    } else {
+        EXPECT_STREQ("as it was", path);
+        EXPECT_EQ(0, state.closes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OpenRetryTest,
+    testing::Values(
+        OpenRetryCase{"UnknownProductIsNotAskedAgain", 0, 0, ERROR_UNKNOWN_PRODUCT, 0, 1, {}},
+        OpenRetryCase{"FailuresThenSuccess",
+                      2,
+                      ERROR_FUNCTION_FAILED,
+                      ERROR_SUCCESS,
+                      1,
+                      3,
+                      {kAskingAgain1627, kAskingAgain1627,
+                       "Raw component path: C:\\Apps\\Scrivo\\key.dat\n"}},
+        OpenRetryCase{"FailureThenUnknownProduct",
+                      1,
+                      ERROR_FUNCTION_FAILED,
+                      ERROR_UNKNOWN_PRODUCT,
+                      0,
+                      2,
+                      {kAskingAgain1627}},
+        OpenRetryCase{"FailingEveryTime",
+                      0,
+                      0,
+                      ERROR_FUNCTION_FAILED,
+                      0,
+                      8,
+                      {kAskingAgain1627, kAskingAgain1627, kAskingAgain1627, kAskingAgain1627,
+                       kAskingAgain1627, kAskingAgain1627, kAskingAgain1627,
+                       "CPreInstallDlg::FindExistingInstallations> MsiOpenProductA("
+                       "{6E1F7A52-2C1B-4D8E-9A3F-0B5C4D7E8F90}) still failed after 8 attempts, "
+                       "result = 1627: taken as not installed\n"}},
+        // Any other failure is asked again as well, and traced with its own code.
+        OpenRetryCase{"OtherFailureThenSuccess",
+                      1,
+                      ERROR_BAD_CONFIGURATION,
+                      ERROR_SUCCESS,
+                      1,
+                      2,
+                      {"CPreInstallDlg::FindExistingInstallations> MsiOpenProductA("
+                       "{6E1F7A52-2C1B-4D8E-9A3F-0B5C4D7E8F90}) failed, result = 1610: asking "
+                       "again\n",
+                       "Raw component path: C:\\Apps\\Scrivo\\key.dat\n"}}),
+    [](const testing::TestParamInfo<OpenRetryCase>& info) { return info.param.label; });
+
 // Only a local component gives a folder, even when the library wrote a path for another state.
 TEST_F(FakeInstallerTest, ComponentThatIsNotLocalGivesAnEmptyFolder) {
     for (const int state : {INSTALLSTATE_ABSENT, INSTALLSTATE_SOURCE, INSTALLSTATE_UNKNOWN}) {

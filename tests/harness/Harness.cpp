@@ -90,9 +90,14 @@ TempFolder::TempFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     char name[MAX_PATH];
-    GetTempFileNameA(base, "scv", 0, name);
-    DeleteFileA(name);
-    CreateDirectoryA(name, nullptr);
+    // The name is free once its placeholder file is deleted: another thread may take it in
+    // that moment, and only one of them creates the folder.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        GetTempFileNameA(base, "scv", 0, name);
+        DeleteFileA(name);
+        if (CreateDirectoryA(name, nullptr))
+            break;
+    }
     m_path = std::string(name) + "\\";
 }
 

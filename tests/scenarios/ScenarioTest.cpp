@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -1105,5 +1106,194 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
                                  }}),
     ScenarioName);
+
+// Ends every process of the prefix whose program file is `exeName`, as a power cut would.
+void KillProcessesNamed(const char* exeName) {
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
+        if (lstrcmpiA(entry.szExeFile, exeName) != 0)
+            continue;
+        const UniqueHandle process(
+            OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (process) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), kPatience);
+        }
+    }
+}
+
+// Five launchers started in the same instant: exactly one goes on, and the others give way
+// before any box. The one that goes on installs each package once, one after another.
+TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string launcher = "\"" + medium.LauncherPath() + "\"";
+
+    std::vector<ChildProcess> launchers;
+    for (int i = 0; i < 5; ++i) {
+        launchers.push_back(ChildProcess::Start(launcher));
+        ASSERT_TRUE(launchers.back().IsStarted());
+        Sleep(10);
+    }
+    // Whoever asks first is the one that goes on; every other one ends without a box.
+    HWND box = WaitForDialog(nullptr, 0, 60000);
+    ASSERT_NE(box, nullptr);
+    DWORD asking = 0;
+    GetWindowThreadProcessId(box, &asking);
+    for (ChildProcess& other : launchers) {
+        if (other.Id() != asking) {
+            EXPECT_EQ(other.Wait(60000), 0) << "launcher " << other.Id();
+        }
+    }
+    std::vector<HWND> boxes = FindTopLevelWindows("#32770", nullptr);
+    boxes.erase(
+        std::remove_if(boxes.begin(), boxes.end(), [](HWND w) { return !IsWindowVisible(w); }),
+        boxes.end());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Utf8(ReadDialog(box).Text()), kVoicesWillInstall);
+
+    PressButton(box, IDOK);
+    // The next box with buttons (wait windows have none).
+    HWND success = nullptr;
+    WaitUntil([&] {
+        for (HWND w : FindTopLevelWindows("#32770", nullptr, asking)) {
+            if (w != box && IsWindowVisible(w) && !ReadDialog(w).Buttons().empty())
+                success = w;
+        }
+        return success != nullptr;
+    });
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(Utf8(ReadDialog(success).Text()), kFrenchSuccess);
+    PressButton(success, IDOK);
+    for (ChildProcess& any : launchers)
+        EXPECT_EQ(any.Wait(60000), 0);
+
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    // Each setup started after the one before had ended.
+    const std::vector<Medium::SetupEvent> timeline = medium.Timeline();
+    int running = 0;
+    for (const Medium::SetupEvent& e : timeline) {
+        running += e.event == "start" ? 1 : e.event == "end" ? -1 : 0;
+        EXPECT_LE(running, 1) << e.setup << " " << e.event;
+    }
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), "9.1.1") << "row " << row;
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+}
+
+// A power cut during the main product's upgrade, after the old version was removed: the next run
+// on the same upgrade-only medium finds the marker with no main product, says why, and installs
+// it again.
+TEST(PowerCut, DuringTheMainProductsUpgradeTheNextRunInstallsItAgain) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("upgradeonly");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
+    WriteFileText(hold, "");
+
+    ChildProcess first = ChildProcess::Start("\"" + medium.LauncherPath() + "\"");
+    HWND upgrade = WaitForDialog(nullptr, first.Id());
+    ASSERT_NE(upgrade, nullptr);
+    PressButton(upgrade, IDOK);
+    WaitUntil([&] { return !medium.SetupLog().empty(); });
+    ASSERT_EQ(medium.SetupLog().size(), 1u);
+    first.Kill();
+    KillProcessesNamed("scrivosetup.exe");
+    DeleteFileA(hold.c_str());
+    ASSERT_FALSE(IsProductInstalled(ProductCode(COMPONENT_SCRIVO)));
+    ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    LauncherSession next({{IDOK, nullptr}});
+    EXPECT_EQ(next.Run("\"" + medium.LauncherPath() + "\""), 0) << next.Transcript();
+    ASSERT_EQ(next.Seen().size() -
+                  std::count_if(next.Seen().begin(), next.Seen().end(),
+                                [](const SeenWindow& w) { return w.buttons.empty(); }),
+              1u)
+        << next.Transcript();
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+    EXPECT_EQ(medium.SetupLog().size(), 2u);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey));
+    EXPECT_NE(viewer.Output().find("CMainFrame::OnStartSetup() Scrivo was removed by an upgrade "
+                                   "that did not finish: it is installed again\n"),
+              std::string::npos);
+}
+
+// An add-voices run never touches the upgrade marker: it does not wait for an earlier launcher
+// that is slow to close, and starts its first package while that one is still there.
+TEST(LaterLauncher, AnAddVoicesRunDoesNotWaitForTheEarlierLauncher) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".hold");
+    WriteFileText(hold, "");
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    SlowToCloseLauncher earlier(15000);
+
+    bool earlierThereAtFirstStart = false;
+    std::thread beside([&] {
+        WaitUntil([&] { return !medium.SetupLog().empty(); });
+        earlierThereAtFirstStart = !earlier.Gone();
+        DeleteFileA(hold.c_str());
+    });
+    LauncherSession session({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+    EXPECT_TRUE(earlierThereAtFirstStart);
+    EXPECT_EQ(viewer.Output().find("waiting for the earlier launcher"), std::string::npos);
+}
+
+// A close that comes while the run waits for an earlier launcher ends the wait and the run at
+// once: the launcher is gone while the earlier one still is, and started nothing. The wait window
+// is shown, and drawn, while the run waits.
+TEST(LaterLauncher, ACloseDuringTheWaitForTheEarlierLauncherEndsIt) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("upgradeonly");
+    ASSERT_TRUE(medium.Build());
+    SlowToCloseLauncher earlier(30000);
+
+    bool earlierThereWhenItEnded = false;
+    LauncherSession session({});
+    std::thread beside([&] {
+        // The wait window of the later launcher, not the fake earlier one's window.
+        HWND wait = nullptr;
+        WaitUntil([&] {
+            for (HWND w : FindTopLevelWindows("#32770", "Setup")) {
+                if (IsWindowVisible(w))
+                    wait = w;
+            }
+            return wait != nullptr;
+        });
+        DWORD pid = 0;
+        GetWindowThreadProcessId(wait, &pid);
+        Sleep(1500); // the session looks at the wait window meanwhile
+        for (HWND frame : FindTopLevelWindows("SCVSETUP", nullptr, pid))
+            PostMessageA(frame, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return FindTopLevelWindows("SCVSETUP", nullptr, pid).empty(); });
+        earlierThereWhenItEnded = !earlier.Gone();
+    });
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+    EXPECT_TRUE(earlierThereWhenItEnded);
+    EXPECT_TRUE(medium.SetupLog().empty());
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.90");
+    bool waitDrawn = false;
+    for (const SeenWindow& w : session.Seen())
+        waitDrawn = waitDrawn || (w.buttons.empty() && w.text == "Veuillez patienter..." &&
+                                  w.paintedWhenShown == SeenWindow::Paint::Painted);
+    EXPECT_TRUE(waitDrawn) << session.Transcript();
+}
 
 } // namespace
