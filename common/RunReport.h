@@ -4,6 +4,9 @@
 // breaks are written as "\n" (a backslash and an n). Platform-free.
 #pragma once
 
+// What every report text starts with: a report is always a line of its own.
+constexpr const char* REPORT_PREFIX = "Report> ";
+
 // A box appears: its English message number (0 for a text that has none, such as the check of
 // the medium's "Internal error: %s missing") and its text as shown, after the language map.
 constexpr const char* REPORT_BOX_SHOWN = "Report> box %u shown: %s\n";

@@ -75,6 +75,13 @@ BOOL CVel12App::InitInstance() {
     m_options.switches = ParseSetupSwitches(m_lpCmdLine);
     m_bCleanAll = m_options.switches.bCleanAll;
     m_bClean3 = m_options.switches.bClean3;
+    // A log that cannot be written does not stop the run.
+    DWORD logError = 0;
+    if (!m_options.switches.strLogFile.IsEmpty() &&
+        !m_log.Start(m_options.switches.strLogFile, logError))
+        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (error %lu): the run "
+                     "goes on without it\n",
+                     m_options.switches.strLogFile.c_str(), logError);
 
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
@@ -112,6 +119,7 @@ int CVel12App::ExitInstance() {
     if (m_options.switches.bQuiet)
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
+    m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
     if (m_bClassRegistered)
