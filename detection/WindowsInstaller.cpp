@@ -26,6 +26,8 @@ constexpr int PRODUCT_VERSION_SIZE = 100;
 // Wine an open was seen to fail up to four times in a row.
 constexpr int OPEN_PRODUCT_ATTEMPTS = 8;
 constexpr DWORD OPEN_PRODUCT_RETRY_PAUSE_MS = 250;
+// Held by the Installer service while an installation's execute sequence runs.
+constexpr const char* INSTALLER_EXECUTE_MUTEX = "Global\\_MSIExecute";
 
 // Resolves one entry point by its published name; false when the library lacks it.
 template <typename Function> bool Resolve(HMODULE module, const char* name, Function& function) {
@@ -172,6 +174,14 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 int FindParentDirectory(const char* path, int nLevels, CString& out) {
     return ClimbFromKeyPath(path, nLevels, out,
                             [](const char* candidate) { return IsExistingPlainFile(candidate); });
+}
+
+bool IsInstallerBusy() {
+    // Opened only to see that it exists, and closed at once: waiting on it or keeping it open
+    // would stand in the Installer's way.
+    const UniqueHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, INSTALLER_EXECUTE_MUTEX));
+    // A mutex that exists but is not ours to open is held all the same.
+    return mutex || GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 int UninstallProduct(HWND owner, const char* productCode, int bShowUI) {
