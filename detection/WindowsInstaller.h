@@ -30,6 +30,11 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 // backslash; 0 with `out` empty when there is none.
 int FindParentDirectory(const char* path, int nLevels, CString& out);
 
+// Whether an installation is under way: the Installer service holds the mutex
+// "Global\_MSIExecute" while it runs an installation's execute sequence, and another installation
+// started meanwhile fails (1618). The mutex is only looked for, never waited on or kept open.
+bool IsInstallerBusy();
+
 // Removes the product; with bShowUI the Installer shows its basic UI owned by `owner`.
 // Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given, receives
 // the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is unusable).

@@ -235,6 +235,44 @@ TEST(ComponentSetupFixture, WithoutAVArgumentInstallsWithDefaults) {
     harness::RemoveProduct(product);
 }
 
+// Like the Installer service, a setup that installs keeps every other installation out until its
+// own, pkgping's run included, has finished: a second one started meanwhile fails with 1618 and
+// installs nothing.
+TEST(ComponentSetupFixture, ASecondInstallationWhileTheFirstRunsFailsWith1618) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+    const CSetupState catalog(kAddVoicesDistribution);
+    const char* core = catalog.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
+    const char* locale = catalog.m_Components[COMPONENT_LOCALE_FR_EU].pszProductCode;
+    const std::string coreSetup = medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    const std::string holdSignal = coreSetup.substr(0, coreSetup.rfind('.')) + ".holdsignal";
+    std::ofstream(holdSignal).close();
+    harness::ChildProcess first = harness::ChildProcess::Start("\"" + coreSetup + "\"");
+    const DWORD start = GetTickCount();
+    while (!harness::IsProductInstalled(core) && GetTickCount() - start < kInstallPatience)
+        Sleep(50);
+    ASSERT_TRUE(harness::IsProductInstalled(core));
+
+    harness::ChildProcess second =
+        harness::ChildProcess::Start("\"" + medium.SetupPath(COMPONENT_LOCALE_FR_EU) + "\"");
+    EXPECT_EQ(second.Wait(kInstallPatience), static_cast<long>(ERROR_INSTALL_ALREADY_RUNNING));
+    DeleteFileA(holdSignal.c_str());
+    EXPECT_EQ(first.Wait(kInstallPatience), 0);
+
+    EXPECT_TRUE(launcher.WaitForSignals(1));
+    launcher.Pump(0);
+    EXPECT_EQ(launcher.Signals(), 1);
+    EXPECT_FALSE(harness::IsProductInstalled(locale));
+    std::vector<std::string> events;
+    for (const harness::Medium::SetupEvent& e : medium.Timeline())
+        events.push_back(e.event + (e.setup == coreSetup ? " core" : " locale"));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"start core", "busy core", "start locale", "refused locale",
+                                        "end locale", "signal core", "idle core", "end core"}));
+    harness::RemoveProduct(core);
+}
+
 // The children: RunInstall from a program that lies at the medium's root.
 class RunInstallChild : public testing::Test {
   protected:
