@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Path.h"
+#include "detection/InstallRules.h"
+#include "runner/CommandLine.h"
 #include "runner/RunInstall.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
@@ -27,16 +29,22 @@
 
 namespace {
 
-// Where the survey found the main product; the core borrows its folder.
+// Where the survey found the main product; the core and the voices borrow its folder.
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo Test";
 const char kCoreSetup[] = "AcapelaCore\\acapelacoresetup.exe";
+const char kHighestVoiceSetup[] = "AcapelaKlaus\\acapelaklaussetup.exe";
 const char kBabelVersion[] = "7.2.0";
 constexpr DWORD kInstallPatience = 60000;
 
-// The command line of the core's setup from a medium at `root`, the main product installed.
-std::string CoreCommandLine(const std::string& root) {
-    return "\"" + root + kCoreSetup +
+// The command line of a setup that borrows the main product's folder, from a medium at `root`,
+// the main product installed.
+std::string BorrowingCommandLine(const std::string& root, const char* setupPath) {
+    return "\"" + root + setupPath +
            R"(" /s /V"INSTALLDIR=\"C:\\Program Files\\Scrivo Test\" ALLUSERS=1 /qb")";
+}
+
+std::string CoreCommandLine(const std::string& root) {
+    return BorrowingCommandLine(root, kCoreSetup);
 }
 
 std::string ThisProgram() {
@@ -100,7 +108,8 @@ class RunInstallFromMedium : public testing::Test {
   protected:
     void TearDown() override {
         const CSetupState catalog(kAddVoicesDistribution);
-        harness::RemoveProduct(catalog.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode);
+        for (const int row : {COMPONENT_ACAPELA_CORE, HIGHEST_LAUNCHABLE_COMPONENT})
+            harness::RemoveProduct(catalog.m_Components[row].pszProductCode);
     }
     // The core's setup ran once with the table's command line, installed the core into the
     // main product's folder and signalled the waiting window.
@@ -164,6 +173,25 @@ TEST_F(RunInstallFromMedium, AnOldBabelEngineWithoutAFullVersionIsLeftAlone) {
 
     EXPECT_TRUE(harness::IsProductInstalled(BABEL_PRODUCT_CODE));
     ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+// The highest row the launcher starts, a German voice, on a medium that carries it: chosen by
+// the install rules, started with its command line, installed into the main product's folder,
+// and its signal sent. No distribution built today carries a row this high, so no whole run of
+// the launcher reaches it.
+TEST_F(RunInstallFromMedium, TheHighestStartableVoiceIsChosenStartedAndInstalled) {
+    harness::Medium medium("addvoices");
+    medium.Carry(HIGHEST_LAUNCHABLE_COMPONENT);
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "StartsTheHighestStartableVoice"));
+
+    EXPECT_TRUE(launcher.WaitForSignals(1, kInstallPatience));
+    EXPECT_EQ(medium.SetupLog(),
+              std::vector<std::string>{BorrowingCommandLine(medium.Root(), kHighestVoiceSetup)});
+    EXPECT_EQ(InstalledKeyPath(HIGHEST_LAUNCHABLE_COMPONENT),
+              std::string(kScrivoFolder) + "\\Level1\\Level2\\key.dat");
 }
 
 TEST_F(RunInstallFromMedium, ASetupThatIsNotAProgramStartsNothingAndAnswers0) {
@@ -311,6 +339,21 @@ TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
     core.strInstallDir = kScrivoFolder;
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
+}
+
+// The run carries the voice and selects it, as every distribution selects the single voices.
+TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
+    ComponentStruct& voice = m_state.m_Components[HIGHEST_LAUNCHABLE_COMPONENT];
+    voice.bAvailable = 1;
+    ASSERT_TRUE(voice.bSelected);
+    EXPECT_TRUE(ShouldInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
+    EXPECT_TRUE(CanStartSetup(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
+    EXPECT_TRUE(SetupProgramExists(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
+    ClearTrace();
+    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_window, m_startTick), 1);
+    EXPECT_EQ(TracedTexts(), std::vector<std::string>{
+                                 "Command line: " +
+                                 BorrowingCommandLine(m_root.c_str(), kHighestVoiceSetup) + "\n"});
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
