@@ -27,6 +27,8 @@ constexpr int PRODUCT_VERSION_SIZE = 100;
 // Wine an open was seen to fail up to four times in a row.
 constexpr int OPEN_PRODUCT_ATTEMPTS = 8;
 constexpr DWORD OPEN_PRODUCT_RETRY_PAUSE_MS = 250;
+// Held by the Installer service while an installation's execute sequence runs.
+constexpr const char* INSTALLER_EXECUTE_MUTEX = "Global\\_MSIExecute";
 
 // An open product handle, closed through the library's own MsiCloseHandle.
 class ProductHandle {
@@ -163,6 +165,14 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 int FindParentDirectory(const char* path, int nLevels, CString& out) {
     return ClimbFromKeyPath(path, nLevels, out,
                             [](const char* candidate) { return IsExistingPlainFile(candidate); });
+}
+
+bool IsInstallerBusy() {
+    // Opened only to see that it exists, and closed at once: waiting on it or keeping it open
+    // would stand in the Installer's way.
+    const UniqueHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, INSTALLER_EXECUTE_MUTEX));
+    // A mutex that exists but is not ours to open is held all the same.
+    return mutex || GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError) {

@@ -30,6 +30,11 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 // backslash; 0 with `out` empty when there is none.
 int FindParentDirectory(const char* path, int nLevels, CString& out);
 
+// Whether an installation is under way: the Installer service holds the mutex
+// "Global\_MSIExecute" while it runs an installation's execute sequence, and another installation
+// started meanwhile fails (1618). The mutex is only looked for, never waited on or kept open.
+bool IsInstallerBusy();
+
 // What the Installer shows during a removal: whatever its level already was, its basic UI owned
 // by the given window, or nothing at all (nobody is at the screen).
 constexpr int REMOVAL_UI_UNCHANGED = 0;

@@ -54,6 +54,19 @@ bool StartSetupProgram(const CString& commandLine, UniqueHandle* pProcess) {
 
 } // namespace
 
+bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder) {
+    CString path;
+    if (!SetupProgramPath(state, index, launcherFolder, path))
+        return false;
+    // A folder of that name starts nothing.
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    TraceMessage("SetupProgramExists> setup program of package %d not on the medium: %s\n", index,
+                 path.c_str());
+    return false;
+}
+
 int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
                const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess) {
     CString commandLine;

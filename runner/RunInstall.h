@@ -15,3 +15,11 @@ class IRunUser;
 // there; 0 when nothing may be started, it could not be started, or the run is to end.
 int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
                const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess = nullptr);
+
+// Whether the setup program that row `index`'s command line would start (for a multi-language
+// row, that of the run's language) is a file on the medium at this moment; the launcher folder
+// is given with its trailing backslash. The medium can lose a file after its check at the start
+// of the run: asked before an installed copy is removed, so that nothing is removed whose setup
+// cannot then be started. False, with a trace line naming the file, when it is not there; false
+// without one when the row has no command line at all (see BuildSetupCommandLine).
+bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder);

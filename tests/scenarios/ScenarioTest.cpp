@@ -790,6 +790,21 @@ INSTANTIATE_TEST_SUITE_P(
                          if (index == 0)
                              PostToLauncher(WM_CLOSE);
                      }},
+        // Another program posts a completion signal while the success message waits for the
+        // user: it is no package's end, and no second success message follows.
+        Scenario{.name = "AStraySignalDuringTheSuccessMessageBringsNoSecondOne",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = kThreePackages,
+                 .after = {{39, "9.1.1"}},
+                 .onAnswer =
+                     [](size_t index, const Medium&) {
+                         if (index == 1)
+                             PostToLauncher(WM_USER + 1);
+                     }},
         // The core's setup runs pkgping twice, and the locale pack's takes six seconds: the second
         // signal, posted before the locale pack's setup was started, is not its end.
         Scenario{.name = "ASecondSignalOfAPackageIsIgnored",
@@ -1104,7 +1119,40 @@ INSTANTIATE_TEST_SUITE_P(
                              .check =
                                  [](const Medium&) {
                                      EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
-                                 }}),
+                                 }},
+                    // "/clean3" examines rows 0 to 10: every one of them installed is removed,
+                    // the last (the German voices) too, and row 11 is left, although rows 54
+                    // and 64, which name its product, are found installed with it.
+                    Scenario{.name = "CleanThreeRemovesExactlyRowsZeroToTen",
+                             .distribution = "addvoices",
+                             .machine = {.installed = {{COMPONENT_TAVLO, "3.3.3"},
+                                                       {COMPONENT_SCRIVO, "4.0.96"},
+                                                       {COMPONENT_VOCORA, "4.0.96"},
+                                                       {COMPONENT_ACAPELA_CORE, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_UK, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_NA, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_FR, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_CFR, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_SA, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_SE, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_DE, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_NO, "9.1.1"}},
+                                         .scrivoMarker = "French"},
+                             .arguments = "/clean3",
+                             .answers = {IDOK},
+                             .boxes = {Message(kRemoved)},
+                             .after = {{COMPONENT_TAVLO, ""},
+                                       {COMPONENT_SCRIVO, ""},
+                                       {COMPONENT_VOCORA, ""},
+                                       {COMPONENT_ACAPELA_CORE, ""},
+                                       {COMPONENT_ACAPELA_UK, ""},
+                                       {COMPONENT_ACAPELA_NA, ""},
+                                       {COMPONENT_ACAPELA_FR, ""},
+                                       {COMPONENT_ACAPELA_CFR, ""},
+                                       {COMPONENT_ACAPELA_SA, ""},
+                                       {COMPONENT_ACAPELA_SE, ""},
+                                       {COMPONENT_ACAPELA_DE, ""},
+                                       {COMPONENT_ACAPELA_NO, "9.1.1"}}}),
     ScenarioName);
 
 // Ends every process of the prefix whose program file is `exeName`, as a power cut would.
