@@ -238,18 +238,40 @@ QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     return run;
 }
 
-// The interactive run of the same case, answered from the script; the probe's sight of its
-// windows shows that the probe sees what is shown.
-long RunInteractively(const Medium& medium, const std::string& arguments,
-                      const std::vector<int>& answers, std::vector<std::string>& windows) {
+struct InteractiveRun {
+    long exitCode = -1;
+    std::vector<std::string> windows; // what the probe saw
+    std::string log;                  // the /log file
+    std::vector<std::string> viewed;  // what a trace viewer got meanwhile
+};
+
+// The interactive run of the same case, answered from the script, with a trace viewer running
+// and a log; the probe's sight of its windows shows that the probe sees what is shown.
+InteractiveRun RunInteractively(const Medium& medium, const std::string& arguments,
+                                const std::vector<int>& answers) {
     std::vector<Answer> script;
     for (int button : answers)
         script.push_back(Answer{button, nullptr});
+    TempFolder logs;
+    const std::string log = logs.File("setup.log");
+    TraceViewer viewer(logs);
     LauncherSession session(script);
     WindowProbe probe(LauncherPid);
-    const long exitCode = session.Run("\"" + medium.LauncherPath() + "\" " + arguments);
-    windows = probe.Stop();
-    return exitCode;
+    InteractiveRun run;
+    run.exitCode =
+        session.Run("\"" + medium.LauncherPath() + "\" " + arguments + " /log \"" + log + "\"");
+    run.windows = probe.Stop();
+    run.log = ReadBytes(log);
+    run.viewed = viewer.Read().texts;
+    return run;
+}
+
+// The launcher writes in the ANSI code page; its log is UTF-8.
+std::string AnsiToUtf8(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
+    return Utf8(wide);
 }
 
 bool HasLogLine(const std::string& log, const std::string& text) {
@@ -295,10 +317,20 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
         c.medium(asked);
     ASSERT_TRUE(asked.Build());
     const MachineState before = StateAfter(asked);
-    std::vector<std::string> shown;
-    EXPECT_EQ(RunInteractively(asked, c.arguments, c.answers, shown), 0);
+    const InteractiveRun interactive = RunInteractively(asked, c.arguments, c.answers);
+    EXPECT_EQ(interactive.exitCode, 0);
     const MachineState afterAsked = StateAfter(asked);
-    EXPECT_FALSE(shown.empty()) << "the probe saw no window of the interactive run";
+    EXPECT_FALSE(interactive.windows.empty()) << "the probe saw no window of the interactive run";
+    // The log of an interactive run, beside a viewer: it has every report the viewer got.
+    size_t reports = 0;
+    for (const std::string& text : interactive.viewed) {
+        if (text.rfind("Report> ", 0) != 0)
+            continue;
+        ++reports;
+        EXPECT_TRUE(HasLogLine(interactive.log, AnsiToUtf8(text.substr(0, text.size() - 1))))
+            << text;
+    }
+    EXPECT_GT(reports, 0u);
     Restore(before);
 
     Medium quiet(c.distribution);
@@ -427,6 +459,27 @@ TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
                                     "its setup ended with " +
                                         std::to_string(failure) + " and sent no completion signal"))
         << run.log;
+}
+
+// A log that cannot be written: the run goes on without it, and says so on the trace.
+TEST(QuietRun, GoesOnWithoutALogThatCannotBeWritten) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    const std::string log = logs.File("no such folder\\setup.log");
+    ChildProcess launcher =
+        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
+    EXPECT_EQ(launcher.Wait(180000), static_cast<long>(EXIT_REFUSED));
+
+    const std::vector<std::string> texts = viewer.Read().texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "CVel12App::InitInstance> the log " + log +
+                            " cannot be written (error 3): the run goes on without it\n"),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Report> outcome refused: message 61313\n"),
+              texts.end());
 }
 
 // A removal with nobody at the screen: no box, the Installer's UI none, the outcome in the exit
