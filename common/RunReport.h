@@ -24,10 +24,12 @@ constexpr const char* REPORT_ANSWER_OTHER = "other";
 // The run's language once it is known: its LanguageId and its English name ("none" for -1).
 constexpr const char* REPORT_LANGUAGE = "Report> language %d: %s\n";
 // A product the survey found: row, display name, product code, version and folder.
-constexpr const char* REPORT_FOUND = "Report> found row %d: %s, product %s, version %d.%d.%d, in %s\n";
+constexpr const char* REPORT_FOUND =
+    "Report> found row %d: %s, product %s, version %d.%d.%d, in %s\n";
 // A removal through the Installer: row, display name, product code and installed version; then
 // the Installer's answer (0: removed).
-constexpr const char* REPORT_REMOVING = "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
+constexpr const char* REPORT_REMOVING =
+    "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
 
 // How a run ended. Exactly one outcome line per run, written when the run ends.
@@ -43,6 +45,7 @@ enum class RunOutcome {
     ClosedByWatchdog,  // the run had lasted an hour
     CleanupDone,       // /cleanall or /clean3 removed every product found
     CleanupFailed,     // /cleanall or /clean3 could not remove a product
+    InstallerBusy,     // another installation went on for longer than the run waits
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -73,7 +76,10 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::ClosedByWatchdog, "watchdog",
      "ended by the launcher's watchdog, an hour after the installation started"},
     {RunOutcome::CleanupDone, "cleanup-done", "clean-up done: every product found was removed"},
-    {RunOutcome::CleanupFailed, "cleanup-failed", "clean-up failed: a product could not be removed"},
+    {RunOutcome::CleanupFailed, "cleanup-failed",
+     "clean-up failed: a product could not be removed"},
+    {RunOutcome::InstallerBusy, "installer-busy",
+     "stopped: another installation was in progress for longer than the launcher waits"},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -91,6 +97,6 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::CleanupFailed) + 1;
+    return index == static_cast<int>(RunOutcome::InstallerBusy) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");

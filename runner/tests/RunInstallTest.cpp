@@ -350,7 +350,7 @@ TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
     EXPECT_TRUE(CanStartSetup(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
     EXPECT_TRUE(SetupProgramExists(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
     ClearTrace();
-    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_window, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root, m_user, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{
                                  "Command line: " +
                                  BorrowingCommandLine(m_root.c_str(), kHighestVoiceSetup) + "\n"});
