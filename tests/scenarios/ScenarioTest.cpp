@@ -455,6 +455,26 @@ INSTANTIATE_TEST_SUITE_P(
             .traces = {"Uninstall\n", "Finished Uninstall\n"},
             .check =
                 [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kTokenEnumKey)); }},
+        // A later launcher's close while the older core is being removed: nothing is started
+        // after the removal, and the run ends as closed from outside.
+        Scenario{.name = "ACloseDuringARemovalStartsNothingAfterIt",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                           {COMPONENT_ACAPELA_CORE, "9.1.0"}},
+                             .scrivoMarker = "French"},
+                 .answers = {IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_SCRIVO, "4.0.96"}},
+                 .traces = {"Report> removing row 3: Acapela Core Files, product "
+                            "{745071DA-05BF-4980-AB66-207BBDE7A725}, version 9.1.0\n",
+                            "Report> outcome closed: \n"},
+                 .whileRunning =
+                     [](const Medium&) {
+                         WaitUntil([] {
+                             return !IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE));
+                         });
+                         PostToLauncher(WM_CLOSE);
+                     }},
         Scenario{.name = "SetupMissingOnTheMedium",
                  .distribution = "addvoices",
                  .machine = kFrenchScrivo,
