@@ -54,6 +54,7 @@ enum class RunOutcome {
     ClosedByWatchdog,  // the run had lasted an hour
     CleanupDone,       // /cleanall or /clean3 removed every product found
     CleanupFailed,     // /cleanall or /clean3 could not remove a product
+    InstallerBusy,     // another installation went on for longer than the run waits
     AlreadyInstalled,  // the validation found every chosen component installed (message 61209)
     MainProductOpen,   // an unattended run waited in vain for the main product to be closed
     BadCommandLine,    // a switch, a name or a value of the command line was not understood
@@ -118,6 +119,9 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
      EXIT_SUCCESS_CODE, false},
     {RunOutcome::CleanupFailed, "cleanup-failed", "clean-up failed: a product could not be removed",
      EXIT_INSTALL_FAILURE, true},
+    {RunOutcome::InstallerBusy, "installer-busy",
+     "stopped: another installation was in progress for longer than the launcher waits",
+     EXIT_INSTALL_ALREADY_RUNNING, false},
     {RunOutcome::AlreadyInstalled, "already-installed",
      "nothing to do: every component chosen is installed already", EXIT_SUCCESS_CODE, false},
     {RunOutcome::MainProductOpen, "main-product-open",

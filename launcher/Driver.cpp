@@ -115,6 +115,9 @@ RunStep CRun::RunCleanup() {
 RunStep CRun::Start() {
     if (!AcceptCommandLine())
         return RunStep::Ended;
+    // The survey would take a product that another installation is adding for absent.
+    if (!WaitWhileInstallerBusy())
+        return End(RunOutcome::InstallerBusy);
     SurveyInstallations(m_state);
     ReportProductsFound();
     ChooseLanguage();
@@ -210,6 +213,32 @@ bool CRun::KeepsUpgradeMarker() const {
     return (m_bScrivoRemoved || m_state.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
 }
 
+CRun::CWaitWindow::CWaitWindow(CRun& run) : m_run(run) {
+    if (m_run.m_nWaitWindows++ > 0)
+        return;
+    CString text;
+    text.Load(LocalizeId(m_run.m_state, IDS_PLEASE_WAIT));
+    m_run.m_user.ShowWait(text);
+}
+
+CRun::CWaitWindow::~CWaitWindow() {
+    if (--m_run.m_nWaitWindows == 0)
+        m_run.m_user.HideWait();
+}
+
+bool CRun::WaitWhileInstallerBusy() {
+    if (!IsInstallerBusy())
+        return true;
+    TraceMessage("CRun::WaitWhileInstallerBusy() another installation is in progress, waiting\n");
+    const CWaitWindow wait(*this);
+    if (m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs))
+        return true;
+    if (!m_user.IsCloseRequested())
+        TraceMessage("CRun::WaitWhileInstallerBusy() the other installation has not finished, "
+                     "giving up\n");
+    return false;
+}
+
 bool CRun::EarlierLauncherRuns() const {
     for (int i = 0; i < m_options.nEarlierLaunchers; ++i) {
         if (IsWindow(m_options.hEarlierLaunchers[i]))
@@ -222,12 +251,9 @@ void CRun::WaitForEarlierLaunchers() {
     if (!EarlierLauncherRuns())
         return;
     TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
-    CString waitText;
-    waitText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
-    m_user.ShowWait(waitText);
+    const CWaitWindow wait(*this);
     const bool gone =
         m_host.WaitWhile([this] { return EarlierLauncherRuns(); }, EARLIER_LAUNCHER_PATIENCE_MS);
-    m_user.HideWait();
     if (!gone && !m_user.IsCloseRequested())
         TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
                      "on\n");

@@ -96,6 +96,22 @@ class CRun {
     // With nobody at the screen: waits for the main product to be closed, as long as the
     // command line allows. False, the run ended, when it was not closed in time.
     bool WaitForMainProductToClose();
+    // The wait window, shown while at least one scope lives: a wait inside the gap between two
+    // packages keeps the window the gap shows.
+    class CWaitWindow {
+      public:
+        explicit CWaitWindow(CRun& run);
+        ~CWaitWindow();
+        CWaitWindow(const CWaitWindow&) = delete;
+        CWaitWindow& operator=(const CWaitWindow&) = delete;
+
+      private:
+        CRun& m_run;
+    };
+    // Waits while another installation is in progress (the Installer's execute mutex is held),
+    // with the wait window shown. False when it still is after the run's patience, or when the
+    // run is being closed.
+    bool WaitWhileInstallerBusy();
     // Waits, with the wait window shown and the launcher's messages handled, until the earlier
     // launchers asked to close at start have gone, at most half a minute.
     void WaitForEarlierLaunchers();
@@ -106,6 +122,12 @@ class CRun {
     // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
     // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
     RunStep InstallNextPackage(int index);
+    // 61216 for package `index`, and the run's end with `outcome`.
+    RunStep ReportProblem(int index, RunOutcome outcome, const char* detail);
+    RunStep CannotStart(int index, const char* why);
+    // The finished package's post-install actions, the next search, the gap and the next start
+    // (its step in `step`); false when no package is left.
+    bool FinishPackageAndStartNext(RunStep& step);
     // The main product's post-install actions after its setup's signal.
     void FinishMainProduct();
 
@@ -121,5 +143,6 @@ class CRun {
     bool m_bScrivoRemoved = false;
     bool m_bScrivoStarted = false;
     bool m_bEnded = false;
+    int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
 };

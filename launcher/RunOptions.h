@@ -18,4 +18,6 @@ struct RunOptions {
     int nEarlierLaunchers = 0;
     // Windows Vista or later: the speech add-on is offered in every language.
     bool bVistaOrLater = false;
+    // How long a run waits for another installation to finish before it gives up.
+    DWORD dwInstallerBusyPatienceMs = 10 * 60 * 1000;
 };

@@ -455,6 +455,26 @@ INSTANTIATE_TEST_SUITE_P(
             .traces = {"Uninstall\n", "Finished Uninstall\n"},
             .check =
                 [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kTokenEnumKey)); }},
+        // A later launcher's close while the older core is being removed: nothing is started
+        // after the removal, and the run ends as closed from outside.
+        Scenario{.name = "ACloseDuringARemovalStartsNothingAfterIt",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                           {COMPONENT_ACAPELA_CORE, "9.1.0"}},
+                             .scrivoMarker = "French"},
+                 .answers = {IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_SCRIVO, "4.0.96"}},
+                 .traces = {"Report> removing row 3: Acapela Core Files, product "
+                            "{745071DA-05BF-4980-AB66-207BBDE7A725}, version 9.1.0\n",
+                            "Report> outcome closed: \n"},
+                 .whileRunning =
+                     [](const Medium&) {
+                         WaitUntil([] {
+                             return !IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE));
+                         });
+                         PostToLauncher(WM_CLOSE);
+                     }},
         Scenario{.name = "SetupMissingOnTheMedium",
                  .distribution = "addvoices",
                  .machine = kFrenchScrivo,
@@ -1342,6 +1362,113 @@ TEST(LaterLauncher, ACloseDuringTheWaitForTheEarlierLauncherEndsIt) {
         waitDrawn = waitDrawn || (w.buttons.empty() && w.text == "Veuillez patienter..." &&
                                   w.paintedWhenShown == SeenWindow::Paint::Painted);
     EXPECT_TRUE(waitDrawn) << session.Transcript();
+}
+
+// The 61216 box of the French runs for the product `name`.
+std::string FrenchProblem(const std::string& name) {
+    return "Un probl\xc3\xa8me est survenu lors de l'installation de " + name +
+           ".  Si une autre version de ce produit est actuellement install\xc3\xa9"
+           "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la section Ajout/Suppression "
+           "de programme de votre Panneau de configuration et red\xc3\xa9marrez l'installation.";
+}
+
+// A row's display name in UTF-8, as the box shows it.
+std::string RowName(int row) {
+    static const CSetupState catalog(kNormalDistribution);
+    const char* name = catalog.m_Components[row].pszName;
+    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), static_cast<int>(wide.size()));
+    wide.pop_back();
+    return Utf8(wide);
+}
+
+// No two setups of the medium installed at once: between one's taking of the Installer's mutex
+// and its release, no other took it.
+void ExpectOneInstallationAtATime(const Medium& medium) {
+    int installing = 0;
+    for (const Medium::SetupEvent& e : medium.Timeline()) {
+        installing += e.event == "busy" ? 1 : e.event == "idle" ? -1 : 0;
+        EXPECT_LE(installing, 1) << e.setup << " " << e.event;
+        EXPECT_NE(e.event, "refused") << e.setup;
+    }
+}
+
+// The setup of the installed voice vanishes from the medium after the check at the start: the
+// voice is not removed, the user sees 61216, and the voice stays at its version.
+TEST(VanishedSetup, LeavesTheInstalledCopyAlone) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallRow(39, "9.0.0", FolderOf(39)));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_LOCALE_FR_EU, ".hold");
+    WriteFileText(hold, "");
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+
+    std::thread beside([&] {
+        WaitUntil([&] { return medium.SetupLog().size() >= 2; });
+        DeleteFileA(medium.SetupPath(39).c_str());
+        DeleteFileA(hold.c_str());
+    });
+    LauncherSession session({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+
+    std::vector<std::string> texts;
+    for (const SeenWindow& w : session.Seen()) {
+        if (!w.buttons.empty())
+            texts.push_back(w.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{kVoicesWillInstall, FrenchProblem(RowName(39))}));
+    EXPECT_EQ(InstalledVersion(ProductCode(39)), "9.0.0");
+    EXPECT_EQ(medium.SetupLog().size(), 2u);
+    EXPECT_NE(viewer.Output().find("SetupProgramExists> setup program of package 39 not on the "
+                                   "medium"),
+              std::string::npos);
+    EXPECT_EQ(viewer.Output().find("Report> removing row 39"), std::string::npos);
+}
+
+// A user ends the launcher hard while the core's installation runs and starts it again: the new
+// launcher waits while that installation holds the Installer, then finds the core installed and
+// goes on with the next package. One setup after another, each product installed once.
+TEST(RestartedLauncher, WaitsForTheRunningInstallationAndGoesOnAfterIt) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string holdSignal = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".holdsignal");
+    WriteFileText(holdSignal, "");
+
+    ChildProcess first = ChildProcess::Start("\"" + medium.LauncherPath() + "\"");
+    HWND confirmation = WaitForDialog(nullptr, first.Id());
+    ASSERT_NE(confirmation, nullptr);
+    PressButton(confirmation, IDOK);
+    WaitUntil([] { return IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)); });
+    first.Kill();
+
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    std::thread beside([&] {
+        WaitUntil([&] {
+            return viewer.Output().find("another installation is in progress") != std::string::npos;
+        });
+        Sleep(1500);
+        DeleteFileA(holdSignal.c_str());
+    });
+    LauncherSession again({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(again.Run("\"" + medium.LauncherPath() + "\""), 0) << again.Transcript();
+    beside.join();
+
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    ExpectOneInstallationAtATime(medium);
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), "9.1.1") << "row " << row;
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+    ASSERT_FALSE(again.Seen().empty());
+    EXPECT_TRUE(again.Seen()[0].buttons.empty()) << again.Transcript(); // the wait window first
 }
 
 } // namespace
