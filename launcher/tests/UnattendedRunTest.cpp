@@ -143,10 +143,11 @@ class QuietAddVoicesRun : public testing::Test {
         for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
             harness::RemoveProduct(ProductCode(row));
     }
-    CRun& Start(const char* commandLine) {
+    CRun& Start(const char* commandLine, DWORD installerBusyPatienceMs = 10000) {
         EXPECT_TRUE(m_medium.Build());
-        m_run = std::make_unique<CRun>(m_medium.TheDistribution(),
-                                       OptionsFor(m_medium, commandLine), m_user, m_host);
+        RunOptions options = OptionsFor(m_medium, commandLine);
+        options.dwInstallerBusyPatienceMs = installerBusyPatienceMs;
+        m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host);
         return *m_run;
     }
     const char* ProductCode(int row) const {
@@ -233,6 +234,20 @@ TEST_F(QuietAddVoicesRun, EndsWithTheCodeOfASetupThatFailedWithoutItsSignal) {
                                    "its setup ended with " +
                                    std::to_string(missing) + " "));
     EXPECT_EQ(m_medium.SetupLog().size(), 1u);
+}
+
+// Another installation that outlasts the run's patience: the exit code says so, as the
+// Installer's own does.
+TEST_F(QuietAddVoicesRun, EndsWith1618WhenAnotherInstallationHoldsTheInstaller) {
+    const UniqueHandle installation(CreateMutexA(nullptr, TRUE, "Global\\_MSIExecute"));
+    ASSERT_TRUE(installation);
+    CRun& run = Start("/quiet", 300);
+    EXPECT_EQ(run.Start(), RunStep::Ended);
+    ReleaseMutex(installation.get());
+
+    EXPECT_EQ(run.Outcome(), RunOutcome::InstallerBusy);
+    EXPECT_EQ(run.ExitCode(), static_cast<unsigned long>(ERROR_INSTALL_ALREADY_RUNNING));
+    EXPECT_TRUE(m_medium.SetupLog().empty());
 }
 
 // The command line is refused before the run looks at the machine: an add-voices medium asks no
