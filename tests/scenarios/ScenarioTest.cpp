@@ -197,6 +197,14 @@ void WriteFileText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// The main product installed at `version`, its marker file saying French.
+bool InstallFrenchScrivo(const char* version) {
+    if (!InstallRow(COMPONENT_SCRIVO, version, kScrivoFolder))
+        return false;
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    return true;
+}
+
 // Test names carry the scenario's name, not its bytes.
 void PrintTo(const Scenario& s, std::ostream* os) {
     *os << s.name;
@@ -899,8 +907,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A later launcher started while the first waits for a package: the first ends at once and
 // removes the upgrade marker, and the component setup it started goes on.
 TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
@@ -940,8 +947,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
 // A later launcher started while the first waits at its confirmation: the first does not wait
 // for the user, it is gone before the later one shows its own first box, and it ends with 0.
 TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string launcher = "\"" + medium.LauncherPath() + "\"";
@@ -974,8 +980,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
 // one starts. The later one sets its own marker for the same upgrade, and the marker stays while
 // the main product's setup runs, whatever the first did meanwhile.
 TEST(LaterLauncher, KeepsItsUpgradeMarkerWhileItsMainProductSetupRuns) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     for (const Product& p : kNormalCompanions)
         ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row)));
     Medium medium("normal");
@@ -1069,12 +1074,12 @@ class SlowToCloseLauncher {
     std::thread m_thread;
 };
 
-// An upgrade-only run upgrades the main product while an earlier launcher takes eight seconds to
-// close: the run sets its upgrade marker only once the earlier one has gone (and removed the
-// marker), so the marker stands while the main product's setup runs.
+// An upgrade-only run upgrades the main product while an earlier launcher takes fifteen seconds
+// (longer than the run's survey on a loaded machine) to close: the run sets its upgrade marker only
+// once the earlier one has gone (and removed the marker), so the marker stands while the main
+// product's setup runs.
 TEST(LaterLauncher, SetsItsMarkerOnlyOnceTheEarlierOneHasGone) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     Medium medium("upgradeonly");
     ASSERT_TRUE(medium.Build());
     const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
@@ -1082,7 +1087,7 @@ TEST(LaterLauncher, SetsItsMarkerOnlyOnceTheEarlierOneHasGone) {
     TempFolder logs;
     TraceViewer viewer(logs);
     ASSERT_TRUE(viewer.IsRunning());
-    SlowToCloseLauncher earlier(8000);
+    SlowToCloseLauncher earlier(15000);
 
     bool earlierGoneFirst = false;
     bool markerWhileSetupRan = false;
@@ -1196,8 +1201,7 @@ void KillProcessesNamed(const char* exeName) {
 // Five launchers started in the same instant: exactly one goes on, and the others give way
 // before any box. The one that goes on installs each package once, one after another.
 TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string launcher = "\"" + medium.LauncherPath() + "\"";
@@ -1258,8 +1262,7 @@ TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
 // on the same upgrade-only medium finds the marker with no main product, says why, and installs
 // it again.
 TEST(PowerCut, DuringTheMainProductsUpgradeTheNextRunInstallsItAgain) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     Medium medium("upgradeonly");
     ASSERT_TRUE(medium.Build());
     const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
@@ -1298,8 +1301,7 @@ TEST(PowerCut, DuringTheMainProductsUpgradeTheNextRunInstallsItAgain) {
 // An add-voices run never touches the upgrade marker: it does not wait for an earlier launcher
 // that is slow to close, and starts its first package while that one is still there.
 TEST(LaterLauncher, AnAddVoicesRunDoesNotWaitForTheEarlierLauncher) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string hold = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".hold");
@@ -1326,8 +1328,7 @@ TEST(LaterLauncher, AnAddVoicesRunDoesNotWaitForTheEarlierLauncher) {
 // once: the launcher is gone while the earlier one still is, and started nothing. The wait window
 // is shown, and drawn, while the run waits.
 TEST(LaterLauncher, ACloseDuringTheWaitForTheEarlierLauncherEndsIt) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     Medium medium("upgradeonly");
     ASSERT_TRUE(medium.Build());
     SlowToCloseLauncher earlier(30000);
@@ -1396,8 +1397,7 @@ void ExpectOneInstallationAtATime(const Medium& medium) {
 // The setup of the installed voice vanishes from the medium after the check at the start: the
 // voice is not removed, the user sees 61216, and the voice stays at its version.
 TEST(VanishedSetup, LeavesTheInstalledCopyAlone) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     ASSERT_TRUE(InstallRow(39, "9.0.0", FolderOf(39)));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
@@ -1434,8 +1434,7 @@ TEST(VanishedSetup, LeavesTheInstalledCopyAlone) {
 // launcher waits while that installation holds the Installer, then finds the core installed and
 // goes on with the next package. One setup after another, each product installed once.
 TEST(RestartedLauncher, WaitsForTheRunningInstallationAndGoesOnAfterIt) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string holdSignal = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".holdsignal");
