@@ -175,13 +175,13 @@ bool IsInstallerBusy() {
     return mutex || GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError) {
+int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError) {
     TraceMessage("Uninstall\n");
     int result = 0;
     if (pError)
         *pError = ERROR_INVALID_FUNCTION;
     if (const UniqueHModule msi = LoadSystemInstallerLibrary())
-        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI, pError);
+        result = UninstallProductWith(msi.get(), owner, productCode, ui, pError);
     else
         TraceMessage("Uninstall> Could not load msi.dll\n");
     // The pause handles no message; a window of the launcher that needs painting (the wait
@@ -191,8 +191,7 @@ int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pEr
     return result;
 }
 
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
-                         UINT* pError) {
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError) {
     const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
     const auto configureProduct =
         LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
@@ -205,8 +204,8 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int b
     }
 
     HWND uiOwner = owner;
-    if (bShowUI)
-        setInternalUI(INSTALLUILEVEL_BASIC, &uiOwner);
+    if (ui != REMOVAL_UI_UNCHANGED)
+        setInternalUI(ui == REMOVAL_UI_NONE ? INSTALLUILEVEL_NONE : INSTALLUILEVEL_BASIC, &uiOwner);
     int result = 1;
     const UINT error = configureProduct(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
     if (pError)
@@ -216,7 +215,7 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int b
         result = 0;
     }
     // uiOwner now holds the owner from before the removal.
-    if (bShowUI)
+    if (ui != REMOVAL_UI_UNCHANGED)
         setInternalUI(INSTALLUILEVEL_DEFAULT, &uiOwner);
     return result;
 }

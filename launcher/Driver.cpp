@@ -16,7 +16,6 @@
 #include "ui/resource.h"
 
 namespace {
-constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
 // How long a run waits for an earlier launcher that was asked to close (it may be in the
 // three-second gap between packages, or removing a product).
 constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
@@ -102,7 +101,10 @@ void CRun::ReportProductsFound() const {
 }
 
 RunStep CRun::RunCleanup() {
-    if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1)) {
+    // With nobody at the screen the Installer shows nothing either; its code tells a failure.
+    if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1,
+                                    m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
+                                    &m_nComponentCode)) {
         AskText(0, "Existing installations successfully removed.", MB_ICONINFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
@@ -111,6 +113,8 @@ RunStep CRun::RunCleanup() {
 }
 
 RunStep CRun::Start() {
+    if (!AcceptCommandLine())
+        return RunStep::Ended;
     // The survey would take a product that another installation is adding for absent.
     if (!WaitWhileInstallerBusy())
         return End(RunOutcome::InstallerBusy);
@@ -131,8 +135,11 @@ RunStep CRun::Start() {
 
     const bool normalMode = !m_state.IsUpgradeOnlyMode() && !m_state.IsAddVoicesMode();
     if (normalMode) {
-        if (!CollectUserPreferences(m_state, m_user, m_options.bVistaOrLater))
-            return End(RunOutcome::Cancelled, m_user.LastQuestion());
+        CString refusal;
+        if (!CollectUserPreferences(m_state, m_user, m_options.bVistaOrLater,
+                                    m_options.switches.choices, &refusal))
+            return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
+                                     : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
         ReportLanguage();
     }
 
@@ -148,7 +155,9 @@ RunStep CRun::Start() {
             AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
             CString detail;
             detail.Format("message %u", messageId);
-            return End(RunOutcome::Refused, detail);
+            return End(messageId == IDS_ALREADY_INSTALLED ? RunOutcome::AlreadyInstalled
+                                                          : RunOutcome::Refused,
+                       detail);
         }
     }
 
@@ -174,7 +183,9 @@ RunStep CRun::Start() {
             DeleteUpgradeMarker();
     }
 
-    while (FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
+    if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
+        return RunStep::Ended;
+    while (m_user.ShowsWindows() && FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
         if (AskMessage(IDS_EXIT_MAIN_PRODUCT, MB_ICONINFORMATION | MB_OKCANCEL, false) != IDOK)
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }

@@ -5,16 +5,10 @@
 #include <windows.h>
 
 #include "framework/String.h"
-
-// The clean-up switches of the command line that follows the program name.
-struct CleanupSwitches {
-    int bCleanAll = 0;
-    int bClean3 = 0;
-};
-CleanupSwitches ParseCleanupSwitches(const char* arguments);
+#include "launcher/Switches.h"
 
 struct RunOptions {
-    CleanupSwitches switches;
+    SetupSwitches switches;
     // The launcher's own folder, the root of the medium: every setup program is found below it.
     CString strLauncherFolder;
     // The windows of the earlier launchers asked to close at start (the first kMaxEarlier of

@@ -41,7 +41,8 @@ RunStep CRun::InstallNextPackage(int index) {
     CString failure;
     if (row.bInstalled) {
         UINT error = ERROR_SUCCESS;
-        if (!UninstallRow(row, index, m_user.Owner(), 1, &error)) {
+        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user), &error)) {
+            m_nComponentCode = error;
             failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
                            row.pszProductCode, error);
         } else {
@@ -67,7 +68,7 @@ RunStep CRun::InstallNextPackage(int index) {
                          m_state.m_bScrivoIconPreviouslyExisted);
         }
         started = RunInstall(m_state, index, m_options.strLauncherFolder, m_user,
-                             m_dwPackageStartTick) != 0;
+                             m_dwPackageStartTick, &m_runningSetup) != 0;
         if (index == COMPONENT_SCRIVO)
             m_state.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

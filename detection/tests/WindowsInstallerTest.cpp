@@ -384,6 +384,15 @@ TEST_F(FakeInstallerTest, RemovalWithUserInterfaceOwnsItAndRestoresTheDefaultLev
     EXPECT_TRUE(TracedTexts().empty());
 }
 
+// With nobody at the screen the Installer shows nothing at all during the removal.
+TEST_F(FakeInstallerTest, RemovalWithNoUserInterfaceSetsNoneAndRestoresTheDefaultLevel) {
+    EXPECT_EQ(1, UninstallProductWith(m_fake.Module(), nullptr, UNKNOWN_PRODUCT, REMOVAL_UI_NONE));
+    ASSERT_EQ(2, m_fake.State().setUICalls);
+    EXPECT_EQ(INSTALLUILEVEL_NONE, m_fake.State().uiLevels[0]);
+    EXPECT_EQ(INSTALLUILEVEL_DEFAULT, m_fake.State().uiLevels[1]);
+    EXPECT_EQ(1, m_fake.State().configureCalls);
+}
+
 TEST_F(FakeInstallerTest, RemovalWithoutUserInterfaceLeavesTheLevelAlone) {
     EXPECT_EQ(1, UninstallProductWith(m_fake.Module(), nullptr, UNKNOWN_PRODUCT, 0));
     EXPECT_EQ(0, m_fake.State().setUICalls);
