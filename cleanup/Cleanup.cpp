@@ -25,7 +25,7 @@ bool WasRemoved(const char* const* removed, int count, const char* productCode) 
 
 } // namespace
 
-int RemoveExistingInstallations(CSetupState& state, int mode) {
+int RemoveExistingInstallations(CSetupState& state, int mode, int ui, unsigned* pError) {
     const int rows = mode ? CLEAN3_ROWS : NUM_COMPONENTS;
     // Several rows name the same product (the previous-generation rows repeat rows 1 to 11):
     // the survey marks them all installed, but the product is removed only once.
@@ -35,7 +35,7 @@ int RemoveExistingInstallations(CSetupState& state, int mode) {
         const ComponentStruct& row = state.m_Components[i];
         if (!row.bInstalled || WasRemoved(removed, removedCount, row.pszProductCode))
             continue;
-        if (!UninstallRow(row, i, nullptr, 0)) {
+        if (!UninstallRow(row, i, nullptr, ui, pError)) {
             state.m_strError.Format("Could not uninstall: %s", row.pszName);
             return 0;
         }

@@ -17,6 +17,12 @@ constexpr const char* REPORT_DIALOG_SHOWN = "Report> dialog %s shown\n";
 constexpr const char* REPORT_DIALOG_ANSWERED = "Report> dialog %s answered: %s\n";
 constexpr const char* REPORT_DIALOG_PRODUCTS = "product choice";
 constexpr const char* REPORT_DIALOG_VOICES = "voice checklist";
+// An unattended run shows no box and no dialog: each is reported as not shown, then with the
+// answer it took. A dialog answered by the command line is not shown in any run: its names.
+constexpr const char* REPORT_BOX_NOT_SHOWN = "Report> box %u not shown (quiet): %s\n";
+constexpr const char* REPORT_DIALOG_NOT_SHOWN = "Report> dialog %s not shown (quiet)\n";
+constexpr const char* REPORT_DIALOG_GIVEN =
+    "Report> dialog %s not shown, answered by the command line: %s\n";
 
 // The answers. "closed": a close from outside ended the box as if cancelled.
 constexpr const char* REPORT_ANSWER_OK = "OK";
@@ -27,10 +33,12 @@ constexpr const char* REPORT_ANSWER_OTHER = "other";
 // The run's language once it is known: its LanguageId and its English name ("none" for -1).
 constexpr const char* REPORT_LANGUAGE = "Report> language %d: %s\n";
 // A product the survey found: row, display name, product code, version and folder.
-constexpr const char* REPORT_FOUND = "Report> found row %d: %s, product %s, version %d.%d.%d, in %s\n";
+constexpr const char* REPORT_FOUND =
+    "Report> found row %d: %s, product %s, version %d.%d.%d, in %s\n";
 // A removal through the Installer: row, display name, product code and installed version; then
 // the Installer's answer (0: removed).
-constexpr const char* REPORT_REMOVING = "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
+constexpr const char* REPORT_REMOVING =
+    "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
 
 // How a run ended. Exactly one outcome line per run, written when the run ends.
@@ -46,37 +54,88 @@ enum class RunOutcome {
     ClosedByWatchdog,  // the run had lasted an hour
     CleanupDone,       // /cleanall or /clean3 removed every product found
     CleanupFailed,     // /cleanall or /clean3 could not remove a product
+    InstallerBusy,     // another installation went on for longer than the run waits
+    AlreadyInstalled,  // the validation found every chosen component installed (message 61209)
+    MainProductOpen,   // an unattended run waited in vain for the main product to be closed
+    BadCommandLine,    // a switch, a name or a value of the command line was not understood
+    ChoiceNotOffered,  // a choice of the command line is not offered by this medium here
+    PackageFailed,     // an unattended run saw a package's setup end with an error, unsignalled
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
 // and why, the product and the Installer's code), or nothing.
 constexpr const char* REPORT_OUTCOME = "Report> outcome %s: %s\n";
+// The process's exit code, as the launcher ends.
+constexpr const char* REPORT_EXIT_CODE = "Report> exit code %lu\n";
+
+// The exit code of an unattended (/quiet) run tells its outcome: the Windows Installer's own
+// values where one fits, the launcher's own above 20000 for the others. Interactive runs end with
+// 0 whatever happened.
+constexpr unsigned long EXIT_SUCCESS_CODE = 0;               // ERROR_SUCCESS
+constexpr unsigned long EXIT_INSTALL_USEREXIT = 1602;        // ERROR_INSTALL_USEREXIT
+constexpr unsigned long EXIT_INSTALL_FAILURE = 1603;         // ERROR_INSTALL_FAILURE
+constexpr unsigned long EXIT_INSTALL_SOURCE_ABSENT = 1612;   // ERROR_INSTALL_SOURCE_ABSENT
+constexpr unsigned long EXIT_INSTALL_ALREADY_RUNNING = 1618; // ERROR_INSTALL_ALREADY_RUNNING
+constexpr unsigned long EXIT_INVALID_COMMAND_LINE = 1639;    // ERROR_INVALID_COMMAND_LINE
+constexpr unsigned long EXIT_TIMEOUT = 1460;                 // ERROR_TIMEOUT
+constexpr unsigned long EXIT_REFUSED = 20001;
+constexpr unsigned long EXIT_MAIN_PRODUCT_OPEN = 20002;
+constexpr unsigned long EXIT_CHOICE_NOT_OFFERED = 20003;
 
 struct RunOutcomeText {
     RunOutcome outcome;
     const char* keyword;     // in the outcome line
     const char* description; // for a reader of the summary
+    unsigned long exitCode;  // of an unattended run
+    // The failing component's own code (the Installer's answer to a removal, the exit code of a
+    // setup), when one is known, is the exit code instead.
+    bool bComponentCodeFirst;
 };
 
 constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::Completed, "completed",
-     "completed: every chosen package was installed and the success message was shown"},
+     "completed: every chosen package was installed and the success message was shown",
+     EXIT_SUCCESS_CODE, false},
     {RunOutcome::NothingToInstall, "nothing-to-install",
-     "nothing to do: everything this medium carries is installed and current"},
-    {RunOutcome::Cancelled, "cancelled", "cancelled by the user"},
-    {RunOutcome::Refused, "refused", "refused: the launcher showed why and installed nothing more"},
+     "nothing to do: everything this medium carries is installed and current", EXIT_SUCCESS_CODE,
+     false},
+    {RunOutcome::Cancelled, "cancelled", "cancelled by the user", EXIT_INSTALL_USEREXIT, false},
+    {RunOutcome::Refused, "refused", "refused: the launcher showed why and installed nothing more",
+     EXIT_REFUSED, false},
     {RunOutcome::MediumIncomplete, "medium-incomplete",
-     "the medium is incomplete: a setup program it should carry is missing"},
+     "the medium is incomplete: a setup program it should carry is missing",
+     EXIT_INSTALL_SOURCE_ABSENT, false},
     {RunOutcome::PackageNotStarted, "package-not-started",
-     "failed: a package's setup program could not be started"},
+     "failed: a package's setup program could not be started", EXIT_INSTALL_FAILURE, false},
     {RunOutcome::RemovalFailed, "removal-failed",
-     "failed: the Windows Installer did not remove an installed copy"},
+     "failed: the Windows Installer did not remove an installed copy", EXIT_INSTALL_FAILURE, true},
     {RunOutcome::ClosedFromOutside, "closed",
-     "closed from outside (a launcher started later, or another program) before the end"},
+     "closed from outside (a launcher started later, or another program) before the end",
+     EXIT_INSTALL_ALREADY_RUNNING, false},
     {RunOutcome::ClosedByWatchdog, "watchdog",
-     "ended by the launcher's watchdog, an hour after the installation started"},
-    {RunOutcome::CleanupDone, "cleanup-done", "clean-up done: every product found was removed"},
-    {RunOutcome::CleanupFailed, "cleanup-failed", "clean-up failed: a product could not be removed"},
+     "ended by the launcher's watchdog, an hour after the installation started", EXIT_TIMEOUT,
+     false},
+    {RunOutcome::CleanupDone, "cleanup-done", "clean-up done: every product found was removed",
+     EXIT_SUCCESS_CODE, false},
+    {RunOutcome::CleanupFailed, "cleanup-failed", "clean-up failed: a product could not be removed",
+     EXIT_INSTALL_FAILURE, true},
+    {RunOutcome::InstallerBusy, "installer-busy",
+     "stopped: another installation was in progress for longer than the launcher waits",
+     EXIT_INSTALL_ALREADY_RUNNING, false},
+    {RunOutcome::AlreadyInstalled, "already-installed",
+     "nothing to do: every component chosen is installed already", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::MainProductOpen, "main-product-open",
+     "the main product was still running when the unattended run had waited as long as it may",
+     EXIT_MAIN_PRODUCT_OPEN, false},
+    {RunOutcome::BadCommandLine, "bad-command-line",
+     "the command line was not understood: an unknown switch or name, or a missing value",
+     EXIT_INVALID_COMMAND_LINE, false},
+    {RunOutcome::ChoiceNotOffered, "choice-not-offered",
+     "a product or voice named on the command line is not offered by this medium on this machine",
+     EXIT_CHOICE_NOT_OFFERED, false},
+    {RunOutcome::PackageFailed, "package-failed",
+     "failed: a package's setup ended with an error and sent no completion signal",
+     EXIT_INSTALL_FAILURE, true},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -94,6 +153,13 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::CleanupFailed) + 1;
+    return index == static_cast<int>(RunOutcome::PackageFailed) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
+
+// The exit code of an unattended run that ended with `outcome`; `componentCode` is the failing
+// component's own code, 0 when none is known.
+constexpr unsigned long ExitCodeOf(RunOutcome outcome, unsigned long componentCode) {
+    const RunOutcomeText& text = OutcomeText(outcome);
+    return text.bComponentCodeFirst && componentCode != 0 ? componentCode : text.exitCode;
+}

@@ -96,9 +96,23 @@ int TraceFormatAndSend(const char* format, va_list args) {
     return TraceSendText(buffer);
 }
 
+TraceSink g_pfnTraceSink = nullptr;
+void* g_pTraceSinkContext = nullptr;
+
 } // namespace
 
+void SetTraceSink(TraceSink sink, void* context) {
+    g_pfnTraceSink = sink;
+    g_pTraceSinkContext = context;
+}
+
 int TraceMessage(const char* format, ...) {
+    if (g_pfnTraceSink) {
+        va_list sinkArgs;
+        va_start(sinkArgs, format);
+        g_pfnTraceSink(g_pTraceSinkContext, format, sinkArgs);
+        va_end(sinkArgs);
+    }
     if (!g_bTraceLookupDone)
         TraceFindViewer();
     if (!g_hTraceWnd)

@@ -4,5 +4,12 @@
 // native tests a recorder.
 #pragma once
 
+#include <cstdarg>
+
 // Always answers 0. The text goes out only when a viewer runs and wants it.
 int TraceMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A second destination of every trace text, whether or not a viewer runs (the launcher's own
+// log file): called with each call's format and arguments. Null for none.
+using TraceSink = void (*)(void* context, const char* format, va_list args);
+void SetTraceSink(TraceSink sink, void* context);

@@ -27,6 +27,8 @@ constexpr int PRODUCT_VERSION_SIZE = 100;
 // Wine an open was seen to fail up to four times in a row.
 constexpr int OPEN_PRODUCT_ATTEMPTS = 8;
 constexpr DWORD OPEN_PRODUCT_RETRY_PAUSE_MS = 250;
+// Held by the Installer service while an installation's execute sequence runs.
+constexpr const char* INSTALLER_EXECUTE_MUTEX = "Global\\_MSIExecute";
 
 // An open product handle, closed through the library's own MsiCloseHandle.
 class ProductHandle {
@@ -165,13 +167,21 @@ int FindParentDirectory(const char* path, int nLevels, CString& out) {
                             [](const char* candidate) { return IsExistingPlainFile(candidate); });
 }
 
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError) {
+bool IsInstallerBusy() {
+    // Opened only to see that it exists, and closed at once: waiting on it or keeping it open
+    // would stand in the Installer's way.
+    const UniqueHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, INSTALLER_EXECUTE_MUTEX));
+    // A mutex that exists but is not ours to open is held all the same.
+    return mutex || GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError) {
     TraceMessage("Uninstall\n");
     int result = 0;
     if (pError)
         *pError = ERROR_INVALID_FUNCTION;
     if (const UniqueHModule msi = LoadSystemInstallerLibrary())
-        result = UninstallProductWith(msi.get(), owner, productCode, bShowUI, pError);
+        result = UninstallProductWith(msi.get(), owner, productCode, ui, pError);
     else
         TraceMessage("Uninstall> Could not load msi.dll\n");
     // The pause handles no message; a window of the launcher that needs painting (the wait
@@ -181,8 +191,7 @@ int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pEr
     return result;
 }
 
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
-                         UINT* pError) {
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError) {
     const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
     const auto configureProduct =
         LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
@@ -195,8 +204,8 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int b
     }
 
     HWND uiOwner = owner;
-    if (bShowUI)
-        setInternalUI(INSTALLUILEVEL_BASIC, &uiOwner);
+    if (ui != REMOVAL_UI_UNCHANGED)
+        setInternalUI(ui == REMOVAL_UI_NONE ? INSTALLUILEVEL_NONE : INSTALLUILEVEL_BASIC, &uiOwner);
     int result = 1;
     const UINT error = configureProduct(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
     if (pError)
@@ -206,7 +215,7 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int b
         result = 0;
     }
     // uiOwner now holds the owner from before the removal.
-    if (bShowUI)
+    if (ui != REMOVAL_UI_UNCHANGED)
         setInternalUI(INSTALLUILEVEL_DEFAULT, &uiOwner);
     return result;
 }

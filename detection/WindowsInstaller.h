@@ -30,11 +30,23 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
 // backslash; 0 with `out` empty when there is none.
 int FindParentDirectory(const char* path, int nLevels, CString& out);
 
-// Removes the product; with bShowUI the Installer shows its basic UI owned by `owner`.
-// Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given, receives
-// the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is unusable).
-int UninstallProduct(HWND owner, const char* productCode, int bShowUI, UINT* pError = nullptr);
+// Whether an installation is under way: the Installer service holds the mutex
+// "Global\_MSIExecute" while it runs an installation's execute sequence, and another installation
+// started meanwhile fails (1618). The mutex is only looked for, never waited on or kept open.
+bool IsInstallerBusy();
+
+// What the Installer shows during a removal: whatever its level already was, its basic UI owned
+// by the given window, or nothing at all (nobody is at the screen).
+constexpr int REMOVAL_UI_UNCHANGED = 0;
+constexpr int REMOVAL_UI_BASIC = 1;
+constexpr int REMOVAL_UI_NONE = 2;
+
+// Removes the product with the Installer's UI level `ui` (REMOVAL_UI_), the basic UI owned by
+// `owner`. Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given,
+// receives the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is
+// unusable).
+int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError = nullptr);
 // The removal itself through an Installer library that is already loaded: no pause and no
 // opening or closing trace lines.
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int bShowUI,
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui,
                          UINT* pError = nullptr);

@@ -7,6 +7,7 @@
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"
 #include "detection/Validation.h"
+#include "detection/WindowsInstaller.h"
 #include "launcher/PackageSearch.h"
 #include "launcher/UpgradeMarker.h"
 #include "runner/CommandLine.h"
@@ -15,7 +16,6 @@
 #include "ui/resource.h"
 
 namespace {
-constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
 // How long a run waits for an earlier launcher that was asked to close (it may be in the
 // three-second gap between packages, or removing a product).
 constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
@@ -101,7 +101,10 @@ void CRun::ReportProductsFound() const {
 }
 
 RunStep CRun::RunCleanup() {
-    if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1)) {
+    // With nobody at the screen the Installer shows nothing either; its code tells a failure.
+    if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1,
+                                    m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
+                                    &m_nComponentCode)) {
         AskText(0, "Existing installations successfully removed.", MB_ICONINFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
@@ -110,6 +113,11 @@ RunStep CRun::RunCleanup() {
 }
 
 RunStep CRun::Start() {
+    if (!AcceptCommandLine())
+        return RunStep::Ended;
+    // The survey would take a product that another installation is adding for absent.
+    if (!WaitWhileInstallerBusy())
+        return End(RunOutcome::InstallerBusy);
     SurveyInstallations(m_state);
     ReportProductsFound();
     ChooseLanguage();
@@ -127,8 +135,11 @@ RunStep CRun::Start() {
 
     const bool normalMode = !m_state.IsUpgradeOnlyMode() && !m_state.IsAddVoicesMode();
     if (normalMode) {
-        if (!CollectUserPreferences(m_state, m_user, m_options.bVistaOrLater))
-            return End(RunOutcome::Cancelled, m_user.LastQuestion());
+        CString refusal;
+        if (!CollectUserPreferences(m_state, m_user, m_options.bVistaOrLater,
+                                    m_options.switches.choices, &refusal))
+            return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
+                                     : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
         ReportLanguage();
     }
 
@@ -144,7 +155,9 @@ RunStep CRun::Start() {
             AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
             CString detail;
             detail.Format("message %u", messageId);
-            return End(RunOutcome::Refused, detail);
+            return End(messageId == IDS_ALREADY_INSTALLED ? RunOutcome::AlreadyInstalled
+                                                          : RunOutcome::Refused,
+                       detail);
         }
     }
 
@@ -170,7 +183,9 @@ RunStep CRun::Start() {
             DeleteUpgradeMarker();
     }
 
-    while (FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
+    if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
+        return RunStep::Ended;
+    while (m_user.ShowsWindows() && FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
         if (AskMessage(IDS_EXIT_MAIN_PRODUCT, MB_ICONINFORMATION | MB_OKCANCEL, false) != IDOK)
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
@@ -198,6 +213,32 @@ bool CRun::KeepsUpgradeMarker() const {
     return (m_bScrivoRemoved || m_state.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
 }
 
+CRun::CWaitWindow::CWaitWindow(CRun& run) : m_run(run) {
+    if (m_run.m_nWaitWindows++ > 0)
+        return;
+    CString text;
+    text.Load(LocalizeId(m_run.m_state, IDS_PLEASE_WAIT));
+    m_run.m_user.ShowWait(text);
+}
+
+CRun::CWaitWindow::~CWaitWindow() {
+    if (--m_run.m_nWaitWindows == 0)
+        m_run.m_user.HideWait();
+}
+
+bool CRun::WaitWhileInstallerBusy() {
+    if (!IsInstallerBusy())
+        return true;
+    TraceMessage("CRun::WaitWhileInstallerBusy() another installation is in progress, waiting\n");
+    const CWaitWindow wait(*this);
+    if (m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs))
+        return true;
+    if (!m_user.IsCloseRequested())
+        TraceMessage("CRun::WaitWhileInstallerBusy() the other installation has not finished, "
+                     "giving up\n");
+    return false;
+}
+
 bool CRun::EarlierLauncherRuns() const {
     for (int i = 0; i < m_options.nEarlierLaunchers; ++i) {
         if (IsWindow(m_options.hEarlierLaunchers[i]))
@@ -210,12 +251,9 @@ void CRun::WaitForEarlierLaunchers() {
     if (!EarlierLauncherRuns())
         return;
     TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
-    CString waitText;
-    waitText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
-    m_user.ShowWait(waitText);
+    const CWaitWindow wait(*this);
     const bool gone =
         m_host.WaitWhile([this] { return EarlierLauncherRuns(); }, EARLIER_LAUNCHER_PATIENCE_MS);
-    m_user.HideWait();
     if (!gone && !m_user.IsCloseRequested())
         TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
                      "on\n");

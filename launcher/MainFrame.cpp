@@ -49,7 +49,9 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
 }
 
 CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options)
-    : CFrameWnd(app), m_run(BuildDistribution(), options, m_user, m_host) {}
+    : CFrameWnd(app), m_bQuiet(options.switches.bQuiet),
+      m_run(BuildDistribution(), options, m_bQuiet ? static_cast<IRunUser&>(m_quietUser) : m_user,
+            m_host) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -180,10 +182,13 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
 }
 
 void CMainFrame::Continue(RunStep step) {
-    if (step == RunStep::Ended)
+    if (step == RunStep::Ended) {
         PostMessage(WM_CLOSE, 0, 0);
-    else if (m_phase != RunPhase::Closing)
+    } else if (m_phase != RunPhase::Closing) {
         m_phase = RunPhase::WaitingForPackage;
+        if (m_bQuiet)
+            SetTimer(m_hWnd, ID_TIMER_SETUP_WATCH, SETUP_WATCH_PERIOD_MS, nullptr);
+    }
 }
 
 void CMainFrame::EndRunByClose() {
@@ -198,6 +203,7 @@ int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
                             m_hWnd, AFX_IDW_PANE_FIRST))
         return -1;
     m_user.SetOwner(m_hWnd);
+    m_quietUser.SetLauncher(m_hWnd);
     PostMessage(WM_STARTSETUP, 0, 0);
     return 0;
 }
@@ -206,15 +212,30 @@ void CMainFrame::OnSetFocus() {
     SetFocus(m_wndView.m_hWnd);
 }
 
-void CMainFrame::OnTimer(UINT_PTR) {
+void CMainFrame::OnTimer(UINT_PTR id) {
     if (WatchdogExpired(GetTickCount(), m_dwStartTick)) {
         m_bWatchdogExpired = true;
+        PostMessage(WM_CLOSE, 0, 0);
+    }
+    if (id == ID_TIMER_SETUP_WATCH)
+        WatchRunningSetup();
+}
+
+void CMainFrame::WatchRunningSetup() {
+    // A signal already queued is the package's end, whatever its setup did next.
+    MSG queued;
+    if (m_phase != RunPhase::WaitingForPackage ||
+        PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD))
+        return;
+    if (m_run.CheckRunningSetup() == RunStep::Ended) {
+        KillTimer(m_hWnd, ID_TIMER_SETUP_WATCH);
         PostMessage(WM_CLOSE, 0, 0);
     }
 }
 
 void CMainFrame::OnDestroy() {
     KillTimer(m_hWnd, ID_TIMER_WATCHDOG);
+    KillTimer(m_hWnd, ID_TIMER_SETUP_WATCH);
     m_user.HideWait();
 }
 

@@ -10,10 +10,15 @@
 #include "launcher/Run.h"
 #include "launcher/RunOptions.h"
 #include "launcher/RunPhase.h"
+#include "ui/QuietUser.h"
 #include "ui/WindowUser.h"
 
 constexpr UINT_PTR ID_TIMER_WATCHDOG = 100;
 constexpr UINT WATCHDOG_PERIOD_MS = 60000;
+// With nobody at the screen, how often the frame looks whether the running package's setup has
+// failed without a signal.
+constexpr UINT_PTR ID_TIMER_SETUP_WATCH = 101;
+constexpr UINT SETUP_WATCH_PERIOD_MS = 1000;
 
 // The launcher's window class "SCVSETUP", with icon 128; also succeeds when this process has
 // registered it already.
@@ -72,11 +77,17 @@ class CMainFrame : public CFrameWnd {
     void Continue(RunStep step);
     // A close from outside ends the run (the watchdog's, or anyone else's).
     void EndRunByClose();
+    // With nobody at the screen: a package's setup that failed without a signal ends the run.
+    void WatchRunningSetup();
     // Every close removes the upgrade marker, unless the run leaves the main product removed.
     void RemoveUpgradeMarker();
 
     CLauncherView m_wndView;
+    // Nobody is at the screen (/quiet).
+    const bool m_bQuiet;
     CWindowUser m_user;
+    // The run's user with /quiet; the window's user otherwise.
+    CQuietUser m_quietUser;
     Host m_host{*this};
     CRun m_run;
     RunPhase m_phase = RunPhase::Created;

@@ -8,6 +8,7 @@
 
 #include "common/RunReport.h"
 #include "framework/FunctionRef.h"
+#include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
 #include "state/RunUser.h"
@@ -24,6 +25,10 @@ class IRunHost {
   protected:
     ~IRunHost() = default;
 };
+
+// The window class of the running main product's toolbar: the run does not install while one
+// exists.
+constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
 
 // What the run is doing once one of its operations has returned.
 enum class RunStep {
@@ -50,6 +55,13 @@ class CRun {
     void EndByClose(RunOutcome outcome);
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
+    // The exit code of an unattended run: its outcome's, or the failing component's own.
+    unsigned long ExitCode() const;
+
+    // With nobody at the screen, nobody closes a launcher whose package's setup failed: a setup
+    // that has ended with an error and no completion signal ends the run with its exit code.
+    // Answers PackageRunning while the setup runs or ended well (its signal may still come).
+    RunStep CheckRunningSetup();
 
     // When the running package's setup was started: a signal posted before is not its end.
     DWORD PackageStartTick() const { return m_dwPackageStartTick; }
@@ -75,6 +87,31 @@ class CRun {
     int AskMessage(unsigned id, UINT type, bool launcherTitle);
     int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
     RunStep RunCleanup();
+    // The command line's refusal, before anything is looked at: a switch or name not understood,
+    // or choices given to a run that asks none. False, the run ended, when refused.
+    bool AcceptCommandLine();
+    // Refuses the run for what the command line asks: the error box (not shown with nobody at
+    // the screen), then the outcome.
+    RunStep RefuseCommandLine(RunOutcome outcome, const char* why);
+    // With nobody at the screen: waits for the main product to be closed, as long as the
+    // command line allows. False, the run ended, when it was not closed in time.
+    bool WaitForMainProductToClose();
+    // The wait window, shown while at least one scope lives: a wait inside the gap between two
+    // packages keeps the window the gap shows.
+    class CWaitWindow {
+      public:
+        explicit CWaitWindow(CRun& run);
+        ~CWaitWindow();
+        CWaitWindow(const CWaitWindow&) = delete;
+        CWaitWindow& operator=(const CWaitWindow&) = delete;
+
+      private:
+        CRun& m_run;
+    };
+    // Waits while another installation is in progress (the Installer's execute mutex is held),
+    // with the wait window shown. False when it still is after the run's patience, or when the
+    // run is being closed.
+    bool WaitWhileInstallerBusy();
     // Waits, with the wait window shown and the launcher's messages handled, until the earlier
     // launchers asked to close at start have gone, at most half a minute.
     void WaitForEarlierLaunchers();
@@ -85,6 +122,12 @@ class CRun {
     // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
     // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
     RunStep InstallNextPackage(int index);
+    // 61216 for package `index`, and the run's end with `outcome`.
+    RunStep ReportProblem(int index, RunOutcome outcome, const char* detail);
+    RunStep CannotStart(int index, const char* why);
+    // The finished package's post-install actions, the next search, the gap and the next start
+    // (its step in `step`); false when no package is left.
+    bool FinishPackageAndStartNext(RunStep& step);
     // The main product's post-install actions after its setup's signal.
     void FinishMainProduct();
 
@@ -93,8 +136,13 @@ class CRun {
     IRunUser& m_user;
     IRunHost& m_host;
     DWORD m_dwPackageStartTick = 0;
+    // The running package's setup process.
+    UniqueHandle m_runningSetup;
+    // The failing component's own code when it is known, for the exit code.
+    unsigned m_nComponentCode = 0;
     bool m_bScrivoRemoved = false;
     bool m_bScrivoStarted = false;
     bool m_bEnded = false;
+    int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
 };

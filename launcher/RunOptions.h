@@ -5,16 +5,10 @@
 #include <windows.h>
 
 #include "framework/String.h"
-
-// The clean-up switches of the command line that follows the program name.
-struct CleanupSwitches {
-    int bCleanAll = 0;
-    int bClean3 = 0;
-};
-CleanupSwitches ParseCleanupSwitches(const char* arguments);
+#include "launcher/Switches.h"
 
 struct RunOptions {
-    CleanupSwitches switches;
+    SetupSwitches switches;
     // The launcher's own folder, the root of the medium: every setup program is found below it.
     CString strLauncherFolder;
     // The windows of the earlier launchers asked to close at start (the first kMaxEarlier of
@@ -24,4 +18,6 @@ struct RunOptions {
     int nEarlierLaunchers = 0;
     // Windows Vista or later: the speech add-on is offered in every language.
     bool bVistaOrLater = false;
+    // How long a run waits for another installation to finish before it gives up.
+    DWORD dwInstallerBusyPatienceMs = 10 * 60 * 1000;
 };

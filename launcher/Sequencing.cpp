@@ -25,6 +25,10 @@ RunStep CRun::InstallNextPackage(int index) {
     TraceMessage("InstallNextPackage> running install for package %d\n", m_state.m_nCurrentPackage);
     ComponentStruct& row = m_state.m_Components[index];
 
+    // An installed copy is removed only when the setup that replaces it is there now: the medium
+    // was checked at the start, but a file can be gone since.
+    if (!SetupProgramExists(m_state, index, m_options.strLauncherFolder))
+        return CannotStart(index, "its setup program is missing from the medium");
     if (index == COMPONENT_SCRIVO && row.bInstalled)
         AskMessage(IDS_WILL_UPGRADE, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
 
@@ -32,16 +36,21 @@ RunStep CRun::InstallNextPackage(int index) {
     // messages, so a close can also arrive during it.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
+    if (!WaitWhileInstallerBusy())
+        return End(RunOutcome::InstallerBusy);
     CString failure;
     if (row.bInstalled) {
         UINT error = ERROR_SUCCESS;
-        if (!UninstallRow(row, index, m_user.Owner(), 1, &error)) {
+        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user), &error)) {
+            m_nComponentCode = error;
             failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
                            row.pszProductCode, error);
         } else {
             m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
             if (m_user.IsCloseRequested())
                 return RunStep::Ended;
+            if (!WaitWhileInstallerBusy())
+                return End(RunOutcome::InstallerBusy);
         }
     }
     bool started = false;
@@ -59,7 +68,7 @@ RunStep CRun::InstallNextPackage(int index) {
                          m_state.m_bScrivoIconPreviouslyExisted);
         }
         started = RunInstall(m_state, index, m_options.strLauncherFolder, m_user,
-                             m_dwPackageStartTick) != 0;
+                             m_dwPackageStartTick, &m_runningSetup) != 0;
         if (index == COMPONENT_SCRIVO)
             m_state.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)
@@ -71,18 +80,26 @@ RunStep CRun::InstallNextPackage(int index) {
         m_state.m_nCurrentPackage = index + 1;
         return RunStep::PackageRunning;
     }
+    if (!failure.IsEmpty())
+        return ReportProblem(index, RunOutcome::RemovalFailed, failure);
+    return CannotStart(index, "its setup program could not be started");
+}
+
+RunStep CRun::CannotStart(int index, const char* why) {
+    CString detail;
+    detail.Format("row %d (%s): %s", index, m_state.m_Components[index].pszName, why);
+    return ReportProblem(index, RunOutcome::PackageNotStarted, detail);
+}
+
+RunStep CRun::ReportProblem(int index, RunOutcome outcome, const char* detail) {
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
     CString format;
     format.Load(LocalizeId(m_state, IDS_INSTALL_PROBLEM));
     CString text;
-    text.Format(format, row.pszName);
+    text.Format(format, m_state.m_Components[index].pszName);
     AskText(IDS_INSTALL_PROBLEM, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
-    if (!failure.IsEmpty())
-        return End(RunOutcome::RemovalFailed, failure);
-    CString detail;
-    detail.Format("row %d (%s): its setup program could not be started", index, row.pszName);
-    return End(RunOutcome::PackageNotStarted, detail);
+    return End(outcome, detail);
 }
 
 void CRun::FinishMainProduct() {
@@ -96,11 +113,22 @@ void CRun::FinishMainProduct() {
 }
 
 RunStep CRun::OnPackageSignal() {
-    CString waitText;
-    waitText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
-    m_user.ShowWait(waitText);
-    TraceMessage("Signal message received\n");
+    RunStep step = RunStep::PackageRunning;
+    bool found = false;
+    {
+        const CWaitWindow wait(*this);
+        TraceMessage("Signal message received\n");
+        found = FinishPackageAndStartNext(step);
+    }
+    if (step == RunStep::Ended || m_user.IsCloseRequested())
+        return RunStep::Ended;
+    if (found)
+        return step;
+    AskMessage(IDS_INSTALL_SUCCESS, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
+    return End(RunOutcome::Completed);
+}
 
+bool CRun::FinishPackageAndStartNext(RunStep& step) {
     if (m_state.m_bPostInstallTavlo) {
         m_state.m_bPostInstallTavlo = 0;
         RegistryMapIniFile();
@@ -115,7 +143,6 @@ RunStep CRun::OnPackageSignal() {
     const bool found = FindNextPackageToInstall(m_state, start, next);
     TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
                  next, found ? "TRUE" : "FALSE");
-    RunStep step = RunStep::PackageRunning;
     if (found) {
         // The gap handles no message but the wait window's painting: a signal, a close or a
         // timer waits in the queue, and a close that came meanwhile keeps the next package from
@@ -124,12 +151,5 @@ RunStep CRun::OnPackageSignal() {
         m_state.m_nCurrentPackage = next;
         step = InstallNextPackage(next);
     }
-    m_user.HideWait();
-
-    if (step == RunStep::Ended || m_user.IsCloseRequested())
-        return RunStep::Ended;
-    if (found)
-        return step;
-    AskMessage(IDS_INSTALL_SUCCESS, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
-    return End(RunOutcome::Completed);
+    return found;
 }

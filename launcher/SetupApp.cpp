@@ -1,8 +1,9 @@
-// Start-up and shutdown of setup.exe: the Windows version, the clean-up switches, the request
-// to an earlier launcher to close, the window class and the hidden frame.
+// Start-up and shutdown of setup.exe: the Windows version, the switches, the request to an
+// earlier launcher to close, the window class and the hidden frame; the exit code.
 #include "launcher/SetupApp.h"
 
 #include "common/Path.h"
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
@@ -71,11 +72,17 @@ BOOL CVel12App::InitInstance() {
     m_osvi.dwOSVersionInfoSize = sizeof m_osvi;
     GetVersionExA(&m_osvi);
 
-    const CleanupSwitches switches = ParseCleanupSwitches(m_lpCmdLine);
-    m_bCleanAll = switches.bCleanAll;
-    m_bClean3 = switches.bClean3;
+    m_options.switches = ParseSetupSwitches(m_lpCmdLine);
+    m_bCleanAll = m_options.switches.bCleanAll;
+    m_bClean3 = m_options.switches.bClean3;
+    // A log that cannot be written does not stop the run.
+    DWORD logError = 0;
+    if (!m_options.switches.strLogFile.IsEmpty() &&
+        !m_log.Start(m_options.switches.strLogFile, logError))
+        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (error %lu): the run "
+                     "goes on without it\n",
+                     m_options.switches.strLogFile.c_str(), logError);
 
-    m_options.switches = switches;
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     // Held until this launcher's window exists.
@@ -97,23 +104,34 @@ BOOL CVel12App::InitInstance() {
         return FALSE;
     }
     AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
-    ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
-    ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
+    // With nobody at the screen the frame is not shown even for that instant.
+    if (!m_options.switches.bQuiet) {
+        ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
+        ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
+    }
     UpdateWindow(m_pFrame->m_hWnd);
     return TRUE;
 }
 
 int CVel12App::ExitInstance() {
+    // An unattended run tells its outcome; a launcher that could not even run its frame failed.
+    unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
+    if (m_options.switches.bQuiet)
+        exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
+    TraceMessage(REPORT_EXIT_CODE, exitCode);
+    m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
     if (m_bClassRegistered)
         UnregisterClassA(LAUNCHER_WINDOW_CLASS, m_hInstance);
-    return CWinApp::ExitInstance();
+    return static_cast<int>(exitCode);
 }
 
 bool CVel12App::OnCmdMsg(UINT id) {
     if (id != ID_APP_ABOUT)
         return false;
+    if (m_options.switches.bQuiet)
+        return true;
     CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
     about.DoModal();
     return true;

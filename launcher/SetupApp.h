@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/TraceLogFile.h"
 #include "framework/App.h"
 #include "launcher/MessageFilter.h"
 #include "launcher/RunOptions.h"
@@ -31,5 +32,7 @@ class CVel12App : public CWinApp {
     User32Lookup m_pfnUser32Lookup = LookUpUser32;
 
   private:
+    // /log FILE: the run's trace texts in a file of the administrator's choice.
+    CTraceLogFile m_log;
     std::unique_ptr<CMainFrame> m_pFrame;
 };

@@ -24,6 +24,17 @@ const char* ResolveSetupPath(const CSetupState& state, int index) {
     return nullptr;
 }
 
+bool IsLaunchable(int index) {
+    return static_cast<unsigned>(index) <= static_cast<unsigned>(HIGHEST_LAUNCHABLE_COMPONENT);
+}
+
+// The program path as the command line names it, between its quotes.
+CString JoinSetupPath(const char* launcherFolder, const char* setupPath) {
+    CString path = launcherFolder;
+    path += setupPath;
+    return path;
+}
+
 } // namespace
 
 const char* ChooseSetupPath(const CSetupState& state, int index) {
@@ -35,12 +46,20 @@ const char* ChooseSetupPath(const CSetupState& state, int index) {
 }
 
 bool CanStartSetup(const CSetupState& state, int index) {
-    if (static_cast<unsigned>(index) > static_cast<unsigned>(HIGHEST_LAUNCHABLE_COMPONENT) ||
-        !ResolveSetupPath(state, index))
+    if (!IsLaunchable(index) || !ResolveSetupPath(state, index))
         return false;
     // Every language variant has a setup path; the medium carries only some of them.
     const ComponentStruct& row = state.m_Components[index];
     return !row.bMultiLanguageProduct || row.pLangStructs[state.m_nLanguage].bAvailable;
+}
+
+bool SetupProgramPath(const CSetupState& state, int index, const char* launcherFolder,
+                      CString& path) {
+    const char* setupPath = IsLaunchable(index) ? ResolveSetupPath(state, index) : nullptr;
+    if (!setupPath)
+        return false;
+    path = JoinSetupPath(launcherFolder, setupPath);
+    return true;
 }
 
 CString QuotedTargetFolder(const CSetupState& state, int index) {
@@ -72,8 +91,7 @@ CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bo
                            const CString& quotedTarget) {
     const bool target = !quotedTarget.IsEmpty();
     CString line = "\"";
-    line += launcherFolder;
-    line += setupPath;
+    line += JoinSetupPath(launcherFolder, setupPath);
     line += "\"";
     if (silent)
         line += " /s";
@@ -102,7 +120,7 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
     const char* setupPath = ChooseSetupPath(state, index);
     if (!setupPath)
         return false;
-    if (static_cast<unsigned>(index) > static_cast<unsigned>(HIGHEST_LAUNCHABLE_COMPONENT)) {
+    if (!IsLaunchable(index)) {
         TraceUndefinedComponent(index);
         return false;
     }

@@ -19,6 +19,13 @@ const char* ChooseSetupPath(const CSetupState& state, int index);
 // language. Traces nothing.
 bool CanStartSetup(const CSetupState& state, int index);
 
+// The full path of the setup program that row `index`'s command line starts: the launcher
+// folder (given with its trailing backslash) joined to the row's setup path for the run's
+// language. False, tracing nothing and leaving `path` alone, when no command line would be built
+// for the row: outside the launchable rows, or no setup program for the run's language.
+bool SetupProgramPath(const CSetupState& state, int index, const char* launcherFolder,
+                      CString& path);
+
 // The target folder as it follows "INSTALLDIR=": every backslash doubled, wrapped in a
 // backslash-quote pair on both sides. Empty when the folder is not known: the row that lends
 // it (the row itself, or the row it borrows from) is not installed or its folder was not found.

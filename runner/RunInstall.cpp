@@ -2,8 +2,11 @@
 // engine before a first installation of the Acapela core.
 #include "runner/RunInstall.h"
 
+#include <utility>
+
 #include "common/Path.h"
 #include "common/Trace.h"
+#include "detection/Removal.h"
 #include "detection/WindowsInstaller.h"
 #include "framework/Handle.h"
 #include "runner/CommandLine.h"
@@ -13,8 +16,8 @@
 namespace {
 
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
-// the Installer's basic UI, before the core's first installation. A failed removal does not
-// stop the launch.
+// the Installer's basic UI (none when nobody is at the screen), before the core's first
+// installation. A failed removal does not stop the launch.
 void RemoveOldBabelEngine(const IRunUser& user) {
     int major = 0;
     int minor = 0;
@@ -22,12 +25,14 @@ void RemoveOldBabelEngine(const IRunUser& user) {
     if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
-    const int bUninstallSuccess = UninstallProduct(user.Owner(), BABEL_PRODUCT_CODE, 1);
+    const int bUninstallSuccess =
+        UninstallProduct(user.Owner(), BABEL_PRODUCT_CODE, RemovalUiFor(user));
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
-// Starts the command line as it is, window shown normally, without waiting for the setup.
-bool StartSetupProgram(const CString& commandLine) {
+// Starts the command line as it is, window shown normally, without waiting for the setup; its
+// process goes to `pProcess` when given.
+bool StartSetupProgram(const CString& commandLine, UniqueHandle* pProcess) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -42,13 +47,28 @@ bool StartSetupProgram(const CString& commandLine) {
     }
     UniqueHandle processHandle(process.hProcess);
     UniqueHandle threadHandle(process.hThread);
+    if (pProcess)
+        *pProcess = std::move(processHandle);
     return true;
 }
 
 } // namespace
 
+bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder) {
+    CString path;
+    if (!SetupProgramPath(state, index, launcherFolder, path))
+        return false;
+    // A folder of that name starts nothing.
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    TraceMessage("SetupProgramExists> setup program of package %d not on the medium: %s\n", index,
+                 path.c_str());
+    return false;
+}
+
 int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
-               const IRunUser& user, DWORD& startTick) {
+               const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess) {
     CString commandLine;
     if (!BuildSetupCommandLine(state, index, launcherFolder, commandLine))
         return 0;
@@ -63,5 +83,5 @@ int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
     // wait for the watchdog. Answering 0 lets the caller report the component and end the run.
     // A completion signal posted before this moment is not this setup's.
     startTick = GetTickCount();
-    return StartSetupProgram(commandLine) ? 1 : 0;
+    return StartSetupProgram(commandLine, pProcess) ? 1 : 0;
 }

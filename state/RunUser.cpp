@@ -32,7 +32,8 @@ const char* AnswerWord(int answer, bool closeRequested) {
 
 int IRunUser::Ask(const BoxRequest& box) {
     m_strLastQuestion.Format("box %u", box.messageId);
-    TraceMessage(REPORT_BOX_SHOWN, box.messageId, OneLine(box.text).c_str());
+    TraceMessage(ShowsWindows() ? REPORT_BOX_SHOWN : REPORT_BOX_NOT_SHOWN, box.messageId,
+                 OneLine(box.text).c_str());
     const int answer = DoAsk(box);
     TraceMessage(REPORT_BOX_ANSWERED, box.messageId, AnswerWord(answer, IsCloseRequested()));
     return answer;
@@ -40,7 +41,8 @@ int IRunUser::Ask(const BoxRequest& box) {
 
 bool IRunUser::ChooseProducts(ProductChoice& choice) {
     m_strLastQuestion.Format("the %s", REPORT_DIALOG_PRODUCTS);
-    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_PRODUCTS);
+    TraceMessage(ShowsWindows() ? REPORT_DIALOG_SHOWN : REPORT_DIALOG_NOT_SHOWN,
+                 REPORT_DIALOG_PRODUCTS);
     const bool chosen = DoChooseProducts(choice);
     TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_PRODUCTS,
                  AnswerWord(chosen ? IDOK : IDCANCEL, IsCloseRequested()));
@@ -49,7 +51,8 @@ bool IRunUser::ChooseProducts(ProductChoice& choice) {
 
 bool IRunUser::ChooseVoices(VoiceChoice& choice) {
     m_strLastQuestion.Format("the %s", REPORT_DIALOG_VOICES);
-    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_VOICES);
+    TraceMessage(ShowsWindows() ? REPORT_DIALOG_SHOWN : REPORT_DIALOG_NOT_SHOWN,
+                 REPORT_DIALOG_VOICES);
     const bool chosen = DoChooseVoices(choice);
     TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_VOICES,
                  AnswerWord(chosen ? IDOK : IDCANCEL, IsCloseRequested()));

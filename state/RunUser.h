@@ -57,6 +57,9 @@ class IRunUser {
     // True once the run is to end: every question is then answered as cancelled, and nothing is
     // removed or started.
     virtual bool IsCloseRequested() const = 0;
+    // False when nobody is at the screen: nothing is shown, not even the Installer's own window
+    // during a removal, and each question takes its default answer.
+    virtual bool ShowsWindows() const { return true; }
 
   protected:
     ~IRunUser() = default;

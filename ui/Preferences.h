@@ -2,10 +2,16 @@
 // checklist.
 #pragma once
 
+#include "framework/String.h"
+#include "state/RunChoices.h"
+
 class CSetupState;
 class IRunUser;
 
 // Asks the user through the product dialog and the voice checklist. The add-on is offered in a
-// language other than English only on Windows Vista and later. False when the user cancelled or
-// the voice list could not be built.
-bool CollectUserPreferences(CSetupState& state, IRunUser& user, bool bVistaOrLater);
+// language other than English only on Windows Vista and later. A dialog whose answer `given`
+// holds (the command line's) is not shown: that answer is taken when the dialog would offer it.
+// False when the user cancelled, the voice list could not be built, or a given answer is not
+// offered: then `pRefusal`, when given, says which.
+bool CollectUserPreferences(CSetupState& state, IRunUser& user, bool bVistaOrLater,
+                            const RunChoices& given = RunChoices{}, CString* pRefusal = nullptr);

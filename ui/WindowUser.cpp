@@ -54,9 +54,9 @@ void CWindowUser::HideWait() {
     m_pWait.reset();
 }
 
-bool CWindowUser::IsCloseRequested() const {
+bool IsLauncherCloseRequested(HWND launcher) {
     MSG queued;
-    const bool closeQueued = m_owner && PeekMessageA(&queued, m_owner, WM_CLOSE, WM_CLOSE,
-                                                     PM_NOREMOVE | PM_NOYIELD) != 0;
+    const bool closeQueued = launcher && PeekMessageA(&queued, launcher, WM_CLOSE, WM_CLOSE,
+                                                      PM_NOREMOVE | PM_NOYIELD) != 0;
     return closeQueued || ModalLoopsCancelled();
 }

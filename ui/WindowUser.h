@@ -9,6 +9,10 @@
 #include "state/RunUser.h"
 #include "ui/WaitDialog.h"
 
+// A close of the launcher's window came while a box waited (the boxes were cancelled), or one
+// waits in the window's queue.
+bool IsLauncherCloseRequested(HWND launcher);
+
 class CWindowUser final : public IRunUser {
   public:
     CWindowUser() = default;
@@ -23,9 +27,7 @@ class CWindowUser final : public IRunUser {
     void ShowWait(const char* text) override;
     void HideWait() override;
     HWND Owner() const override { return m_owner; }
-    // A close came while a box waited (the boxes were cancelled), or one waits in the owner's
-    // queue.
-    bool IsCloseRequested() const override;
+    bool IsCloseRequested() const override { return IsLauncherCloseRequested(m_owner); }
 
   private:
     int DoAsk(const BoxRequest& box) override;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "catalog/Distribution.h"
 #include "common/Path.h"
 #include "detection/SourceCheck.h"
+#include "framework/Modal.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/StandInUser.h"
@@ -146,6 +148,89 @@ TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
                      "Report> box 0 shown: Internal error: Scrivo missing\n",
                      "Report> box 0 answered: OK\n"}),
               TracedTexts());
+}
+
+// Closed from outside (a later launcher) at the first of two "missing" boxes: the box ends and
+// no further box of the check is shown. The launcher's window takes a close that comes while a
+// box waits by ending every box of the run for good, which a test process can do only once: the
+// check runs in a child process of this program.
+TEST(SourceCheckBoxes, AClosedFirstBoxIsTheLastOne) {
+    std::string program(MAX_PATH, '\0');
+    program.resize(GetModuleFileNameA(nullptr, &program[0], MAX_PATH));
+    harness::TempFolder folder;
+    const std::string report = folder.File("child.xml");
+    harness::ChildProcess child = harness::ChildProcess::Start(
+        "\"" + program +
+        "\" --gtest_also_run_disabled_tests --gtest_filter=SourceCheckChild.DISABLED_"
+        "ClosedAtTheFirstBox --gtest_output=xml:" +
+        report);
+    EXPECT_EQ(0, child.Wait(60000));
+    std::ifstream in(report);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, xml.find("<testsuites tests=\"1\" failures=\"0\"")) << xml;
+}
+
+// Stands in for the launcher's window: a close that comes while a box waits ends the run's
+// boxes, as the frame does.
+class ClosableFrame {
+  public:
+    ClosableFrame() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "SourceCheckFrame";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    }
+    ~ClosableFrame() { DestroyWindow(m_hwnd); }
+    ClosableFrame(const ClosableFrame&) = delete;
+    ClosableFrame& operator=(const ClosableFrame&) = delete;
+    HWND Handle() const { return m_hwnd; }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg != WM_CLOSE)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        CancelModalLoops();
+        return 0;
+    }
+    HWND m_hwnd = nullptr;
+};
+
+// Beside the test program there is no medium: the German and the Spanish variant of the main
+// product are both missing.
+TEST(SourceCheckChild, DISABLED_ClosedAtTheFirstBox) {
+    Distribution twoVariants = BuildDistribution();
+    twoVariants.bScrivoVariantAvailable[LANGUAGE_GERMAN] = 1;
+    twoVariants.bScrivoVariantAvailable[LANGUAGE_SPANISH] = 1;
+    const CSetupState state(twoVariants);
+    ClosableFrame frame;
+    ASSERT_NE(nullptr, frame.Handle());
+    StandInUser user;
+    user.m_owner = frame.Handle();
+    CString childFolder;
+    ASSERT_TRUE(GetModuleFolder(childFolder));
+
+    std::atomic<bool> checked{false};
+    std::vector<harness::DialogView> boxes;
+    std::thread laterLauncher([&] {
+        while (!checked) {
+            HWND box = harness::WaitForDialog(nullptr, GetCurrentProcessId(), 100);
+            if (!box || !IsWindowVisible(box))
+                continue;
+            boxes.push_back(harness::ReadDialog(box));
+            PostMessageA(frame.Handle(), WM_CLOSE, 0, 0);
+            while (IsWindow(box) && !checked)
+                Sleep(10);
+        }
+    });
+    EXPECT_FALSE(CheckSourcePaths(state, childFolder, user));
+    checked = true;
+    laterLauncher.join();
+
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Internal error: Scrivo missing", harness::Utf8(boxes[0].Text()));
 }
 
 } // namespace

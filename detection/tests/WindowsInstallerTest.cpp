@@ -18,6 +18,7 @@
 #include "detection/WindowsInstaller.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -383,6 +384,15 @@ TEST_F(FakeInstallerTest, RemovalWithUserInterfaceOwnsItAndRestoresTheDefaultLev
     EXPECT_TRUE(TracedTexts().empty());
 }
 
+// With nobody at the screen the Installer shows nothing at all during the removal.
+TEST_F(FakeInstallerTest, RemovalWithNoUserInterfaceSetsNoneAndRestoresTheDefaultLevel) {
+    EXPECT_EQ(1, UninstallProductWith(m_fake.Module(), nullptr, UNKNOWN_PRODUCT, REMOVAL_UI_NONE));
+    ASSERT_EQ(2, m_fake.State().setUICalls);
+    EXPECT_EQ(INSTALLUILEVEL_NONE, m_fake.State().uiLevels[0]);
+    EXPECT_EQ(INSTALLUILEVEL_DEFAULT, m_fake.State().uiLevels[1]);
+    EXPECT_EQ(1, m_fake.State().configureCalls);
+}
+
 TEST_F(FakeInstallerTest, RemovalWithoutUserInterfaceLeavesTheLevelAlone) {
     EXPECT_EQ(1, UninstallProductWith(m_fake.Module(), nullptr, UNKNOWN_PRODUCT, 0));
     EXPECT_EQ(0, m_fake.State().setUICalls);
@@ -405,6 +415,37 @@ TEST(NoInstaller, UninstallFailsWithBothTraceLinesAndTheLoadFailure) {
               "Finished Uninstall\n"
               "result 0\n",
               RunInstallerProbe(std::string("uninstall ") + UNKNOWN_PRODUCT, options));
+}
+
+// The Installer is busy while another process installs: a component setup of a test medium,
+// which holds the Installer's mutex as the service does, from before its package until pkgping
+// has run. Looking does not keep the mutex: once the setup has ended it is gone.
+TEST(InstallerBusy, WhileAComponentSetupInstallsAndNoLongerOnceItHasEnded) {
+    EXPECT_FALSE(IsInstallerBusy());
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string setup = medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    // The installation is over but for its signal, which waits for this file to go.
+    const std::string holdSignal = setup.substr(0, setup.rfind('.')) + ".holdsignal";
+    std::ofstream(holdSignal).close();
+    harness::ChildProcess installing = harness::ChildProcess::Start("\"" + setup + "\"");
+    const char* core = CatalogRow(COMPONENT_ACAPELA_CORE).pszProductCode;
+    const DWORD start = GetTickCount();
+    while (!harness::IsProductInstalled(core) && GetTickCount() - start < 60000)
+        Sleep(50);
+    ASSERT_TRUE(harness::IsProductInstalled(core));
+
+    EXPECT_TRUE(IsInstallerBusy());
+    EXPECT_TRUE(IsInstallerBusy());
+    DeleteFileA(holdSignal.c_str());
+    EXPECT_EQ(0, installing.Wait());
+    EXPECT_FALSE(IsInstallerBusy());
+
+    std::vector<std::string> events;
+    for (const harness::Medium::SetupEvent& e : medium.Timeline())
+        events.push_back(e.event);
+    EXPECT_EQ((Lines{"start", "busy", "signal", "idle", "end"}), events);
+    harness::RemoveProduct(core);
 }
 
 bool Exists(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalog/Distribution.h"
+#include "framework/Handle.h"
 #include "launcher/Run.h"
 #include "launcher/UpgradeMarker.h"
 #include "tests/harness/Harness.h"
@@ -234,6 +235,31 @@ TEST(IncompleteMedium, ReportsTheMissingSetupAndEnds) {
     EXPECT_EQ(user.m_asked,
               std::vector<std::string>{"box 0: Internal error: Acapela Core Files missing"});
     EXPECT_EQ(run.Outcome(), RunOutcome::MediumIncomplete);
+}
+
+// Another installation that holds the Installer for longer than the run's patience: the run
+// waits with the wait window, then ends before its survey and asks nothing.
+TEST(BusyInstaller, OutlastingThePatienceEndsTheRunBeforeAnything) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const UniqueHandle installation(CreateMutexA(nullptr, TRUE, "Global\\_MSIExecute"));
+    ASSERT_TRUE(installation);
+    RunOptions options;
+    options.strLauncherFolder = medium.Root().c_str();
+    options.dwInstallerBusyPatienceMs = 300;
+    ScriptedUser user;
+    PollingHost host;
+    CRun run(medium.TheDistribution(), options, user, host);
+    ClearTrace();
+
+    EXPECT_EQ(run.Start(), RunStep::Ended);
+    EXPECT_EQ(run.Outcome(), RunOutcome::InstallerBusy);
+    EXPECT_TRUE(user.m_asked.empty());
+    EXPECT_EQ(user.m_waits, std::vector<std::string>{"Please wait..."});
+    EXPECT_TRUE(HasLine("CRun::WaitWhileInstallerBusy() another installation is in progress, "
+                        "waiting\n"));
+    EXPECT_TRUE(HasLine("Report> outcome installer-busy: \n"));
+    ReleaseMutex(installation.get());
 }
 
 } // namespace

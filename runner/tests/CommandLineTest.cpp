@@ -137,6 +137,35 @@ TEST(CommandLineBuild, ARefusedRowLeavesTheLineAlone) {
     EXPECT_EQ(commandLine, "untouched");
 }
 
+// The program path is the one the command line starts, for every row and for no row more, in
+// runs of two languages (rows 1 and 2 take their language variant's path).
+TEST(SetupProgramPath, IsTheProgramTheCommandLineStarts) {
+    for (const int language : {LANGUAGE_FRENCH, LANGUAGE_GERMAN}) {
+        CSetupState state(kNormalDistribution);
+        state.m_nLanguage = language;
+        for (int index = -1; index <= NUM_COMPONENTS; ++index) {
+            SCOPED_TRACE(index);
+            CString commandLine;
+            const bool built = BuildSetupCommandLine(state, index, kLauncherFolder, commandLine);
+            ClearTrace();
+            CString path = "untouched";
+            EXPECT_EQ(SetupProgramPath(state, index, kLauncherFolder, path), built);
+            EXPECT_TRUE(TracedTexts().empty());
+            if (!built) {
+                EXPECT_EQ(std::string(path.c_str()), "untouched");
+                continue;
+            }
+            const std::string quoted = std::string("\"") + path.c_str() + "\"";
+            EXPECT_EQ(std::string(commandLine.c_str()).substr(0, quoted.size()), quoted);
+        }
+        CString path;
+        ASSERT_TRUE(SetupProgramPath(state, COMPONENT_SCRIVO, kLauncherFolder, path));
+        EXPECT_EQ(std::string(path.c_str()), language == LANGUAGE_GERMAN
+                                                 ? "D:\\ScrivoDE\\scrivosetup.exe"
+                                                 : "D:\\Scrivo\\scrivosetup.exe");
+    }
+}
+
 // The four forms, from the pieces.
 struct FormCase {
     bool silent;

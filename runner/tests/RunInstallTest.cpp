@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Path.h"
+#include "detection/InstallRules.h"
+#include "runner/CommandLine.h"
 #include "runner/RunInstall.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
@@ -27,16 +29,22 @@
 
 namespace {
 
-// Where the survey found the main product; the core borrows its folder.
+// Where the survey found the main product; the core and the voices borrow its folder.
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo Test";
 const char kCoreSetup[] = "AcapelaCore\\acapelacoresetup.exe";
+const char kHighestVoiceSetup[] = "AcapelaKlaus\\acapelaklaussetup.exe";
 const char kBabelVersion[] = "7.2.0";
 constexpr DWORD kInstallPatience = 60000;
 
-// The command line of the core's setup from a medium at `root`, the main product installed.
-std::string CoreCommandLine(const std::string& root) {
-    return "\"" + root + kCoreSetup +
+// The command line of a setup that borrows the main product's folder, from a medium at `root`,
+// the main product installed.
+std::string BorrowingCommandLine(const std::string& root, const char* setupPath) {
+    return "\"" + root + setupPath +
            R"(" /s /V"INSTALLDIR=\"C:\\Program Files\\Scrivo Test\" ALLUSERS=1 /qb")";
+}
+
+std::string CoreCommandLine(const std::string& root) {
+    return BorrowingCommandLine(root, kCoreSetup);
 }
 
 std::string ThisProgram() {
@@ -100,7 +108,8 @@ class RunInstallFromMedium : public testing::Test {
   protected:
     void TearDown() override {
         const CSetupState catalog(kAddVoicesDistribution);
-        harness::RemoveProduct(catalog.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode);
+        for (const int row : {COMPONENT_ACAPELA_CORE, HIGHEST_LAUNCHABLE_COMPONENT})
+            harness::RemoveProduct(catalog.m_Components[row].pszProductCode);
     }
     // The core's setup ran once with the table's command line, installed the core into the
     // main product's folder and signalled the waiting window.
@@ -164,6 +173,25 @@ TEST_F(RunInstallFromMedium, AnOldBabelEngineWithoutAFullVersionIsLeftAlone) {
 
     EXPECT_TRUE(harness::IsProductInstalled(BABEL_PRODUCT_CODE));
     ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+// The highest row the launcher starts, a German voice, on a medium that carries it: chosen by
+// the install rules, started with its command line, installed into the main product's folder,
+// and its signal sent. No distribution built today carries a row this high, so no whole run of
+// the launcher reaches it.
+TEST_F(RunInstallFromMedium, TheHighestStartableVoiceIsChosenStartedAndInstalled) {
+    harness::Medium medium("addvoices");
+    medium.Carry(HIGHEST_LAUNCHABLE_COMPONENT);
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "StartsTheHighestStartableVoice"));
+
+    EXPECT_TRUE(launcher.WaitForSignals(1, kInstallPatience));
+    EXPECT_EQ(medium.SetupLog(),
+              std::vector<std::string>{BorrowingCommandLine(medium.Root(), kHighestVoiceSetup)});
+    EXPECT_EQ(InstalledKeyPath(HIGHEST_LAUNCHABLE_COMPONENT),
+              std::string(kScrivoFolder) + "\\Level1\\Level2\\key.dat");
 }
 
 TEST_F(RunInstallFromMedium, ASetupThatIsNotAProgramStartsNothingAndAnswers0) {
@@ -235,6 +263,44 @@ TEST(ComponentSetupFixture, WithoutAVArgumentInstallsWithDefaults) {
     harness::RemoveProduct(product);
 }
 
+// Like the Installer service, a setup that installs keeps every other installation out until its
+// own, pkgping's run included, has finished: a second one started meanwhile fails with 1618 and
+// installs nothing.
+TEST(ComponentSetupFixture, ASecondInstallationWhileTheFirstRunsFailsWith1618) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+    const CSetupState catalog(kAddVoicesDistribution);
+    const char* core = catalog.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
+    const char* locale = catalog.m_Components[COMPONENT_LOCALE_FR_EU].pszProductCode;
+    const std::string coreSetup = medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    const std::string holdSignal = coreSetup.substr(0, coreSetup.rfind('.')) + ".holdsignal";
+    std::ofstream(holdSignal).close();
+    harness::ChildProcess first = harness::ChildProcess::Start("\"" + coreSetup + "\"");
+    const DWORD start = GetTickCount();
+    while (!harness::IsProductInstalled(core) && GetTickCount() - start < kInstallPatience)
+        Sleep(50);
+    ASSERT_TRUE(harness::IsProductInstalled(core));
+
+    harness::ChildProcess second =
+        harness::ChildProcess::Start("\"" + medium.SetupPath(COMPONENT_LOCALE_FR_EU) + "\"");
+    EXPECT_EQ(second.Wait(kInstallPatience), static_cast<long>(ERROR_INSTALL_ALREADY_RUNNING));
+    DeleteFileA(holdSignal.c_str());
+    EXPECT_EQ(first.Wait(kInstallPatience), 0);
+
+    EXPECT_TRUE(launcher.WaitForSignals(1));
+    launcher.Pump(0);
+    EXPECT_EQ(launcher.Signals(), 1);
+    EXPECT_FALSE(harness::IsProductInstalled(locale));
+    std::vector<std::string> events;
+    for (const harness::Medium::SetupEvent& e : medium.Timeline())
+        events.push_back(e.event + (e.setup == coreSetup ? " core" : " locale"));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"start core", "busy core", "start locale", "refused locale",
+                                        "end locale", "signal core", "idle core", "end core"}));
+    harness::RemoveProduct(core);
+}
+
 // The children: RunInstall from a program that lies at the medium's root.
 class RunInstallChild : public testing::Test {
   protected:
@@ -273,6 +339,21 @@ TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
     core.strInstallDir = kScrivoFolder;
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
+}
+
+// The run carries the voice and selects it, as every distribution selects the single voices.
+TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
+    ComponentStruct& voice = m_state.m_Components[HIGHEST_LAUNCHABLE_COMPONENT];
+    voice.bAvailable = 1;
+    ASSERT_TRUE(voice.bSelected);
+    EXPECT_TRUE(ShouldInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
+    EXPECT_TRUE(CanStartSetup(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
+    EXPECT_TRUE(SetupProgramExists(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
+    ClearTrace();
+    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root, m_user, m_startTick), 1);
+    EXPECT_EQ(TracedTexts(), std::vector<std::string>{
+                                 "Command line: " +
+                                 BorrowingCommandLine(m_root.c_str(), kHighestVoiceSetup) + "\n"});
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {

@@ -9,8 +9,10 @@
 // componentsetup.exe under the row's setup path with the row's own package beside it
 // ("<setup name>.msi", built from the row's product and component codes). Each setup started
 // from the medium appends its raw command line to "setups.log" at the root, installs its package
-// with the properties of its /V argument and then runs the root's pkgping.exe; it notes when it
-// started, signalled and ended in "timeline.log" (tests/fixtures/ComponentSetup.cpp).
+// with the properties of its /V argument and then runs the root's pkgping.exe, holding the
+// Installer's mutex "Global\_MSIExecute" from just before its installation until pkgping has
+// run (and failing with 1618 when another setup holds it); it notes when it started, took and let
+// go the mutex, signalled and ended in "timeline.log" (tests/fixtures/ComponentSetup.cpp).
 #pragma once
 
 #include <windows.h>
@@ -62,10 +64,12 @@ class Medium {
     std::string PackagePath(int row, int language = -1) const;
     // The command lines of the setups started so far, one per setup, in order.
     std::vector<std::string> SetupLog() const;
-    // What the setups did so far, in order: each start, each signal sent, each end.
+    // What the setups did so far, in order: each start, each take of the Installer's mutex and
+    // each refusal for a mutex already held, each signal sent, each release of the mutex, each
+    // end.
     struct SetupEvent {
         DWORD tick;
-        std::string event; // "start", "signal" or "end"
+        std::string event; // "start", "busy", "refused", "signal", "idle" or "end"
         std::string setup; // the setup's full path
     };
     std::vector<SetupEvent> Timeline() const;

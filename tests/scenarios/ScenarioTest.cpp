@@ -197,6 +197,14 @@ void WriteFileText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// The main product installed at `version`, its marker file saying French.
+bool InstallFrenchScrivo(const char* version) {
+    if (!InstallRow(COMPONENT_SCRIVO, version, kScrivoFolder))
+        return false;
+    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    return true;
+}
+
 // Test names carry the scenario's name, not its bytes.
 void PrintTo(const Scenario& s, std::ostream* os) {
     *os << s.name;
@@ -455,6 +463,26 @@ INSTANTIATE_TEST_SUITE_P(
             .traces = {"Uninstall\n", "Finished Uninstall\n"},
             .check =
                 [](const Medium&) { EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kTokenEnumKey)); }},
+        // A later launcher's close while the older core is being removed: nothing is started
+        // after the removal, and the run ends as closed from outside.
+        Scenario{.name = "ACloseDuringARemovalStartsNothingAfterIt",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"},
+                                           {COMPONENT_ACAPELA_CORE, "9.1.0"}},
+                             .scrivoMarker = "French"},
+                 .answers = {IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel)},
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_SCRIVO, "4.0.96"}},
+                 .traces = {"Report> removing row 3: Acapela Core Files, product "
+                            "{745071DA-05BF-4980-AB66-207BBDE7A725}, version 9.1.0\n",
+                            "Report> outcome closed: \n"},
+                 .whileRunning =
+                     [](const Medium&) {
+                         WaitUntil([] {
+                             return !IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE));
+                         });
+                         PostToLauncher(WM_CLOSE);
+                     }},
         Scenario{.name = "SetupMissingOnTheMedium",
                  .distribution = "addvoices",
                  .machine = kFrenchScrivo,
@@ -790,6 +818,21 @@ INSTANTIATE_TEST_SUITE_P(
                          if (index == 0)
                              PostToLauncher(WM_CLOSE);
                      }},
+        // Another program posts a completion signal while the success message waits for the
+        // user: it is no package's end, and no second success message follows.
+        Scenario{.name = "AStraySignalDuringTheSuccessMessageBringsNoSecondOne",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+                 .waitText = kFrenchWait,
+                 .started = kThreePackages,
+                 .after = {{39, "9.1.1"}},
+                 .onAnswer =
+                     [](size_t index, const Medium&) {
+                         if (index == 1)
+                             PostToLauncher(WM_USER + 1);
+                     }},
         // The core's setup runs pkgping twice, and the locale pack's takes six seconds: the second
         // signal, posted before the locale pack's setup was started, is not its end.
         Scenario{.name = "ASecondSignalOfAPackageIsIgnored",
@@ -864,8 +907,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A later launcher started while the first waits for a package: the first ends at once and
 // removes the upgrade marker, and the component setup it started goes on.
 TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
@@ -905,8 +947,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
 // A later launcher started while the first waits at its confirmation: the first does not wait
 // for the user, it is gone before the later one shows its own first box, and it ends with 0.
 TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string launcher = "\"" + medium.LauncherPath() + "\"";
@@ -939,8 +980,7 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
 // one starts. The later one sets its own marker for the same upgrade, and the marker stays while
 // the main product's setup runs, whatever the first did meanwhile.
 TEST(LaterLauncher, KeepsItsUpgradeMarkerWhileItsMainProductSetupRuns) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     for (const Product& p : kNormalCompanions)
         ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row)));
     Medium medium("normal");
@@ -1034,12 +1074,12 @@ class SlowToCloseLauncher {
     std::thread m_thread;
 };
 
-// An upgrade-only run upgrades the main product while an earlier launcher takes eight seconds to
-// close: the run sets its upgrade marker only once the earlier one has gone (and removed the
-// marker), so the marker stands while the main product's setup runs.
+// An upgrade-only run upgrades the main product while an earlier launcher takes fifteen seconds
+// (longer than the run's survey on a loaded machine) to close: the run sets its upgrade marker only
+// once the earlier one has gone (and removed the marker), so the marker stands while the main
+// product's setup runs.
 TEST(LaterLauncher, SetsItsMarkerOnlyOnceTheEarlierOneHasGone) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     Medium medium("upgradeonly");
     ASSERT_TRUE(medium.Build());
     const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
@@ -1047,7 +1087,7 @@ TEST(LaterLauncher, SetsItsMarkerOnlyOnceTheEarlierOneHasGone) {
     TempFolder logs;
     TraceViewer viewer(logs);
     ASSERT_TRUE(viewer.IsRunning());
-    SlowToCloseLauncher earlier(8000);
+    SlowToCloseLauncher earlier(15000);
 
     bool earlierGoneFirst = false;
     bool markerWhileSetupRan = false;
@@ -1104,7 +1144,40 @@ INSTANTIATE_TEST_SUITE_P(
                              .check =
                                  [](const Medium&) {
                                      EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
-                                 }}),
+                                 }},
+                    // "/clean3" examines rows 0 to 10: every one of them installed is removed,
+                    // the last (the German voices) too, and row 11 is left, although rows 54
+                    // and 64, which name its product, are found installed with it.
+                    Scenario{.name = "CleanThreeRemovesExactlyRowsZeroToTen",
+                             .distribution = "addvoices",
+                             .machine = {.installed = {{COMPONENT_TAVLO, "3.3.3"},
+                                                       {COMPONENT_SCRIVO, "4.0.96"},
+                                                       {COMPONENT_VOCORA, "4.0.96"},
+                                                       {COMPONENT_ACAPELA_CORE, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_UK, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_NA, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_FR, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_CFR, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_SA, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_SE, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_DE, "9.1.1"},
+                                                       {COMPONENT_ACAPELA_NO, "9.1.1"}},
+                                         .scrivoMarker = "French"},
+                             .arguments = "/clean3",
+                             .answers = {IDOK},
+                             .boxes = {Message(kRemoved)},
+                             .after = {{COMPONENT_TAVLO, ""},
+                                       {COMPONENT_SCRIVO, ""},
+                                       {COMPONENT_VOCORA, ""},
+                                       {COMPONENT_ACAPELA_CORE, ""},
+                                       {COMPONENT_ACAPELA_UK, ""},
+                                       {COMPONENT_ACAPELA_NA, ""},
+                                       {COMPONENT_ACAPELA_FR, ""},
+                                       {COMPONENT_ACAPELA_CFR, ""},
+                                       {COMPONENT_ACAPELA_SA, ""},
+                                       {COMPONENT_ACAPELA_SE, ""},
+                                       {COMPONENT_ACAPELA_DE, ""},
+                                       {COMPONENT_ACAPELA_NO, "9.1.1"}}}),
     ScenarioName);
 
 // Ends every process of the prefix whose program file is `exeName`, as a power cut would.
@@ -1128,8 +1201,7 @@ void KillProcessesNamed(const char* exeName) {
 // Five launchers started in the same instant: exactly one goes on, and the others give way
 // before any box. The one that goes on installs each package once, one after another.
 TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string launcher = "\"" + medium.LauncherPath() + "\"";
@@ -1190,8 +1262,7 @@ TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
 // on the same upgrade-only medium finds the marker with no main product, says why, and installs
 // it again.
 TEST(PowerCut, DuringTheMainProductsUpgradeTheNextRunInstallsItAgain) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     Medium medium("upgradeonly");
     ASSERT_TRUE(medium.Build());
     const std::string hold = SetupSibling(medium, COMPONENT_SCRIVO, ".hold");
@@ -1230,8 +1301,7 @@ TEST(PowerCut, DuringTheMainProductsUpgradeTheNextRunInstallsItAgain) {
 // An add-voices run never touches the upgrade marker: it does not wait for an earlier launcher
 // that is slow to close, and starts its first package while that one is still there.
 TEST(LaterLauncher, AnAddVoicesRunDoesNotWaitForTheEarlierLauncher) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string hold = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".hold");
@@ -1258,8 +1328,7 @@ TEST(LaterLauncher, AnAddVoicesRunDoesNotWaitForTheEarlierLauncher) {
 // once: the launcher is gone while the earlier one still is, and started nothing. The wait window
 // is shown, and drawn, while the run waits.
 TEST(LaterLauncher, ACloseDuringTheWaitForTheEarlierLauncherEndsIt) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.90", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
     Medium medium("upgradeonly");
     ASSERT_TRUE(medium.Build());
     SlowToCloseLauncher earlier(30000);
@@ -1294,6 +1363,111 @@ TEST(LaterLauncher, ACloseDuringTheWaitForTheEarlierLauncherEndsIt) {
         waitDrawn = waitDrawn || (w.buttons.empty() && w.text == "Veuillez patienter..." &&
                                   w.paintedWhenShown == SeenWindow::Paint::Painted);
     EXPECT_TRUE(waitDrawn) << session.Transcript();
+}
+
+// The 61216 box of the French runs for the product `name`.
+std::string FrenchProblem(const std::string& name) {
+    return "Un probl\xc3\xa8me est survenu lors de l'installation de " + name +
+           ".  Si une autre version de ce produit est actuellement install\xc3\xa9"
+           "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la section Ajout/Suppression "
+           "de programme de votre Panneau de configuration et red\xc3\xa9marrez l'installation.";
+}
+
+// A row's display name in UTF-8, as the box shows it.
+std::string RowName(int row) {
+    static const CSetupState catalog(kNormalDistribution);
+    const char* name = catalog.m_Components[row].pszName;
+    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), static_cast<int>(wide.size()));
+    wide.pop_back();
+    return Utf8(wide);
+}
+
+// No two setups of the medium installed at once: between one's taking of the Installer's mutex
+// and its release, no other took it.
+void ExpectOneInstallationAtATime(const Medium& medium) {
+    int installing = 0;
+    for (const Medium::SetupEvent& e : medium.Timeline()) {
+        installing += e.event == "busy" ? 1 : e.event == "idle" ? -1 : 0;
+        EXPECT_LE(installing, 1) << e.setup << " " << e.event;
+        EXPECT_NE(e.event, "refused") << e.setup;
+    }
+}
+
+// The setup of the installed voice vanishes from the medium after the check at the start: the
+// voice is not removed, the user sees 61216, and the voice stays at its version.
+TEST(VanishedSetup, LeavesTheInstalledCopyAlone) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
+    ASSERT_TRUE(InstallRow(39, "9.0.0", FolderOf(39)));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_LOCALE_FR_EU, ".hold");
+    WriteFileText(hold, "");
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+
+    std::thread beside([&] {
+        WaitUntil([&] { return medium.SetupLog().size() >= 2; });
+        DeleteFileA(medium.SetupPath(39).c_str());
+        DeleteFileA(hold.c_str());
+    });
+    LauncherSession session({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+
+    std::vector<std::string> texts;
+    for (const SeenWindow& w : session.Seen()) {
+        if (!w.buttons.empty())
+            texts.push_back(w.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{kVoicesWillInstall, FrenchProblem(RowName(39))}));
+    EXPECT_EQ(InstalledVersion(ProductCode(39)), "9.0.0");
+    EXPECT_EQ(medium.SetupLog().size(), 2u);
+    EXPECT_NE(viewer.Output().find("SetupProgramExists> setup program of package 39 not on the "
+                                   "medium"),
+              std::string::npos);
+    EXPECT_EQ(viewer.Output().find("Report> removing row 39"), std::string::npos);
+}
+
+// A user ends the launcher hard while the core's installation runs and starts it again: the new
+// launcher waits while that installation holds the Installer, then finds the core installed and
+// goes on with the next package. One setup after another, each product installed once.
+TEST(RestartedLauncher, WaitsForTheRunningInstallationAndGoesOnAfterIt) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string holdSignal = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".holdsignal");
+    WriteFileText(holdSignal, "");
+
+    ChildProcess first = ChildProcess::Start("\"" + medium.LauncherPath() + "\"");
+    HWND confirmation = WaitForDialog(nullptr, first.Id());
+    ASSERT_NE(confirmation, nullptr);
+    PressButton(confirmation, IDOK);
+    WaitUntil([] { return IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)); });
+    first.Kill();
+
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    std::thread beside([&] {
+        WaitUntil([&] {
+            return viewer.Output().find("another installation is in progress") != std::string::npos;
+        });
+        Sleep(1500);
+        DeleteFileA(holdSignal.c_str());
+    });
+    LauncherSession again({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(again.Run("\"" + medium.LauncherPath() + "\""), 0) << again.Transcript();
+    beside.join();
+
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    ExpectOneInstallationAtATime(medium);
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), "9.1.1") << "row " << row;
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
+    ASSERT_FALSE(again.Seen().empty());
+    EXPECT_TRUE(again.Seen()[0].buttons.empty()) << again.Transcript(); // the wait window first
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Records each TraceMessage text, formatted as the channel would send it (at most 500
-// characters).
+// characters), and hands each call to the sink as the channel does.
 #include "tests/support/TraceRecorder.h"
 
 #include <cstdarg>
@@ -8,13 +8,27 @@
 #include "common/Trace.h"
 
 namespace {
+TraceSink g_sink = nullptr;
+void* g_sinkContext = nullptr;
+
 std::vector<std::string>& Texts() {
     static std::vector<std::string> texts;
     return texts;
 }
 } // namespace
 
+void SetTraceSink(TraceSink sink, void* context) {
+    g_sink = sink;
+    g_sinkContext = context;
+}
+
 int TraceMessage(const char* format, ...) {
+    if (g_sink) {
+        va_list sinkArgs;
+        va_start(sinkArgs, format);
+        g_sink(g_sinkContext, format, sinkArgs);
+        va_end(sinkArgs);
+    }
     char buffer[501];
     va_list args;
     va_start(args, format);

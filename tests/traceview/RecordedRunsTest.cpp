@@ -330,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeleteFileA(hold.c_str());
                 },
             .outcome = "Outcome: failed: a package's setup program could not be started\n"
-                       "  row 27 (Acapela French Locale (France)): its setup program could not be "
-                       "started\n",
+                       "  row 27 (Acapela French Locale (France)): its setup program is missing "
+                       "from the medium\n",
             .boxes = "Boxes and dialogs shown:\n"
                      "  box 61309, answered OK:\n"
                      "    " +

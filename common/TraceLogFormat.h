@@ -1,0 +1,64 @@
+// The trace viewer's log format, for every program that writes such a log: the launcher's own
+// (/log FILE) now, the viewer's when it takes these functions. Platform-free; the texts are given
+// already in the log's encoding (UTF-8).
+//
+//   Scrivo trace viewer log
+//   Started:        2026-12-18 09:30:12.345 (local time)
+//   ...
+//
+//   09:30:12.444      0.099 s   260 setup.exe: Starting installation process
+//
+//   Exit code:      0
+//
+// A log starts with the title and its "Name: value" fields, the names padded to one column, and
+// a blank line. A record line gives the time of day with milliseconds, the time since the start,
+// the sender's process id ("?" when unknown) and program, then the text. A text of several lines
+// goes on in lines indented to the text's column; a text without a line end of its own is
+// continued by the same sender's next text, unless that is a report (common/RunReport.h), which
+// always starts a line. The fields that end the log follow a blank line.
+// Lines end in CR LF.
+#pragma once
+
+#include "framework/String.h"
+
+constexpr const char* TRACE_LOG_TITLE = "Scrivo trace viewer log";
+// Starts a log file, so that editors read it as UTF-8.
+constexpr const char* TRACE_LOG_BOM = "\xEF\xBB\xBF";
+constexpr const char* TRACE_LOG_UNKNOWN_SENDER = "(sender unknown)";
+
+struct TraceLogField {
+    const char* name;
+    const char* value;
+};
+
+// The title and the fields, then the blank line before the records.
+void AppendTraceLogStart(CString& out, const TraceLogField* fields, int count);
+// The blank line after the records, then the fields that end the log.
+void AppendTraceLogEnd(CString& out, const TraceLogField* fields, int count);
+
+struct TraceLogRecord {
+    long timeOfDayMs;    // local time of day, in ms since midnight; -1: unknown
+    unsigned long ms;    // since the start of the log
+    unsigned long pid;   // 0: the sender is not known
+    const char* program; // the sender's program file name
+    const char* text;    // as the sender wrote it, in UTF-8
+};
+
+// Turns records, in the order they came, into the log's lines.
+class CTraceLogLines {
+  public:
+    // The bytes of `record`; a text without a line end of its own leaves its line open.
+    void Append(CString& out, const TraceLogRecord& record);
+    // Ends a line left open (nothing when none is).
+    void Finish(CString& out);
+
+  private:
+    bool m_bOpen = false;
+    unsigned long m_nOpenPid = 0;
+    int m_nIndent = 0;
+};
+
+// "HH:MM:SS.mmm", or "--:--:--.---" for an unknown time.
+CString TraceLogTimeOfDay(long timeOfDayMs);
+// "2026-12-18 09:30:12.345".
+CString TraceLogLocalTime(int year, int month, int day, long timeOfDayMs);

@@ -1,0 +1,98 @@
+// The launcher's log file as an administrator finds it: the header, every trace text with the
+// time of day in UTF-8, the end; a file that cannot be written takes nothing.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/Trace.h"
+#include "common/TraceLogFile.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The record lines of a log: what follows the header's blank line, up to the end's.
+std::string Records(const std::string& log) {
+    const size_t start = log.find("\r\n\r\n");
+    const size_t end = log.rfind("\r\n\r\n");
+    return start == std::string::npos || end == start ? std::string()
+                                                      : log.substr(start + 4, end - start - 2);
+}
+
+// "HH:MM:SS.mmm      S.mmm s   PID PROGRAM: " at the start of each record line.
+bool StartsWithRecordHeader(const std::string& line, const std::string& program) {
+    if (line.size() < 12 || line[2] != ':' || line[5] != ':' || line[8] != '.')
+        return false;
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    return line.find(" s " + std::string(5 - std::min<size_t>(5, pid.size()), ' ') + pid + " " +
+                     program + ": ") != std::string::npos;
+}
+
+std::string ProgramName() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string full = path;
+    return full.substr(full.find_last_of('\\') + 1);
+}
+
+TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
+    harness::TempFolder folder;
+    const std::string path = folder.File("setup.log");
+    TraceMessage("before the log\n");
+    {
+        CTraceLogFile log;
+        DWORD error = 0;
+        ASSERT_TRUE(log.Start(path.c_str(), error));
+        TraceMessage("Starting installation process\n");
+        TraceMessage("Product:%s ", "Scrivo");
+        TraceMessage("Version %d.%d.%d installed in %s\n", 4, 0, 96, "C:\\Scrivo");
+        TraceMessage("Les composants choisis ont \xe9t\xe9 install\xe9s correctement.\n");
+        log.End(1602);
+        TraceMessage("after the log\n");
+    }
+
+    const std::string log = ReadBytes(path);
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\nWindows:        "), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n\r\nExit code:      1602\r\nDuration:       "), std::string::npos)
+        << log;
+    const std::string records = Records(log);
+    const std::string program = ProgramName();
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < records.size();) {
+        const size_t end = records.find("\r\n", at);
+        lines.push_back(records.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 3u) << records;
+    for (const std::string& line : lines)
+        EXPECT_TRUE(StartsWithRecordHeader(line, program)) << line;
+    EXPECT_NE(lines[0].find(": Starting installation process"), std::string::npos);
+    EXPECT_NE(lines[1].find(": Product:Scrivo Version 4.0.96 installed in C:\\Scrivo"),
+              std::string::npos);
+    EXPECT_NE(lines[2].find(": Les composants choisis ont \xc3\xa9t\xc3\xa9 install\xc3\xa9s"),
+              std::string::npos);
+    EXPECT_EQ(log.find("before the log"), std::string::npos);
+    EXPECT_EQ(log.find("after the log"), std::string::npos);
+}
+
+TEST(TraceLogFile, ThatCannotBeWrittenTakesNothing) {
+    harness::TempFolder folder;
+    CTraceLogFile log;
+    DWORD error = 0;
+    EXPECT_FALSE(log.Start(folder.File("no such folder\\setup.log").c_str(), error));
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    TraceMessage("goes nowhere\n");
+    log.End(0);
+    EXPECT_EQ(GetFileAttributesA(folder.File("no such folder").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The command line as setup.exe reads it: the plain clean-up command lines exactly as before,
+// and the unattended switches with their values, names and errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/Switches.h"
+
+namespace {
+
+// What a command line turns into, in a few words: the flags, the log file, the choices and the
+// wait, or the error.
+struct SwitchCase {
+    const char* arguments;
+    std::string expected;
+};
+
+std::string Describe(const SetupSwitches& s) {
+    std::string out;
+    if (s.bCleanAll)
+        out += "cleanall ";
+    if (s.bClean3)
+        out += "clean3 ";
+    if (s.bQuiet)
+        out += "quiet ";
+    if (!s.strLogFile.IsEmpty())
+        out += std::string("log[") + s.strLogFile.c_str() + "] ";
+    if (s.choices.bProductsGiven) {
+        out += "products[";
+        out += s.choices.bInstallScrivo ? "S" : "";
+        out += s.choices.bInstallVocora ? "V" : "";
+        out += "] ";
+    }
+    if (s.choices.bVoicesGiven) {
+        out += "voices[";
+        for (int row = 0; row < NUM_COMPONENTS; ++row) {
+            if (s.choices.bVoice[row])
+                out += std::to_string(row) + ",";
+        }
+        out += "] ";
+    }
+    if (s.nScrivoWaitSeconds != DEFAULT_SCRIVO_WAIT_SECONDS)
+        out += "wait " + std::to_string(s.nScrivoWaitSeconds) + " ";
+    if (!out.empty())
+        out.pop_back();
+    if (s.strError.IsEmpty())
+        return out;
+    return std::string("error: ") + s.strError.c_str() + (out.empty() ? "" : "; " + out);
+}
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << '"' << c.arguments << '"';
+}
+
+class Switches : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(Switches, ReadAsTheLauncherUnderstandsThem) {
+    EXPECT_EQ(Describe(ParseSetupSwitches(GetParam().arguments)), GetParam().expected);
+}
+
+// Command lines without any unattended switch: the whole text is a clean-up switch or nothing.
+INSTANTIATE_TEST_SUITE_P(
+    PlainCommandLines, Switches,
+    testing::Values(SwitchCase{"", ""}, SwitchCase{"/cleanall", "cleanall"},
+                    SwitchCase{"/CleanAll", "cleanall"}, SwitchCase{"/CLEAN3", "clean3"},
+                    SwitchCase{"/cleanall ", ""}, SwitchCase{" /cleanall", ""},
+                    SwitchCase{"/cleanall /clean3", ""}, SwitchCase{"/clean33", ""},
+                    SwitchCase{"-cleanall", ""}, SwitchCase{"anything at all", ""},
+                    SwitchCase{"\"/cleanall\"", ""}, SwitchCase{"/quietly", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    UnattendedCommandLines, Switches,
+    testing::Values(
+        SwitchCase{"/quiet", "quiet"}, SwitchCase{"/QUIET", "quiet"},
+        SwitchCase{"  /quiet\t", "quiet"},
+        // With an unattended switch the clean-up switches are arguments like the others.
+        SwitchCase{"/quiet /cleanall", "cleanall quiet"},
+        SwitchCase{"/Clean3 /Quiet", "clean3 quiet"},
+        SwitchCase{"/log C:\\Windows\\Temp\\scrivo.log", "log[C:\\Windows\\Temp\\scrivo.log]"},
+        SwitchCase{"/log \"C:\\Program Files\\x y.log\" /quiet",
+                   "quiet log[C:\\Program Files\\x y.log]"},
+        // A quote after a backslash belongs to the text only when the backslashes are odd.
+        SwitchCase{"/log \"C:\\logs\\\\\" /quiet", "quiet log[C:\\logs\\]"},
+        SwitchCase{"/log a\\\"b", "log[a\"b]"}, SwitchCase{"/log a\"\"b", "log[ab]"},
+        SwitchCase{"/products scrivo", "products[S]"},
+        SwitchCase{"/products Scrivo,VOCORA", "products[SV]"},
+        SwitchCase{"/products vocora,scrivo", "products[SV]"},
+        SwitchCase{"/products vocora", "products[V]"}, SwitchCase{"/products none", "products[]"},
+        SwitchCase{"/voices antoine", "voices[39,]"},
+        SwitchCase{"/voices Claire,antoine,na-english", "voices[5,35,39,]"},
+        SwitchCase{"/voices none", "voices[]"}, SwitchCase{"/waitforscrivo 0", "wait 0"},
+        SwitchCase{"/waitforscrivo 3600", "wait 3600"},
+        SwitchCase{"/quiet /products scrivo /voices antoine /waitforscrivo 30 /log x.log",
+                   "quiet log[x.log] products[S] voices[39,] wait 30"}));
+
+// A command line that names an unattended switch is understood whole or refused; the refusal
+// keeps /quiet and /log wherever they stand, so that it is reported as asked.
+INSTANTIATE_TEST_SUITE_P(
+    Refused, Switches,
+    testing::Values(
+        SwitchCase{"/quiet /bogus", "error: unknown switch \"/bogus\"; quiet"},
+        SwitchCase{"/bogus /quiet /log x.log",
+                   "error: unknown switch \"/bogus\"; quiet log[x.log]"},
+        SwitchCase{"/quiet extra", "error: unknown switch \"extra\"; quiet"},
+        SwitchCase{"/quiet /log", "error: /log needs a value; quiet"},
+        SwitchCase{"/quiet /log \"\"", "error: /log needs a value; quiet"},
+        SwitchCase{"/voices", "error: /voices needs a value"},
+        SwitchCase{"/products word",
+                   "error: unknown product \"word\" (the products are scrivo, vocora and none)"},
+        SwitchCase{"/products scrivo,none", "error: /products \"scrivo,none\": none goes alone"},
+        SwitchCase{"/products scrivo,", "error: unknown product \"\" (the products are scrivo, "
+                                        "vocora and none)"},
+        SwitchCase{"/quiet /voices antoine,nobody", "error: unknown voice \"nobody\"; quiet"},
+        SwitchCase{"/voices antoine,none", "error: unknown voice \"none\""},
+        SwitchCase{"/waitforscrivo 3601",
+                   "error: /waitforscrivo takes seconds from 0 to 3600, not \"3601\""},
+        SwitchCase{"/waitforscrivo -5",
+                   "error: /waitforscrivo takes seconds from 0 to 3600, not \"-5\""},
+        SwitchCase{"/waitforscrivo 10s",
+                   "error: /waitforscrivo takes seconds from 0 to 3600, not \"10s\""},
+        SwitchCase{"/quiet /QUIET", "error: /QUIET is given twice; quiet"},
+        SwitchCase{"/voices antoine /voices claire", "error: /voices is given twice"},
+        SwitchCase{"/quiet /cleanall /clean3",
+                   "error: /cleanall and /clean3 exclude each other; quiet"}));
+
+} // namespace

@@ -1,0 +1,506 @@
+// Whole unattended runs (/quiet) of the launcher, each beside an interactive run of the same case
+// on the same machine: the quiet run installs what the person at the screen's answers install,
+// with the same command lines, and changes nothing that the interactive run would not; no window
+// of its process becomes visible at any moment (a probe from this process looks all the time);
+// its exit code tells its outcome; its /log file is the trace viewer's log of the run.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <msi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "common/RunReport.h"
+#include "state/SetupState.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/harness/Session.h"
+
+using namespace harness;
+
+namespace {
+
+const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
+const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
+constexpr int CHOOSE_SCRIVO = 1015;
+constexpr int CHOOSE_BOTH = 1014;
+
+const CSetupState& Catalog() {
+    static const CSetupState catalog(kNormalDistribution);
+    return catalog;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Looks, from its own thread, again and again at every top-level window of one process and
+// keeps each that was visible (a message box, a dialog, the wait window, the frame) and each
+// message box or dialog made at all.
+class WindowProbe {
+  public:
+    explicit WindowProbe(std::function<DWORD()> pid) {
+        m_thread = std::thread([this, pid] {
+            DWORD target = 0;
+            while (!m_stop) {
+                if (!target)
+                    target = pid();
+                if (target)
+                    Look(target);
+                Sleep(1);
+            }
+        });
+    }
+    ~WindowProbe() { Stop(); }
+    // What was seen, one "class \"title\"" each, in the order first seen.
+    std::vector<std::string> Stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seen;
+    }
+
+  private:
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> windows;
+    };
+    static BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
+        auto& search = *reinterpret_cast<Search*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == search.pid)
+            search.windows.push_back(hwnd);
+        return TRUE;
+    }
+    void Look(DWORD target) {
+        Search search{target, {}};
+        EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
+        for (HWND hwnd : search.windows) {
+            const std::string className = ClassNameOf(hwnd);
+            if (!IsWindowVisible(hwnd) && className != "#32770")
+                continue;
+            const std::string seen = className + " \"" + Utf8(WindowTextW(hwnd)) + "\"" +
+                                     (IsWindowVisible(hwnd) ? " visible" : " made");
+            if (std::find(m_seen.begin(), m_seen.end(), seen) == m_seen.end())
+                m_seen.push_back(seen);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<std::string> m_seen;
+    std::thread m_thread;
+};
+
+// The launcher's process id once its window exists (for a run that the session starts).
+DWORD LauncherPid() {
+    HWND frame = FindWindowA("SCVSETUP", nullptr);
+    DWORD pid = 0;
+    if (frame)
+        GetWindowThreadProcessId(frame, &pid);
+    return pid;
+}
+
+// What a run leaves on the machine: the installed version of every row's product ("" when not
+// installed), the upgrade marker, the main product's settings, and the setups the launcher
+// started, with the medium's root written as "<medium>".
+struct MachineState {
+    std::map<int, std::string> versions;
+    bool marker = false;
+    bool userSettings = false;
+    std::vector<std::string> setups;
+
+    bool operator==(const MachineState& other) const {
+        return versions == other.versions && marker == other.marker &&
+               userSettings == other.userSettings && setups == other.setups;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const MachineState& s) {
+    for (const auto& [row, version] : s.versions)
+        if (!version.empty())
+            os << "row " << row << " " << version << "; ";
+    os << (s.marker ? "marker; " : "") << (s.userSettings ? "settings; " : "");
+    for (const std::string& setup : s.setups)
+        os << "\n  " << setup;
+    return os;
+}
+
+MachineState StateAfter(const Medium& medium) {
+    MachineState state;
+    for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row)
+        state.versions[row] = InstalledVersion(Catalog().m_Components[row].pszProductCode);
+    state.marker = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
+    state.userSettings = KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo");
+    for (std::string setup : medium.SetupLog()) {
+        const size_t root = setup.find(medium.Root());
+        if (root != std::string::npos)
+            setup.replace(root, medium.Root().size(), "<medium>\\");
+        state.setups.push_back(setup);
+    }
+    return state;
+}
+
+// Puts the machine back as it was before a run: removes what the run installed and puts back
+// the marker and the settings.
+void Restore(const MachineState& before) {
+    for (const auto& [row, version] : before.versions) {
+        const char* code = Catalog().m_Components[row].pszProductCode;
+        if (version.empty() && !InstalledVersion(code).empty())
+            RemoveProduct(code);
+    }
+    if (before.marker)
+        CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey);
+    if (before.userSettings)
+        CreateKey(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo");
+}
+
+// The main product's toolbar window, open while the object lives.
+class ToolbarWindow {
+  public:
+    ToolbarWindow() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScrivoToolbar";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    }
+    ~ToolbarWindow() { DestroyWindow(m_hwnd); }
+
+  private:
+    HWND m_hwnd = nullptr;
+};
+
+struct QuietRun {
+    long exitCode = -1;
+    std::vector<std::string> windows; // what the probe saw
+    std::string log;                  // the /log file
+    std::string summary;              // what traceview --summary printed of it
+};
+
+// Runs the viewer's --summary on `log`, its output into `outputPath`; answers its exit code.
+long PrintSummary(const std::string& log, const std::string& outputPath) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = output.get();
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::string line = "\"" + BinPath("traceview.exe") + "\" --summary \"" + log + "\"";
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    const UniqueHandle process(pi.hProcess);
+    const UniqueHandle thread(pi.hThread);
+    if (WaitForSingleObject(process.get(), kPatience) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return static_cast<long>(code);
+}
+
+// Runs the medium's launcher with /quiet, the arguments and a log, until it ends (three minutes
+// at most), with the probe looking at its windows all along.
+QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
+    TempFolder logs;
+    const std::string log = logs.File("setup.log");
+    QuietRun run;
+    ChildProcess launcher = ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet " +
+                                                arguments + " /log \"" + log + "\"");
+    if (!launcher.IsStarted())
+        return run;
+    const DWORD pid = launcher.Id();
+    WindowProbe probe([pid] { return pid; });
+    run.exitCode = launcher.Wait(180000);
+    run.windows = probe.Stop();
+    run.log = ReadBytes(log);
+    if (PrintSummary(log, logs.File("summary.txt")) == 0)
+        run.summary = ReadBytes(logs.File("summary.txt"));
+    return run;
+}
+
+struct InteractiveRun {
+    long exitCode = -1;
+    std::vector<std::string> windows; // what the probe saw
+    std::string log;                  // the /log file
+    std::vector<std::string> viewed;  // what a trace viewer got meanwhile
+};
+
+// The interactive run of the same case, answered from the script, with a trace viewer running
+// and a log; the probe's sight of its windows shows that the probe sees what is shown.
+InteractiveRun RunInteractively(const Medium& medium, const std::string& arguments,
+                                const std::vector<int>& answers) {
+    std::vector<Answer> script;
+    for (int button : answers)
+        script.push_back(Answer{button, nullptr});
+    TempFolder logs;
+    const std::string log = logs.File("setup.log");
+    TraceViewer viewer(logs);
+    LauncherSession session(script);
+    WindowProbe probe(LauncherPid);
+    InteractiveRun run;
+    run.exitCode =
+        session.Run("\"" + medium.LauncherPath() + "\" " + arguments + " /log \"" + log + "\"");
+    run.windows = probe.Stop();
+    run.log = ReadBytes(log);
+    run.viewed = viewer.Read().texts;
+    return run;
+}
+
+// The launcher writes in the ANSI code page; its log is UTF-8.
+std::string AnsiToUtf8(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
+    return Utf8(wide);
+}
+
+bool HasLogLine(const std::string& log, const std::string& text) {
+    return log.find(": " + text + "\r\n") != std::string::npos;
+}
+
+struct Case {
+    const char* name = nullptr;
+    const char* distribution = nullptr;
+    std::vector<std::pair<int, const char*>> installed = {}; // row, version
+    bool scrivoMarker = false;                               // French SCLang.txt
+    bool toolbarOpen = false;
+    std::function<void(Medium&)> medium = {};
+    const char* arguments = "";          // both runs'
+    const char* quietArguments = "";     // the quiet run's besides
+    std::vector<int> answers = {};       // the interactive run's
+    unsigned long exitCode = 0;          // the quiet run's
+    const char* outcome = "";            // its report line
+    std::vector<int> rowsInstalled = {}; // rows the runs install
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuietRuns : public testing::TestWithParam<Case> {};
+
+TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
+    const Case& c = GetParam();
+    for (const auto& [row, version] : c.installed)
+        ASSERT_TRUE(InstallRow(row, version,
+                               row == COMPONENT_SCRIVO
+                                   ? std::string(kScrivoFolder)
+                                   : "C:\\Program Files\\Row" + std::to_string(row)));
+    if (c.scrivoMarker)
+        std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    std::unique_ptr<ToolbarWindow> toolbar;
+    if (c.toolbarOpen)
+        toolbar = std::make_unique<ToolbarWindow>();
+
+    Medium asked(c.distribution);
+    if (c.medium)
+        c.medium(asked);
+    ASSERT_TRUE(asked.Build());
+    const MachineState before = StateAfter(asked);
+    const InteractiveRun interactive = RunInteractively(asked, c.arguments, c.answers);
+    EXPECT_EQ(interactive.exitCode, 0);
+    const MachineState afterAsked = StateAfter(asked);
+    EXPECT_FALSE(interactive.windows.empty()) << "the probe saw no window of the interactive run";
+    // The log of an interactive run, beside a viewer: it has every report the viewer got.
+    size_t reports = 0;
+    for (const std::string& text : interactive.viewed) {
+        if (text.rfind("Report> ", 0) != 0)
+            continue;
+        ++reports;
+        EXPECT_TRUE(HasLogLine(interactive.log, AnsiToUtf8(text.substr(0, text.size() - 1))))
+            << text;
+    }
+    EXPECT_GT(reports, 0u);
+    Restore(before);
+
+    Medium quiet(c.distribution);
+    if (c.medium)
+        c.medium(quiet);
+    ASSERT_TRUE(quiet.Build());
+    const QuietRun run = RunQuietly(quiet, std::string(c.arguments) + " " + c.quietArguments);
+    const MachineState afterQuiet = StateAfter(quiet);
+
+    EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode));
+    EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
+    EXPECT_EQ(afterQuiet, afterAsked);
+    for (int row : c.rowsInstalled)
+        EXPECT_NE(afterQuiet.versions.at(row), "") << "row " << row;
+    if (c.rowsInstalled.empty()) {
+        EXPECT_EQ(afterQuiet.versions, before.versions);
+    }
+
+    // The log: the viewer's header, the run's lines with the time of day, its outcome and exit
+    // code; the viewer's summary reads it.
+    EXPECT_EQ(run.log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u)
+        << run.log.substr(0, 200);
+    EXPECT_TRUE(HasLogLine(run.log, std::string("Report> outcome ") + c.outcome)) << run.log;
+    EXPECT_TRUE(HasLogLine(run.log, "Report> exit code " + std::to_string(c.exitCode))) << run.log;
+    EXPECT_NE(run.log.find("\r\nExit code:      " + std::to_string(c.exitCode) + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(run.summary.rfind("==== Run summary ====", 0), 0u) << run.summary;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+const std::vector<std::pair<int, const char*>> kFrenchScrivo = {{COMPONENT_SCRIVO, "4.0.96"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuietRuns,
+    testing::Values(
+        // The confirmation and the success message, taken as OK.
+        Case{.name = "AddVoicesInstallsTheThreePackages",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .answers = {IDOK, IDOK},
+             .outcome = "completed: ",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39}},
+        // The products on the command line, the voice checklist's preselection (the French
+        // voice) as the person leaves it.
+        Case{.name = "NormalRunWithTheProductsOnTheCommandLine",
+             .distribution = "normal",
+             .quietArguments = "/products scrivo,vocora",
+             .answers = {CHOOSE_BOTH, IDOK, IDOK},
+             .outcome = "completed: ",
+             .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}},
+        // Both choices named; the North American voices, unchecked at the screen, stay out.
+        Case{.name = "NormalRunWithTheProductAndTheVoiceOnTheCommandLine",
+             .distribution = "normal",
+             .quietArguments = "/products scrivo /voices antoine",
+             .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+             .outcome = "completed: ",
+             .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
+        Case{.name = "RefusedByTheValidation",
+             .distribution = "normal",
+             .installed = {{COMPONENT_SCRIVO, "4.0.96"}, {COMPONENT_VOCORA, "4.1.0"}},
+             .scrivoMarker = true,
+             .quietArguments = "/products scrivo",
+             .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+             .exitCode = EXIT_REFUSED,
+             .outcome = "refused: message 61289"},
+        Case{.name = "APackageThatCannotBeStarted",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium = [](Medium& m) { m.Kind(COMPONENT_ACAPELA_CORE, SetupKind::NotAProgram); },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_INSTALL_FAILURE,
+             .outcome = "package-not-started: row 3 (Acapela Core Files): its setup program "
+                        "could not be started"},
+        // The person at the screen gives up at 61314; nobody at the screen, the run gives up
+        // after the wait it was given.
+        Case{.name = "TheMainProductRunningPastTheWait",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .toolbarOpen = true,
+             .quietArguments = "/waitforscrivo 2",
+             .answers = {IDOK, IDCANCEL},
+             .exitCode = EXIT_MAIN_PRODUCT_OPEN,
+             .outcome = "main-product-open: Scrivo was still running after 2 s"},
+        Case{.name = "AnUnknownChoice",
+             .distribution = "normal",
+             .arguments = "/voices antoine,nobody",
+             .answers = {IDOK},
+             .exitCode = EXIT_INVALID_COMMAND_LINE,
+             .outcome = "bad-command-line: The command line was not understood: unknown voice "
+                        "\"nobody\"."},
+        Case{.name = "AChoiceTheMachineDoesNotOffer",
+             .distribution = "normal",
+             .arguments = "/products vocora",
+             .answers = {IDOK},
+             .exitCode = EXIT_CHOICE_NOT_OFFERED,
+             .outcome = "choice-not-offered: The product choice \"vocora\" is not offered on "
+                        "this machine."}),
+    CaseName);
+
+// A setup that fails without its signal: the person at the screen sees its failure and closes
+// the launcher; nobody at the screen, the run ends with the setup's own exit code.
+TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    Medium medium("addvoices");
+    medium.Kind(COMPONENT_ACAPELA_CORE, SetupKind::WithoutPackage);
+    ASSERT_TRUE(medium.Build());
+    // What the stand-in setup answers: the Installer's answer to a package that is not there.
+    HWND owner = nullptr;
+    MsiSetInternalUI(INSTALLUILEVEL_NONE, &owner);
+    const UINT failure = MsiInstallProductA((medium.Root() + "nothing-here.msi").c_str(), "");
+    ASSERT_NE(failure, 0u);
+
+    const QuietRun run = RunQuietly(medium, "");
+    EXPECT_EQ(run.exitCode, static_cast<long>(failure));
+    EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
+    EXPECT_EQ(medium.SetupLog().size(), 1u);
+    EXPECT_EQ(InstalledVersion(Catalog().m_Components[COMPONENT_ACAPELA_CORE].pszProductCode), "");
+    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome package-failed: row 3 (Acapela Core Files): "
+                                    "its setup ended with " +
+                                        std::to_string(failure) + " and sent no completion signal"))
+        << run.log;
+}
+
+// A log that cannot be written: the run goes on without it, and says so on the trace.
+TEST(QuietRun, GoesOnWithoutALogThatCannotBeWritten) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    const std::string log = logs.File("no such folder\\setup.log");
+    ChildProcess launcher =
+        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
+    EXPECT_EQ(launcher.Wait(180000), static_cast<long>(EXIT_REFUSED));
+
+    const std::vector<std::string> texts = viewer.Read().texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "CVel12App::InitInstance> the log " + log +
+                            " cannot be written (error 3): the run goes on without it\n"),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Report> outcome refused: message 61313\n"),
+              texts.end());
+}
+
+// A removal with nobody at the screen: no box, the Installer's UI none, the outcome in the exit
+// code; what goes is what an interactive /cleanall removes.
+TEST(QuietRun, CleanAllRemovesWithoutABox) {
+    for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_ACAPELA_NO})
+        ASSERT_TRUE(InstallRow(row, "9.1.1", "C:\\Program Files\\Row" + std::to_string(row)));
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo\\Settings"));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+
+    const QuietRun run = RunQuietly(medium, "/cleanall");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
+    for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_ACAPELA_NO})
+        EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "") << row;
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
+    EXPECT_TRUE(HasLogLine(run.log, "Report> box 0 not shown (quiet): Existing installations "
+                                    "successfully removed."))
+        << run.log;
+    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome cleanup-done: ")) << run.log;
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// CQuietUser: the run's user when nobody is at the screen (/quiet). It shows nothing: every box
+// takes OK, the default of each (a refusal or a failure then ends the run as it would after
+// OK), the product dialog takes its first button, the main product alone, and the voice
+// checklist its preselection. A close of the launcher's window is seen as for the window's user.
+#pragma once
+
+#include <windows.h>
+
+#include "state/RunUser.h"
+
+class CQuietUser final : public IRunUser {
+  public:
+    // The launcher's window, once it exists: its close ends the run.
+    void SetLauncher(HWND launcher) { m_launcher = launcher; }
+
+    void ShowWait(const char*) override {}
+    void HideWait() override {}
+    HWND Owner() const override { return nullptr; }
+    bool IsCloseRequested() const override;
+    bool ShowsWindows() const override { return false; }
+
+  private:
+    int DoAsk(const BoxRequest& box) override;
+    bool DoChooseProducts(ProductChoice& choice) override;
+    bool DoChooseVoices(VoiceChoice& choice) override;
+
+    HWND m_launcher = nullptr;
+};
