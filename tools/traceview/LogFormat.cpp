@@ -1,43 +1,20 @@
 #include "tools/traceview/LogFormat.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "common/RunReport.h"
-
-const char kUnknownSender[] = "(sender unknown)";
 const char kSummaryHeading[] = "==== Run summary ====\n";
-const char kLogTitle[] = "Scrivo trace viewer log";
-const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 namespace {
 
-constexpr size_t kFieldWidth = 16;
-
-std::string FieldLines(const std::vector<LogField>& fields) {
-    std::string lines;
-    for (const LogField& field : fields) {
-        std::string name = field.name + ":";
-        if (name.size() < kFieldWidth)
-            name.resize(kFieldWidth, ' ');
-        else
-            name += ' ';
-        lines += name + field.value + "\r\n";
-    }
-    return lines;
+std::string Text(const CString& text) {
+    return std::string(text.c_str(), static_cast<size_t>(text.GetLength()));
 }
 
-std::string RecordHeader(const TraceRecord& record) {
-    char pid[16];
-    if (record.pid)
-        std::snprintf(pid, sizeof pid, "%lu", record.pid);
-    else
-        std::snprintf(pid, sizeof pid, "?");
-    char header[64];
-    std::snprintf(header, sizeof header, "%s %6lu.%03lu s %5s ",
-                  FormatTimeOfDay(record.timeOfDayMs).c_str(), record.ms / 1000, record.ms % 1000,
-                  pid);
-    return header + (record.pid ? record.program : std::string(kUnknownSender)) + ": ";
+std::vector<TraceLogField> Fields(const std::vector<LogField>& fields) {
+    std::vector<TraceLogField> out;
+    for (const LogField& f : fields)
+        out.push_back(TraceLogField{f.name.c_str(), f.value.c_str()});
+    return out;
 }
 
 bool IsDigit(char c) {
@@ -243,50 +220,30 @@ void ParseRecordLines(const std::string& log, size_t& pos, ParsedLog& parsed) {
 } // namespace
 
 std::string FormatLogStart(const std::vector<LogField>& fields) {
-    return std::string(kLogTitle) + "\r\n" + FieldLines(fields) + "\r\n";
+    const std::vector<TraceLogField> f = Fields(fields);
+    CString out;
+    AppendTraceLogStart(out, f.data(), static_cast<int>(f.size()));
+    return Text(out);
 }
 
 std::string FormatLogEnd(const std::vector<LogField>& fields) {
-    return "\r\n" + FieldLines(fields);
+    const std::vector<TraceLogField> f = Fields(fields);
+    CString out;
+    AppendTraceLogEnd(out, f.data(), static_cast<int>(f.size()));
+    return Text(out);
 }
 
 std::string RecordWriter::Add(const TraceRecord& record) {
-    std::string out;
-    const bool continuing = m_open && record.pid == m_openPid &&
-                            record.text.compare(0, std::strlen(REPORT_PREFIX), REPORT_PREFIX) != 0;
-    if (m_open && !continuing)
-        out += "\r\n";
-    if (!continuing) {
-        const std::string header = RecordHeader(record);
-        out += header;
-        m_indent = header.size();
-        m_openPid = record.pid;
-    }
-    bool lineStart = false;
-    const std::string& text = record.text;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue; // the text's own CR LF is one line end
-        if (c == '\n') {
-            out += "\r\n";
-            lineStart = true;
-            continue;
-        }
-        if (lineStart)
-            out.append(m_indent, ' ');
-        lineStart = false;
-        out += c;
-    }
-    m_open = text.empty() || text.back() != '\n';
-    return out;
+    CString out;
+    m_lines.Append(out, TraceLogRecord{record.timeOfDayMs, record.ms, record.pid,
+                                       record.program.c_str(), record.text.c_str()});
+    return Text(out);
 }
 
 std::string RecordWriter::Finish() {
-    if (!m_open)
-        return std::string();
-    m_open = false;
-    return "\r\n";
+    CString out;
+    m_lines.Finish(out);
+    return Text(out);
 }
 
 std::string FormatRecords(const std::vector<TraceRecord>& records) {
@@ -332,18 +289,11 @@ bool ParseRecords(const std::string& log, std::vector<TraceRecord>& records) {
 }
 
 std::string FormatTimeOfDay(long timeOfDayMs) {
-    if (timeOfDayMs < 0)
-        return "--:--:--.---";
-    char text[16];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld.%03ld", timeOfDayMs / 3600000 % 24,
-                  timeOfDayMs / 60000 % 60, timeOfDayMs / 1000 % 60, timeOfDayMs % 1000);
-    return text;
+    return Text(TraceLogTimeOfDay(timeOfDayMs));
 }
 
 std::string FormatLocalTime(int year, int month, int day, long timeOfDayMs) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d ", year, month, day);
-    return date + FormatTimeOfDay(timeOfDayMs);
+    return Text(TraceLogLocalTime(year, month, day, timeOfDayMs));
 }
 
 std::string FormatSeconds(unsigned long ms) {

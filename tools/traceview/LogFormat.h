@@ -1,33 +1,29 @@
-// The viewer's log, as a support engineer reads it: a header (when the recording started, what
-// ran, on which Windows), one line per line of the programs' texts, and at the end how the run
-// ended and its summary. Free of Win32, so that it is tested natively; the texts are given to it
-// already converted to the log's encoding (UTF-8).
+// The viewer's log, as a support engineer reads it: the format of common/TraceLogFormat.h,
+// which the launcher's own log (/log FILE) shares, written from the viewer's records, and read
+// back. A header (when the recording started, what ran, on which Windows), one line per line of
+// the programs' texts, and at the end how the run ended and its summary:
 //
 //   Scrivo trace viewer log
-//   Started:      2026-12-18 09:30:12.345 (local time)
-//   Command line: D:\setup.exe
+//   Started:        2026-12-18 09:30:12.345 (local time)
+//   Command line:   D:\setup.exe
 //   ...
 //
 //   09:30:12.444      0.099 s   260 setup.exe: Starting installation process
 //   09:30:15.870      3.525 s   268 pkgping.exe: PkgPing running
 //
-//   Exit code:    0
-//   Duration:     12.345 s
+//   Exit code:      0
+//   Duration:       12.345 s
 //   ==== Run summary ====
 //
-// A line of the records gives the time of day with milliseconds, the time since the start, the
-// sender's process id and program (kUnknownSender when it could not be identified) and the text.
-// A text of several lines goes on in lines indented to the text's column; a text without a line
-// end of its own (the survey writes "Product:NAME " and the rest of its line as two texts) is
-// continued by the sender's next text, so that each line reads as the program meant it (a report
-// text of the launcher, common/RunReport.h, always starts a line). Lines end in CR LF.
-//
 // Logs of earlier viewers ("<ms> ms <pid> <bytes> <program>: <text>", every text exactly as it
-// arrived) are read too.
+// arrived) are read too. Free of Win32, so that it is tested natively; the texts are given to it
+// already converted to the log's encoding (UTF-8).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "common/TraceLogFormat.h"
 
 struct TraceRecord {
     unsigned long ms = 0;  // since the start
@@ -42,12 +38,12 @@ struct LogField {
     std::string value;
 };
 
-extern const char kUnknownSender[];
+constexpr const char* kUnknownSender = TRACE_LOG_UNKNOWN_SENDER;
 // The line that starts the run summary after the records of a recorded run.
 extern const char kSummaryHeading[];
 // The first line of a log, after the UTF-8 byte order mark of a log file.
-extern const char kLogTitle[];
-extern const char kUtf8Bom[];
+constexpr const char* kLogTitle = TRACE_LOG_TITLE;
+constexpr const char* kUtf8Bom = TRACE_LOG_BOM;
 
 // The title and the header's fields, then the blank line before the records.
 std::string FormatLogStart(const std::vector<LogField>& fields);
@@ -64,9 +60,7 @@ class RecordWriter {
     std::string Finish();
 
   private:
-    bool m_open = false;
-    unsigned long m_openPid = 0;
-    size_t m_indent = 0;
+    CTraceLogLines m_lines;
 };
 
 // The lines of `records` as RecordWriter writes them.

@@ -209,6 +209,10 @@ std::string BoxText(const std::string& text) {
     return out + "\n";
 }
 
+// A box or dialog an unattended run did not show, and a dialog the command line answered.
+const char kNotShown[] = "not shown (quiet)";
+const char kGivenByCommandLine[] = "not shown, answered by the command line";
+
 const RunOutcomeText* OutcomeNamed(const std::string& keyword) {
     for (const RunOutcomeText& text : kRunOutcomeTexts)
         if (keyword == text.keyword)
@@ -224,6 +228,7 @@ struct Report {
         std::string name;   // a dialog's
         std::string text;
         std::string answer; // empty while unanswered
+        std::string how;    // kNotShown, kGivenByCommandLine, or empty for one shown
     };
     struct Found {
         std::string name, product, version, folder;
@@ -251,7 +256,15 @@ struct Report {
 void Report::Read(const std::string& line) {
     std::vector<std::string> v;
     if (Match(line, REPORT_BOX_SHOWN, v)) {
-        shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string()});
+        shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string(), ""});
+    } else if (Match(line, REPORT_BOX_NOT_SHOWN, v)) {
+        shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string(), kNotShown});
+    } else if (Match(line, REPORT_DIALOG_NOT_SHOWN, v)) {
+        shown.push_back(
+            Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), kNotShown});
+    } else if (Match(line, REPORT_DIALOG_GIVEN, v)) {
+        shown.push_back(
+            Shown{"dialog " + v[0], std::string(), v[0], std::string(), v[1], kGivenByCommandLine});
     } else if (Match(line, REPORT_BOX_ANSWERED, v)) {
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             if (it->number == v[0] && it->answer.empty()) {
@@ -267,7 +280,8 @@ void Report::Read(const std::string& line) {
             }
         }
     } else if (Match(line, REPORT_DIALOG_SHOWN, v)) {
-        shown.push_back(Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string()});
+        shown.push_back(
+            Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), ""});
     } else if (Match(line, REPORT_LANGUAGE, v)) {
         language = v[1];
     } else if (Match(line, REPORT_FOUND, v)) {
@@ -312,11 +326,13 @@ const Report::Shown* Report::BoxOf(const Outcome& outcome) const {
                 return &*it;
         return nullptr;
     }
-    const bool failure = outcome.keyword == OutcomeText(RunOutcome::Refused).keyword ||
-                         outcome.keyword == OutcomeText(RunOutcome::MediumIncomplete).keyword ||
-                         outcome.keyword == OutcomeText(RunOutcome::PackageNotStarted).keyword ||
-                         outcome.keyword == OutcomeText(RunOutcome::RemovalFailed).keyword ||
-                         outcome.keyword == OutcomeText(RunOutcome::CleanupFailed).keyword;
+    // An outcome that an unattended run reports as a failure, other than the user's or another
+    // program's doing.
+    const RunOutcomeText* known = OutcomeNamed(outcome.keyword);
+    const bool failure = known && known->exitCode != EXIT_SUCCESS_CODE &&
+                         known->outcome != RunOutcome::Cancelled &&
+                         known->outcome != RunOutcome::ClosedFromOutside &&
+                         known->outcome != RunOutcome::ClosedByWatchdog;
     for (auto it = shown.rbegin(); failure && outcome.detail.empty() && it != shown.rend(); ++it)
         if (!it->number.empty())
             return &*it;
@@ -359,8 +375,14 @@ std::string Report::Text() const {
     out += "Boxes and dialogs shown:";
     out += shown.empty() ? " none\n" : "\n";
     for (const Shown& s : shown) {
-        out += "  " + s.what + ", ";
-        out += s.answer.empty() ? "not answered" : "answered " + s.answer;
+        std::string state;
+        if (s.how.empty())
+            state = s.answer.empty() ? "not answered" : "answered " + s.answer;
+        else if (s.answer.empty())
+            state = s.how;
+        else
+            state = s.how + (s.how == kGivenByCommandLine ? ": " : ", answered ") + s.answer;
+        out += "  " + s.what + ", " + state;
         out += s.text.empty() ? "\n" : ":\n" + BoxText(s.text);
     }
     out += "Removals:";

@@ -218,6 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "  dialog product choice, answered OK\n"
                      "  dialog voice checklist, answered Cancel\n",
                      "Language: not reported\n", "Products found installed: none\n"}},
+        SummaryCase{"an unattended run: nothing shown, the command line's choice",
+                    FrenchStart()
+                        .Report(REPORT_DIALOG_GIVEN, REPORT_DIALOG_VOICES, "Antoine")
+                        .Report(REPORT_BOX_NOT_SHOWN, "61309", "Voices?")
+                        .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_OK)
+                        .Report(REPORT_DIALOG_NOT_SHOWN, REPORT_DIALOG_PRODUCTS)
+                        .Launcher(Outcome(RunOutcome::InstallerBusy)),
+                    {"Outcome: stopped: another installation was in progress for longer than the "
+                     "launcher waits\n  box 61309 said: Voices?\n",
+                     "Boxes and dialogs shown:\n"
+                     "  dialog voice checklist, not shown, answered by the command line: Antoine\n"
+                     "  box 61309, not shown (quiet), answered OK:\n    Voices?\n"
+                     "  dialog product choice, not shown (quiet)\n"}},
         SummaryCase{"a removal the Installer refused",
                     FrenchStart()
                         .Removing("3", "Acapela Core Files", kCore, "9.0.0")
