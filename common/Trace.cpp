@@ -1,5 +1,5 @@
 // The trace channel: finds the viewer once per process, caches its flags for a second, and sends
-// each formatted text in a WM_COPYDATA record.
+// each formatted text in a WM_COPYDATA record that names the sending process's window.
 #include "common/Trace.h"
 
 #include <windows.h>
@@ -9,24 +9,40 @@
 #include <cstring>
 
 #include "common/TraceProtocol.h"
+#include "framework/Handle.h"
 
 namespace {
+
+struct WindowTraits {
+    using Type = HWND;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyWindow(h); }
+};
 
 int g_bTraceLookupDone = 0;
 HWND g_hTraceWnd = nullptr;
 DWORD g_nTraceFlags = 0;
 DWORD g_dwTraceFlagsTick = 0;
+// What the sends to the viewer have cost this process so far, in milliseconds.
+DWORD g_dwTraceSendCostMs = 0;
+// The window named as the sender of each text, made only when a viewer was found: pkgping has
+// no window of its own, and a message-only one is seen by no window search of the programs.
+UniqueResource<WindowTraits> g_senderWindow;
 
-// A send to the viewer that gives up after TRACE_SEND_TIMEOUT_MS, or at once when the system
-// already sees the viewer as hung. A viewer that has not taken a send in time is dropped for the
-// rest of the process, as if none had been found: one that answers, but late, would otherwise
-// cost every later call the whole time-out again.
+// A send to the viewer within what is left of the budget, given up at once when the system
+// already sees the viewer as hung. A viewer that has not taken a send in time, or whose sends
+// have cost the whole budget, is dropped for the rest of the process, as if none had been found.
 bool SendToViewer(UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
-    if (SendMessageTimeoutA(g_hTraceWnd, msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                            TRACE_SEND_TIMEOUT_MS, result))
-        return true;
-    g_hTraceWnd = nullptr;
-    return false;
+    const DWORD left = TRACE_SEND_BUDGET_MS - g_dwTraceSendCostMs;
+    const DWORD start = GetTickCount();
+    const bool answered =
+        SendMessageTimeoutA(g_hTraceWnd, msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                            left < TRACE_SEND_TIMEOUT_MS ? left : TRACE_SEND_TIMEOUT_MS,
+                            result) != 0;
+    g_dwTraceSendCostMs += GetTickCount() - start;
+    if (!answered || g_dwTraceSendCostMs >= TRACE_SEND_BUDGET_MS)
+        g_hTraceWnd = nullptr;
+    return answered;
 }
 
 void QueryFlags() {
@@ -42,6 +58,8 @@ int TraceFindViewer() {
     g_hTraceWnd = FindWindowA(TRACE_WINDOW_CLASS, nullptr);
     if (!g_hTraceWnd)
         return 0;
+    g_senderWindow.reset(CreateWindowExA(0, "STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         nullptr, nullptr));
     g_dwTraceFlagsTick = GetTickCount();
     QueryFlags();
     return 1;
@@ -64,7 +82,8 @@ int TraceSendText(const char* text) {
     record.cbData = static_cast<DWORD>(std::strlen(text));
     record.lpData = const_cast<char*>(text);
     DWORD_PTR ignored = 0;
-    SendToViewer(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record), &ignored);
+    SendToViewer(WM_COPYDATA, reinterpret_cast<WPARAM>(g_senderWindow.get()),
+                 reinterpret_cast<LPARAM>(&record), &ignored);
     return 0;
 }
 

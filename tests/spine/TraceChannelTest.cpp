@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "catalog/Catalog.h"
 #include "catalog/Distribution.h"
@@ -113,31 +114,79 @@ TEST(TraceChannel, AHungViewerDelaysTheProgramsOnlyForABoundedTime) {
     EXPECT_EQ(ping.Wait(), 0);
 }
 
-// A viewer that keeps answering, but each message only three seconds after it came, longer than
-// a program waits for it.
+// A viewer that keeps answering, but each message only `answerAfterMs` after it came.
 class LateViewer {
   public:
-    LateViewer()
+    explicit LateViewer(DWORD answerAfterMs = 3000)
         : m_log(m_folder.File("late.log")),
-          m_process(ChildProcess::Start("\"" + BinPath("hungviewer.exe") + "\" 3000 \"" + m_log +
-                                        "\"")) {}
+          m_process(ChildProcess::Start("\"" + BinPath("hungviewer.exe") + "\" " +
+                                        std::to_string(answerAfterMs) + " \"" + m_log + "\"")) {}
     bool IsRunning() const {
         return WaitForWindow("MfxTraceWindow", nullptr, m_process.Id()) != nullptr;
     }
     // The flags queries and texts it has received so far.
-    int Received() const {
-        std::ifstream in(m_log);
-        int lines = 0;
-        for (std::string line; std::getline(in, line);)
-            ++lines;
-        return lines;
+    int Received() const { return static_cast<int>(Lines().size()); }
+    // For each text received, the process of the window it named as its sender (0: none).
+    std::vector<DWORD> TextSenders() const {
+        std::vector<DWORD> senders;
+        for (const std::string& line : Lines())
+            if (line.rfind("T ", 0) == 0)
+                senders.push_back(std::stoul(line.substr(2)));
+        return senders;
     }
 
   private:
+    std::vector<std::string> Lines() const {
+        std::ifstream in(m_log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
     TempFolder m_folder;
     std::string m_log;
     ChildProcess m_process;
 };
+
+// Every text names a window of the process that sent it, pkgping's too, though it has none of
+// its own.
+TEST(TraceChannel, EachTextNamesAWindowOfItsSender) {
+    LateViewer viewer(0);
+    ASSERT_TRUE(viewer.IsRunning());
+    ChildProcess call =
+        ChildProcess::Start("\"" + BinPath("tracecall.exe") + "\" text:a sleep:1100 text:b");
+    const DWORD caller = call.Id();
+    ASSERT_EQ(call.Wait(), 0);
+    ChildProcess ping = ChildProcess::Start("\"" + BinPath("pkgping.exe") + "\"");
+    const DWORD pinger = ping.Id();
+    ASSERT_EQ(ping.Wait(), 0);
+    EXPECT_EQ(viewer.TextSenders(), (std::vector<DWORD>{caller, caller, pinger}));
+}
+
+struct SlowViewerCase {
+    DWORD answerAfterMs;
+    int mostReceived;
+};
+
+class SlowViewers : public testing::TestWithParam<SlowViewerCase> {};
+
+// Forty texts, a flags query every second among them: a viewer that takes each message slowly is
+// given up once the sends have cost two seconds in all (300 ms each: six answered, the seventh
+// given up), or at the first send that it has not taken within a second.
+TEST_P(SlowViewers, CostAProgramAboutTwoSecondsInAll) {
+    LateViewer viewer(GetParam().answerAfterMs);
+    ASSERT_TRUE(viewer.IsRunning());
+    std::string calls;
+    for (int i = 0; i < 40; ++i)
+        calls += "text:a sleep:50 ";
+    ChildProcess call = ChildProcess::Start("\"" + BinPath("tracecall.exe") + "\" " + calls);
+    EXPECT_EQ(call.Wait(kPatience), 0);
+    EXPECT_GE(viewer.Received(), 1);
+    EXPECT_LE(viewer.Received(), GetParam().mostReceived);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerTimes, SlowViewers,
+                         testing::Values(SlowViewerCase{300, 7}, SlowViewerCase{1500, 1}));
 
 // Calls more than a second apart, each of which would ask for the flags again: once a send has
 // not completed in time, the program no longer talks to that viewer.

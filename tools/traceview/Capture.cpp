@@ -4,11 +4,17 @@
 
 namespace {
 Capture* g_capture = nullptr; // the one capture of the process, for its window procedure
+} // namespace
+
+long TimeOfDayMs(const SYSTEMTIME& time) {
+    return ((time.wHour * 60L + time.wMinute) * 60L + time.wSecond) * 1000L + time.wMilliseconds;
 }
 
 Capture::Capture(DWORD flags, bool identifySenders, Sink sink)
     : m_flags(flags), m_identifySenders(identifySenders), m_sink(std::move(sink)),
-      m_start(GetTickCount()), m_lastText(m_start) {}
+      m_start(GetTickCount()), m_lastText(m_start) {
+    GetLocalTime(&m_startTime);
+}
 
 bool Capture::Create() {
     g_capture = this;
@@ -27,8 +33,6 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     Capture& self = *g_capture;
     switch (msg) {
     case TRACE_MSG_GETFLAGS:
-        if (self.m_identifySenders)
-            self.m_senders.Refresh();
         if (self.m_sink.query)
             self.m_sink.query();
         return static_cast<LRESULT>(self.m_flags.load());
@@ -38,9 +42,14 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return TRUE;
         const DWORD now = GetTickCount();
         self.m_lastText = now;
-        const Sender sender = self.m_identifySenders ? self.m_senders.Identify() : Sender{};
+        const Sender sender = self.m_identifySenders
+                                  ? self.m_senders.Identify(reinterpret_cast<HWND>(wParam))
+                                  : Sender{};
+        SYSTEMTIME local;
+        GetLocalTime(&local);
         TraceRecord record;
         record.ms = now - self.m_start;
+        record.timeOfDayMs = TimeOfDayMs(local);
         record.pid = sender.pid;
         record.program = sender.program;
         record.text.assign(static_cast<const char*>(data->lpData), data->cbData);

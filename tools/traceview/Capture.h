@@ -1,5 +1,5 @@
 // The viewer's window of class "MfxTraceWindow": answers the flags query and takes each text,
-// stamped with its arrival time and its sender, to a sink.
+// stamped with its arrival (since the start and the time of day) and its sender, to a sink.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,9 @@
 
 #include "tools/traceview/LogFormat.h"
 #include "tools/traceview/Senders.h"
+
+// Milliseconds since midnight.
+long TimeOfDayMs(const SYSTEMTIME& time);
 
 class Capture {
   public:
@@ -30,8 +33,15 @@ class Capture {
     // The flags word may be changed from another thread.
     DWORD Flags() const { return m_flags; }
     void SetFlags(DWORD flags) { m_flags = flags; }
-    // Milliseconds since the capture started, and at the last text.
-    DWORD Elapsed() const { return GetTickCount() - m_start; }
+    // The records' times count from now (a recorded run's, from its program's start).
+    void MarkStart() {
+        m_start = GetTickCount();
+        GetLocalTime(&m_startTime);
+    }
+    // When the capture started: the local time, and the tick count that the records' times
+    // count from.
+    const SYSTEMTIME& StartTime() const { return m_startTime; }
+    DWORD StartTick() const { return m_start; }
     DWORD LastTextTick() const { return m_lastText; }
 
   private:
@@ -41,6 +51,7 @@ class Capture {
     Sink m_sink;
     HWND m_window = nullptr;
     SenderFinder m_senders;
+    SYSTEMTIME m_startTime;
     DWORD m_start;
     DWORD m_lastText;
 };

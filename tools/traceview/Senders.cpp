@@ -10,17 +10,6 @@ namespace {
 // sender waiting in its send.
 constexpr UINT kProbeMs = 100;
 
-template <typename Visit> void EachProcess(Visit visit) {
-    UniqueResource<FileHandleTraits> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot)
-        return;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more;
-         more = Process32Next(snapshot.get(), &entry))
-        visit(entry);
-}
-
 ULONGLONG CreationTime(HANDLE process) {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
@@ -55,8 +44,23 @@ HWND TopLevelWindowOf(DWORD pid) {
 
 } // namespace
 
+std::vector<RunningProcess> RunningProcesses() {
+    std::vector<RunningProcess> processes;
+    UniqueResource<FileHandleTraits> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return processes;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry))
+        processes.push_back(
+            RunningProcess{entry.th32ProcessID, entry.th32ParentProcessID, entry.szExeFile});
+    return processes;
+}
+
 SenderFinder::SenderFinder() {
-    EachProcess([this](const PROCESSENTRY32& entry) { m_before.push_back(entry.th32ProcessID); });
+    for (const RunningProcess& p : RunningProcesses())
+        m_before.push_back(p.pid);
 }
 
 void SenderFinder::Track(HANDLE process, DWORD pid, const std::string& program) {
@@ -64,38 +68,54 @@ void SenderFinder::Track(HANDLE process, DWORD pid, const std::string& program) 
     if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &copy, 0, FALSE,
                          DUPLICATE_SAME_ACCESS))
         return;
-    m_tracked.push_back(Tracked{pid, program, UniqueHandle(copy), CreationTime(copy)});
+    m_tracked.push_back(Tracked{pid, program, UniqueHandle(copy), CreationTime(copy), false});
 }
 
-void SenderFinder::Refresh() {
-    Prune(); // a process id may have been given again
-    const DWORD self = GetCurrentProcessId();
-    EachProcess([this, self](const PROCESSENTRY32& entry) {
-        const DWORD pid = entry.th32ProcessID;
-        if (pid == self || std::find(m_before.begin(), m_before.end(), pid) != m_before.end())
-            return;
-        for (const Tracked& t : m_tracked)
-            if (t.pid == pid)
-                return;
-        UniqueHandle process(
-            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_DUP_HANDLE, FALSE, pid));
+Sender SenderFinder::Identify(HWND senderWindow) {
+    DWORD pid = 0;
+    if (senderWindow)
+        GetWindowThreadProcessId(senderWindow, &pid);
+    return pid ? Named(pid) : Guessed();
+}
+
+Sender SenderFinder::Named(DWORD pid) {
+    const auto known = std::find_if(m_tracked.begin(), m_tracked.end(),
+                                    [pid](const Tracked& t) { return t.pid == pid; });
+    if (known != m_tracked.end()) {
+        if (!HasEnded(known->process.get())) {
+            known->namesItself = true;
+            return SenderOf(*known);
+        }
+        m_tracked.erase(known);
+    }
+    for (const RunningProcess& p : RunningProcesses()) {
+        if (p.pid != pid)
+            continue;
+        // Kept only with a handle that tells when it has ended, after which its id may be
+        // given to another program.
+        UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid));
         if (!process)
-            return;
+            return Sender{pid, p.program};
         const ULONGLONG created = CreationTime(process.get());
-        m_tracked.push_back(Tracked{pid, entry.szExeFile, std::move(process), created});
-    });
+        m_tracked.push_back(Tracked{pid, p.program, std::move(process), created, true});
+        return SenderOf(m_tracked.back());
+    }
+    return Sender{pid, "?"};
 }
 
-Sender SenderFinder::Identify() {
-    if (m_tracked.size() == 1)
-        return SenderOf(m_tracked.front());
-    Prune();
-    if (m_tracked.size() == 1)
-        return SenderOf(m_tracked.front());
+Sender SenderFinder::Guessed() {
+    Refresh();
+    std::vector<const Tracked*> candidates;
+    for (const Tracked& t : m_tracked)
+        if (!t.namesItself)
+            candidates.push_back(&t);
+    if (candidates.size() == 1)
+        return SenderOf(*candidates.front());
     const Tracked* blocked = nullptr;
     int blockedCount = 0;
     const Tracked* youngestWindowless = nullptr;
-    for (const Tracked& t : m_tracked) {
+    for (const Tracked* candidate : candidates) {
+        const Tracked& t = *candidate;
         if (HWND window = TopLevelWindowOf(t.pid)) {
             DWORD_PTR ignored = 0;
             if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, kProbeMs,
@@ -112,6 +132,23 @@ Sender SenderFinder::Identify() {
     if (blockedCount == 0 && youngestWindowless)
         return SenderOf(*youngestWindowless);
     return Sender{};
+}
+
+void SenderFinder::Refresh() {
+    Prune();
+    const DWORD self = GetCurrentProcessId();
+    for (const RunningProcess& p : RunningProcesses()) {
+        if (p.pid == self || std::find(m_before.begin(), m_before.end(), p.pid) != m_before.end())
+            continue;
+        if (std::any_of(m_tracked.begin(), m_tracked.end(),
+                        [&p](const Tracked& t) { return t.pid == p.pid; }))
+            continue;
+        UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, p.pid));
+        if (!process)
+            continue;
+        const ULONGLONG created = CreationTime(process.get());
+        m_tracked.push_back(Tracked{p.pid, p.program, std::move(process), created, false});
+    }
 }
 
 void SenderFinder::Prune() {

@@ -1,7 +1,10 @@
-// The run summary: what the launcher found, started and ended with, read from its trace texts.
 #include "tools/traceview/Summary.h"
 
-#include "tools/traceview/LogFormat.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/RunReport.h"
 
 namespace {
 
@@ -13,40 +16,422 @@ bool Contains(const std::string& line, const char* part) {
     return line.find(part) != std::string::npos;
 }
 
-// The traced lines: a text may hold part of a line (the survey writes "Product:NAME " and the
-// rest of its line as two texts) or several lines.
-std::vector<std::string> Lines(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& text : texts)
-        all += text;
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < all.size();) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos)
-            end = all.size();
-        lines.push_back(all.substr(start, end - start));
-        start = end + 1;
+// One line a program traced, stamped with the arrival of the text that began it.
+struct Line {
+    unsigned long pid;
+    unsigned long ms;
+    long timeOfDayMs;
+    std::string text;
+};
+
+// The traced lines, sender by sender: a text may hold part of a line (the survey writes
+// "Product:NAME " and the rest of its line as two texts) or several lines. A report inside a
+// line (after a report text cut at its 500 characters) begins a line of its own.
+std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
+    std::vector<Line> lines;
+    std::vector<Line> open; // one per sender with a line begun
+    for (const TraceRecord& r : records) {
+        auto pending =
+            std::find_if(open.begin(), open.end(), [&r](const Line& l) { return l.pid == r.pid; });
+        if (pending == open.end())
+            pending = open.insert(open.end(), Line{r.pid, r.ms, r.timeOfDayMs, std::string()});
+        for (char c : r.text) {
+            if (c != '\n') {
+                if (pending->text.empty()) {
+                    pending->ms = r.ms;
+                    pending->timeOfDayMs = r.timeOfDayMs;
+                }
+                pending->text += c;
+                continue;
+            }
+            lines.push_back(*pending);
+            pending->text.clear();
+        }
     }
-    return lines;
+    for (const Line& l : open)
+        if (!l.text.empty())
+            lines.push_back(l);
+
+    std::vector<Line> split;
+    for (Line& l : lines) {
+        size_t at;
+        while ((at = l.text.find(REPORT_PREFIX, 1)) != std::string::npos) {
+            split.push_back(Line{l.pid, l.ms, l.timeOfDayMs, l.text.substr(0, at)});
+            l.text.erase(0, at);
+        }
+        if (!l.text.empty() && l.text.back() == '\r')
+            l.text.pop_back();
+        split.push_back(l);
+    }
+    return split;
+}
+
+// Reads `line` as made by the printf format `format` (its %d, %u and %s; a %s ends where the
+// format's next literal text first appears); the converted values in order.
+bool Match(const std::string& line, const char* format, std::vector<std::string>& values) {
+    std::string pattern(format);
+    if (!pattern.empty() && pattern.back() == '\n')
+        pattern.pop_back();
+    values.clear();
+    size_t p = 0;
+    for (size_t i = 0; i < pattern.size();) {
+        if (pattern[i] != '%' || i + 1 >= pattern.size()) {
+            if (p >= line.size() || line[p] != pattern[i])
+                return false;
+            ++p;
+            ++i;
+            continue;
+        }
+        const char conversion = pattern[i + 1];
+        i += 2;
+        const size_t start = p;
+        if (conversion == 's') {
+            const std::string literal = pattern.substr(i, pattern.find('%', i) - i);
+            const size_t end = literal.empty() ? line.size() : line.find(literal, p);
+            if (end == std::string::npos)
+                return false;
+            p = end;
+        } else {
+            if (conversion == 'd' && p < line.size() && line[p] == '-')
+                ++p;
+            const size_t digits = p;
+            while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+                ++p;
+            if (p == digits)
+                return false;
+        }
+        values.push_back(line.substr(start, p - start));
+    }
+    return p == line.size();
+}
+
+std::string Seconds(unsigned long ms) {
+    return FormatSeconds(ms);
+}
+
+// When a line came: its time of day and the time since the start, as far as the log knows.
+std::string When(const Line& line) {
+    std::string when = "+" + Seconds(line.ms);
+    if (line.timeOfDayMs >= 0)
+        when = FormatTimeOfDay(line.timeOfDayMs) + " (" + when + ")";
+    return when;
 }
 
 struct Package {
     std::string row;
     std::string commandLine;
+    Line start;
     bool signalled = false;
+    unsigned long signalMs = 0;
 };
 
-} // namespace
+// The packages the launcher started and their signals, from its own lines.
+std::vector<Package> PackagesOf(const std::vector<Line>& lines) {
+    std::vector<Package> packages;
+    std::string pendingRow;
+    for (const Line& line : lines) {
+        const std::string& text = line.text;
+        if (StartsWith(text, "InstallNextPackage> running install for package ")) {
+            pendingRow = text.substr(48);
+        } else if (StartsWith(text, "Command line: ")) {
+            Package package;
+            package.row = pendingRow.empty() ? std::string("?") : pendingRow;
+            package.commandLine = text.substr(14);
+            package.start = line;
+            packages.push_back(package);
+        } else if (StartsWith(text, "Signal message received")) {
+            for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
+                if (!it->signalled) {
+                    it->signalled = true;
+                    it->signalMs = line.ms;
+                    break;
+                }
+            }
+        }
+    }
+    return packages;
+}
 
-std::string SummarizeRun(const std::vector<std::string>& texts) {
+std::string PackagesText(const std::vector<Package>& packages, bool timed,
+                         unsigned long recordingEndMs) {
+    std::string out = "Packages started:";
+    out += packages.empty() ? " none\n" : "\n";
+    for (const Package& p : packages) {
+        out += "  row " + p.row;
+        if (timed)
+            out += " at " + When(p.start);
+        if (p.signalled)
+            out += timed ? ", its completion signal came back " + Seconds(p.signalMs - p.start.ms) +
+                               " later"
+                         : ", its completion signal came back";
+        else
+            out += timed ? ", no completion signal came back (" +
+                               Seconds(recordingEndMs - p.start.ms) + " until the recording ended)"
+                         : ", no completion signal came back";
+        out += ":\n    " + p.commandLine + "\n";
+    }
+    return out;
+}
+
+// What the Installer's answer to a removal means.
+std::string InstallerAnswer(unsigned long code) {
+    static const struct {
+        unsigned long code;
+        const char* meaning;
+    } kMeanings[] = {
+        {0, "removed"},
+        {1602, "the user cancelled the removal"},
+        {1603, "a fatal error during the removal"},
+        {1605, "the product is not installed"},
+        {1618, "another installation was in progress"},
+        {1641, "removed; the Installer restarts Windows"},
+        {3010, "removed; Windows must be restarted to finish"},
+    };
+    for (const auto& m : kMeanings)
+        if (m.code == code)
+            return code == 0
+                       ? std::string(m.meaning)
+                       : "the Installer answered " + std::to_string(code) + " (" + m.meaning + ")";
+    return "the Installer answered " + std::to_string(code);
+}
+
+// A box's text as shown: its line breaks are written as the two characters "\n".
+std::string BoxText(const std::string& text) {
+    std::string out = "    ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += "\n    ";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out + "\n";
+}
+
+// A box or dialog an unattended run did not show, and a dialog the command line answered.
+const char kNotShown[] = "not shown (quiet)";
+const char kGivenByCommandLine[] = "not shown, answered by the command line";
+
+const RunOutcomeText* OutcomeNamed(const std::string& keyword) {
+    for (const RunOutcomeText& text : kRunOutcomeTexts)
+        if (keyword == text.keyword)
+            return &text;
+    return nullptr;
+}
+
+// The report of one launcher process, from its lines.
+struct Report {
+    struct Shown {
+        std::string what;   // "box 61309" or "dialog voice checklist"
+        std::string number; // a box's; empty for a dialog
+        std::string name;   // a dialog's
+        std::string text;
+        std::string answer; // empty while unanswered
+        std::string how;    // kNotShown, kGivenByCommandLine, or empty for one shown
+    };
+    struct Found {
+        std::string name, product, version, folder;
+    };
+    struct Removal {
+        std::string row, name, product, version;
+        bool answered = false;
+        unsigned long answer = 0;
+    };
+    struct Outcome {
+        std::string keyword, detail;
+    };
+    std::vector<Shown> shown;
+    std::vector<Found> found;
+    std::vector<Removal> removals;
+    std::vector<Outcome> outcomes;
+    std::string language;
+
+    void Read(const std::string& line);
+    const Shown* BoxOf(const Outcome& outcome) const;
+    std::string OutcomeLines() const;
+    std::string Text() const;
+};
+
+void Report::Read(const std::string& line) {
+    std::vector<std::string> v;
+    if (Match(line, REPORT_BOX_SHOWN, v)) {
+        shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string(), ""});
+    } else if (Match(line, REPORT_BOX_NOT_SHOWN, v)) {
+        shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string(), kNotShown});
+    } else if (Match(line, REPORT_DIALOG_NOT_SHOWN, v)) {
+        shown.push_back(
+            Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), kNotShown});
+    } else if (Match(line, REPORT_DIALOG_GIVEN, v)) {
+        shown.push_back(
+            Shown{"dialog " + v[0], std::string(), v[0], std::string(), v[1], kGivenByCommandLine});
+    } else if (Match(line, REPORT_BOX_ANSWERED, v)) {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if (it->number == v[0] && it->answer.empty()) {
+                it->answer = v[1];
+                break;
+            }
+        }
+    } else if (Match(line, REPORT_DIALOG_ANSWERED, v)) {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if (it->number.empty() && it->name == v[0] && it->answer.empty()) {
+                it->answer = v[1];
+                break;
+            }
+        }
+    } else if (Match(line, REPORT_DIALOG_SHOWN, v)) {
+        shown.push_back(
+            Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), ""});
+    } else if (Match(line, REPORT_LANGUAGE, v)) {
+        language = v[1];
+    } else if (Match(line, REPORT_FOUND, v)) {
+        // Rows share products (the language variants, the rows made from others): each once.
+        const std::string& product = v[2];
+        if (std::none_of(found.begin(), found.end(),
+                         [&product](const Found& f) { return f.product == product; }))
+            found.push_back(Found{v[1], product, v[3] + "." + v[4] + "." + v[5], v[6]});
+    } else if (Match(line, REPORT_REMOVING, v)) {
+        Removal removal;
+        removal.row = v[0];
+        removal.name = v[1];
+        removal.product = v[2];
+        removal.version = v[3] + "." + v[4] + "." + v[5];
+        removals.push_back(removal);
+    } else if (Match(line, REPORT_REMOVED, v)) {
+        for (auto it = removals.rbegin(); it != removals.rend(); ++it) {
+            if (it->row == v[0] && !it->answered) {
+                it->answered = true;
+                it->answer = std::strtoul(v[1].c_str(), nullptr, 10);
+                break;
+            }
+        }
+    } else if (Match(line, REPORT_OUTCOME, v)) {
+        outcomes.push_back(Outcome{v[0], v[1]});
+    }
+}
+
+// The box an outcome is about: the one its detail names ("box N", "message N"); for a failure
+// that names none, the last box shown, which said what went wrong.
+const Report::Shown* Report::BoxOf(const Outcome& outcome) const {
+    for (const char* word : {"box ", "message "}) {
+        const size_t at = outcome.detail.find(word);
+        if (at == std::string::npos)
+            continue;
+        const size_t from = at + std::strlen(word);
+        const size_t end = outcome.detail.find_first_not_of("0123456789", from);
+        const std::string number =
+            outcome.detail.substr(from, end == std::string::npos ? end : end - from);
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (it->number == number && !number.empty())
+                return &*it;
+        return nullptr;
+    }
+    // An outcome that an unattended run reports as a failure, other than the user's or another
+    // program's doing.
+    const RunOutcomeText* known = OutcomeNamed(outcome.keyword);
+    const bool failure = known && known->exitCode != EXIT_SUCCESS_CODE &&
+                         known->outcome != RunOutcome::Cancelled &&
+                         known->outcome != RunOutcome::ClosedFromOutside &&
+                         known->outcome != RunOutcome::ClosedByWatchdog;
+    for (auto it = shown.rbegin(); failure && outcome.detail.empty() && it != shown.rend(); ++it)
+        if (!it->number.empty())
+            return &*it;
+    return nullptr;
+}
+
+std::string Report::OutcomeLines() const {
+    if (outcomes.empty())
+        return "Outcome: not reported: the launcher ended, or the recording stopped, before it "
+               "said how the run ended\n";
+    std::string out;
+    for (const Outcome& o : outcomes) {
+        const RunOutcomeText* known = OutcomeNamed(o.keyword);
+        out += "Outcome: ";
+        out += known ? known->description
+                     : "\"" + o.keyword +
+                           "\" (an outcome this viewer does "
+                           "not know)";
+        out += "\n";
+        if (!o.detail.empty())
+            out += "  " + o.detail + "\n";
+        if (const Shown* box = BoxOf(o)) {
+            std::string said = box->text;
+            for (size_t at; (at = said.find("\\n")) != std::string::npos;)
+                said.replace(at, 2, " ");
+            out += "  " + box->what + " said: " + said + "\n";
+        }
+    }
+    return out;
+}
+
+std::string Report::Text() const {
+    std::string out = OutcomeLines();
+    out += "Language: " + (language.empty() ? std::string("not reported") : language) + "\n";
+    out += "Products found installed:";
+    out += found.empty() ? " none\n" : "\n";
+    for (const Found& f : found)
+        out +=
+            "  " + f.name + " " + f.version + " in " + f.folder + " (product " + f.product + ")\n";
+    out += "Boxes and dialogs shown:";
+    out += shown.empty() ? " none\n" : "\n";
+    for (const Shown& s : shown) {
+        std::string state;
+        if (s.how.empty())
+            state = s.answer.empty() ? "not answered" : "answered " + s.answer;
+        else if (s.answer.empty())
+            state = s.how;
+        else
+            state = s.how + (s.how == kGivenByCommandLine ? ": " : ", answered ") + s.answer;
+        out += "  " + s.what + ", " + state;
+        out += s.text.empty() ? "\n" : ":\n" + BoxText(s.text);
+    }
+    out += "Removals:";
+    out += removals.empty() ? " none\n" : "\n";
+    for (const Removal& r : removals) {
+        out += "  row " + r.row + " " + r.name + " " + r.version + " (product " + r.product + "): ";
+        out += r.answered ? InstallerAnswer(r.answer) : "no answer of the Installer";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string ReportSummary(const std::vector<Line>& lines, bool timed,
+                          unsigned long recordingEndMs) {
+    std::vector<unsigned long> launchers; // the processes that reported, in order
+    for (const Line& line : lines)
+        if (StartsWith(line.text, REPORT_PREFIX) &&
+            std::find(launchers.begin(), launchers.end(), line.pid) == launchers.end())
+            launchers.push_back(line.pid);
+
+    std::string out;
+    for (size_t i = 0; i < launchers.size(); ++i) {
+        std::vector<Line> own;
+        Report report;
+        for (const Line& line : lines) {
+            if (line.pid != launchers[i])
+                continue;
+            own.push_back(line);
+            if (StartsWith(line.text, REPORT_PREFIX))
+                report.Read(line.text);
+        }
+        if (launchers.size() > 1)
+            out += "-- launcher process " +
+                   (launchers[i] ? std::to_string(launchers[i]) : std::string("?")) + " --\n";
+        out += report.Text();
+        out += PackagesText(PackagesOf(own), timed, recordingEndMs);
+    }
+    return out;
+}
+
+// A launcher that writes no report: what its other lines tell.
+std::string LineSummary(const std::vector<Line>& lines, bool timed, unsigned long recordingEndMs) {
     std::vector<std::string> installed;
     std::vector<std::string> languageNotes;
-    std::vector<Package> packages;
     std::vector<std::string> problems;
-    std::string pendingRow;
     bool started = false, finished = false, nothingToInstall = false;
 
-    for (const std::string& line : Lines(texts)) {
+    for (const Line& l : lines) {
+        const std::string& line = l.text;
         if (StartsWith(line, "Product:")) {
             const size_t version = line.find(" Version ");
             if (version != std::string::npos) {
@@ -61,16 +446,6 @@ std::string SummarizeRun(const std::vector<std::string>& texts) {
             languageNotes.push_back(line);
         } else if (StartsWith(line, "Starting installation process")) {
             started = true;
-        } else if (StartsWith(line, "InstallNextPackage> running install for package ")) {
-            pendingRow = line.substr(48);
-        } else if (StartsWith(line, "Command line: ")) {
-            packages.push_back(Package{pendingRow, line.substr(14)});
-        } else if (StartsWith(line, "Signal message received")) {
-            for (auto it = packages.rbegin(); it != packages.rend(); ++it)
-                if (!it->signalled) {
-                    it->signalled = true;
-                    break;
-                }
         } else if (StartsWith(line, "CMainFrame::OnPackageSignal() FindNextPackageToInstall(") &&
                    Contains(line, ": FALSE")) {
             finished = true;
@@ -82,9 +457,9 @@ std::string SummarizeRun(const std::vector<std::string>& texts) {
             problems.push_back(line);
         }
     }
+    const std::vector<Package> packages = PackagesOf(lines);
 
-    std::string out = kSummaryHeading;
-    out += "Products found installed:";
+    std::string out = "Products found installed:";
     out += installed.empty() ? " none\n" : "\n";
     for (const std::string& product : installed)
         out += "  " + product + "\n";
@@ -94,14 +469,7 @@ std::string SummarizeRun(const std::vector<std::string>& texts) {
                : "the trace says:\n";
     for (const std::string& note : languageNotes)
         out += "  " + note + "\n";
-    out += "Packages started:";
-    out += packages.empty() ? " none\n" : "\n";
-    for (const Package& p : packages) {
-        out +=
-            "  row " + (p.row.empty() ? std::string("?") : p.row) + ": " + p.commandLine + "\n    ";
-        out +=
-            p.signalled ? "its completion signal came back\n" : "no completion signal came back\n";
-    }
+    out += PackagesText(packages, timed, recordingEndMs);
     out += "Outcome: ";
     if (finished)
         out += "every package was installed; the success message followed\n";
@@ -117,4 +485,16 @@ std::string SummarizeRun(const std::vector<std::string>& texts) {
     for (const std::string& problem : problems)
         out += "  " + problem + "\n";
     return out;
+}
+
+} // namespace
+
+std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed) {
+    const std::vector<Line> lines = LinesOf(records);
+    const unsigned long recordingEndMs = records.empty() ? 0 : records.back().ms;
+    const bool reported = std::any_of(lines.begin(), lines.end(), [](const Line& l) {
+        return StartsWith(l.text, REPORT_PREFIX);
+    });
+    return kSummaryHeading + (reported ? ReportSummary(lines, timed, recordingEndMs)
+                                       : LineSummary(lines, timed, recordingEndMs));
 }

@@ -1,10 +1,15 @@
-// The summary of a run, read from the launcher's own trace texts: the products found installed,
-// what the trace says of the language, each package started with its command line and whether
-// its completion signal came back, and the run's outcome. Free of Win32.
+// The summary of a run, from the launcher's own trace lines. The launcher's report lines
+// (common/RunReport.h) give how the run ended, the boxes and dialogs shown with their texts and
+// answers, the products found, the removals and the language; its package lines give each
+// package started, when, and whether and when its completion signal came back. A log of a
+// launcher that writes no report lines gets what its other lines tell. Free of Win32.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// `texts` in the order they arrived; texts of other programs (pkgping's) may be among them.
-std::string SummarizeRun(const std::vector<std::string>& texts);
+#include "tools/traceview/LogFormat.h"
+
+// `records` in the order they arrived; texts of other programs (pkgping's) may be among them.
+// `timed`: the records carry the times they arrived (bare texts carry none).
+std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed = true);

@@ -1,5 +1,8 @@
-// The run summary, read from the launcher's texts as they arrive (a survey line comes in two
-// texts; pkgping's texts are among the launcher's).
+// The run summary, from small logs: with the launcher's report lines, how the run ended, the
+// boxes and dialogs with their texts and answers, the removals, the products found, the language
+// and the packages with their times; without them (an earlier launcher), what its other lines
+// tell. The texts come as they arrive: a line may come in two texts, pkgping's among the
+// launcher's.
 #include "tools/traceview/Summary.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +10,300 @@
 #include <string>
 #include <vector>
 
+#include "common/RunReport.h"
+
 namespace {
 
-bool Has(const std::string& summary, const std::string& part) {
-    return summary.find(part) != std::string::npos;
+constexpr unsigned long kLauncher = 100;
+constexpr unsigned long kLaterLauncher = 300;
+// 09:30:00.000 local time.
+constexpr long kStart = (9 * 60 + 30) * 60 * 1000L;
+
+// A log in the making: each text with the time it arrived and its sender.
+class Log {
+  public:
+    Log& At(unsigned long ms) {
+        m_ms = ms;
+        return *this;
+    }
+    Log& Launcher(std::string text, unsigned long pid = kLauncher) {
+        TraceRecord r;
+        r.ms = m_ms;
+        r.timeOfDayMs = kStart + static_cast<long>(m_ms);
+        r.pid = pid;
+        r.program = "setup.exe";
+        r.text = std::move(text);
+        m_records.push_back(r);
+        return *this;
+    }
+    Log& Ping() {
+        Launcher("PkgPing running\n", 200 + m_records.size());
+        m_records.back().program = "pkgping.exe";
+        return *this;
+    }
+    // The package lines of the launcher: its start, then (when it came) its signal `ms` later.
+    Log& Package(const char* row, const char* commandLine, unsigned long signalAfterMs) {
+        Launcher(std::string("InstallNextPackage> running install for package ") + row + "\n");
+        Launcher(std::string("Command line: ") + commandLine + "\n");
+        if (signalAfterMs) {
+            At(m_ms + signalAfterMs).Ping();
+            Launcher("Signal message received\n");
+        }
+        return *this;
+    }
+    Log& Report(const char* format, const std::string& a = "", const std::string& b = "") {
+        // The report formats' %d and %u are given as text here, as %s.
+        std::string text;
+        const std::string* values[] = {&a, &b};
+        size_t next = 0;
+        for (const char* p = format; *p; ++p) {
+            if (p[0] == '%' && p[1]) {
+                text += *values[next++];
+                ++p;
+            } else {
+                text += *p;
+            }
+        }
+        return Launcher(text);
+    }
+    Log& Found(const char* row, const char* name, const char* product, const char* version,
+               const char* folder) {
+        return Launcher(std::string("Report> found row ") + row + ": " + name + ", product " +
+                        product + ", version " + version + ", in " + folder + "\n");
+    }
+    Log& Removing(const char* row, const char* name, const char* product, const char* version) {
+        return Launcher(std::string("Report> removing row ") + row + ": " + name + ", product " +
+                        product + ", version " + version + "\n");
+    }
+    const std::vector<TraceRecord>& Records() const { return m_records; }
+
+  private:
+    unsigned long m_ms = 0;
+    std::vector<TraceRecord> m_records;
+};
+
+const char kScrivo[] = "{5C3F9B1E-0000-4000-8000-000000000001}";
+const char kCore[] = "{5C3F9B1E-0000-4000-8000-000000000003}";
+
+// The start of a French add-voices run: the survey's lines (each in two texts), the report of
+// what it found (the main product under two rows, found once) and the language.
+Log FrenchStart() {
+    Log log;
+    log.Launcher("Product:Scrivo ")
+        .Launcher("Version 4.0.96 installed in C:\\Program Files\\Scrivo\n")
+        .Found("1", "Scrivo", kScrivo, "4.0.96", "C:\\Program Files\\Scrivo")
+        .Found("44", "Scrivo", kScrivo, "4.0.96", "C:\\Program Files\\Scrivo")
+        .Found("3", "Acapela Core Files", kCore, "9.0.0", "C:\\Program Files\\Acapela")
+        .Report(REPORT_LANGUAGE, "1", "French");
+    return log;
+}
+
+std::string Outcome(RunOutcome outcome, const std::string& detail = "") {
+    return std::string("Report> outcome ") + OutcomeText(outcome).keyword + ": " + detail + "\n";
+}
+
+struct SummaryCase {
+    const char* what;
+    Log log;
+    std::vector<std::string> shows;         // parts of the summary
+    std::vector<std::string> showsNot = {}; // and what it must not hold
+};
+
+class ReportedRuns : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(ReportedRuns, SaySoInTheSummary) {
+    const std::string summary = SummarizeRun(GetParam().log.Records());
+    EXPECT_EQ(summary.rfind(kSummaryHeading, 0), 0u) << summary;
+    for (const std::string& part : GetParam().shows)
+        EXPECT_NE(summary.find(part), std::string::npos) << GetParam().what << ": no\n"
+                                                         << part << "\nin\n"
+                                                         << summary;
+    for (const std::string& part : GetParam().showsNot)
+        EXPECT_EQ(summary.find(part), std::string::npos) << GetParam().what << ": unwanted\n"
+                                                         << part << "\nin\n"
+                                                         << summary;
+}
+
+const std::string kSuccessBox = "Report> box 61217 shown: L'installation est termin\xe9"
+                                "e.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, ReportedRuns,
+    testing::Values(
+        SummaryCase{
+            "a whole add-voices run",
+            FrenchStart()
+                .At(1000)
+                .Report(REPORT_BOX_SHOWN, "61309",
+                        "Les voix suivantes seront install\xe9"
+                        "es :\\nAntoine")
+                .At(2500)
+                .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_OK)
+                .At(3000)
+                .Package("3", "\"D:\\Core\\setup.exe\" /s", 4200)
+                .At(10200)
+                .Package("27", "\"D:\\Locale\\setup.exe\" /s", 1500)
+                .At(14700)
+                .Package("39", "\"D:\\Voice\\setup.exe\" /s", 2000)
+                .Launcher(kSuccessBox)
+                .Report(REPORT_BOX_ANSWERED, "61217", REPORT_ANSWER_OK)
+                .Launcher(Outcome(RunOutcome::Completed)),
+            {"==== Run summary ====\n"
+             "Outcome: completed: every chosen package was installed and the success message "
+             "was shown\n"
+             "Language: French\n"
+             "Products found installed:\n"
+             "  Scrivo 4.0.96 in C:\\Program Files\\Scrivo (product " +
+             std::string(kScrivo) +
+             ")\n"
+             "  Acapela Core Files 9.0.0 in C:\\Program Files\\Acapela (product " +
+             kCore +
+             ")\n"
+             "Boxes and dialogs shown:\n"
+             "  box 61309, answered OK:\n"
+             "    Les voix suivantes seront install\xe9"
+             "es :\n"
+             "    Antoine\n"
+             "  box 61217, answered OK:\n"
+             "    L'installation est termin\xe9"
+             "e.\n"
+             "Removals: none\n"
+             "Packages started:\n"
+             "  row 3 at 09:30:03.000 (+3.000 s), its completion signal came back 4.200 s "
+             "later:\n"
+             "    \"D:\\Core\\setup.exe\" /s\n"
+             "  row 27 at 09:30:10.200 (+10.200 s), its completion signal came back 1.500 s "
+             "later:\n"
+             "    \"D:\\Locale\\setup.exe\" /s\n"
+             "  row 39 at 09:30:14.700 (+14.700 s), its completion signal came back 2.000 s "
+             "later:\n"
+             "    \"D:\\Voice\\setup.exe\" /s\n"},
+            {"Product:", "not answered"}},
+        SummaryCase{
+            "a setup missing from the medium: the box said which",
+            FrenchStart()
+                .Report(REPORT_BOX_SHOWN, "0", "Internal error: D:\\Locale\\setup.exe missing")
+                .Report(REPORT_BOX_ANSWERED, "0", REPORT_ANSWER_OK)
+                .Launcher(Outcome(RunOutcome::MediumIncomplete)),
+            {"Outcome: the medium is incomplete: a setup program it should carry is "
+             "missing\n"
+             "  box 0 said: Internal error: D:\\Locale\\setup.exe missing\n"
+             "Language: French\n",
+             "  box 0, answered OK:\n    Internal error: D:\\Locale\\setup.exe missing\n",
+             "Packages started: none\n"}},
+        SummaryCase{"a cancel at the first box",
+                    FrenchStart()
+                        .Report(REPORT_BOX_SHOWN, "61309", "Voices?\\nReally?")
+                        .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_CANCEL)
+                        .Launcher(Outcome(RunOutcome::Cancelled, "box 61309")),
+                    {"Outcome: cancelled by the user\n  box 61309\n  box 61309 said: Voices? "
+                     "Really?\nLanguage:",
+                     "  box 61309, answered Cancel:\n    Voices?\n    Really?\n",
+                     "Packages started: none\n"}},
+        SummaryCase{"a refusal by the validation",
+                    FrenchStart()
+                        .Report(REPORT_BOX_SHOWN, "61289", "La version de Vocora")
+                        .Report(REPORT_BOX_ANSWERED, "61289", REPORT_ANSWER_OK)
+                        .Launcher(Outcome(RunOutcome::Refused, "message 61289")),
+                    {"Outcome: refused: the launcher showed why and installed nothing more\n"
+                     "  message 61289\n  box 61289 said: La version de Vocora\nLanguage:"}},
+        SummaryCase{"the dialogs of a normal medium",
+                    Log()
+                        .Report(REPORT_DIALOG_SHOWN, REPORT_DIALOG_PRODUCTS)
+                        .Report(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_PRODUCTS, REPORT_ANSWER_OK)
+                        .Report(REPORT_DIALOG_SHOWN, REPORT_DIALOG_VOICES)
+                        .Report(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_VOICES, REPORT_ANSWER_CANCEL)
+                        .Launcher(Outcome(RunOutcome::Cancelled, "voice checklist")),
+                    {"Boxes and dialogs shown:\n"
+                     "  dialog product choice, answered OK\n"
+                     "  dialog voice checklist, answered Cancel\n",
+                     "Language: not reported\n", "Products found installed: none\n"}},
+        SummaryCase{"an unattended run: nothing shown, the command line's choice",
+                    FrenchStart()
+                        .Report(REPORT_DIALOG_GIVEN, REPORT_DIALOG_VOICES, "Antoine")
+                        .Report(REPORT_BOX_NOT_SHOWN, "61309", "Voices?")
+                        .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_OK)
+                        .Report(REPORT_DIALOG_NOT_SHOWN, REPORT_DIALOG_PRODUCTS)
+                        .Launcher(Outcome(RunOutcome::InstallerBusy)),
+                    {"Outcome: stopped: another installation was in progress for longer than the "
+                     "launcher waits\n  box 61309 said: Voices?\n",
+                     "Boxes and dialogs shown:\n"
+                     "  dialog voice checklist, not shown, answered by the command line: Antoine\n"
+                     "  box 61309, not shown (quiet), answered OK:\n    Voices?\n"
+                     "  dialog product choice, not shown (quiet)\n"}},
+        SummaryCase{"a removal the Installer refused",
+                    FrenchStart()
+                        .Removing("3", "Acapela Core Files", kCore, "9.0.0")
+                        .Report(REPORT_REMOVED, "3", "1603")
+                        .Launcher(Outcome(RunOutcome::RemovalFailed, "row 3, 1603")),
+                    {"Outcome: failed: the Windows Installer did not remove an installed copy\n",
+                     "Removals:\n  row 3 Acapela Core Files 9.0.0 (product " + std::string(kCore) +
+                         "): the Installer answered 1603 (a fatal error during the removal)\n"}},
+        SummaryCase{"a clean-up",
+                    Log()
+                        .Removing("1", "Scrivo", kScrivo, "4.0.96")
+                        .Report(REPORT_REMOVED, "1", "0")
+                        .Removing("3", "Acapela Core Files", kCore, "9.0.0")
+                        .Launcher(Outcome(RunOutcome::CleanupDone)),
+                    {"Outcome: clean-up done: every product found was removed\n",
+                     "  row 1 Scrivo 4.0.96 (product " + std::string(kScrivo) + "): removed\n",
+                     "  row 3 Acapela Core Files 9.0.0 (product " + std::string(kCore) +
+                         "): no answer of the Installer\n"},
+                    {"Outcome: clean-up done: every product found was removed\n  "}},
+        SummaryCase{"a box still shown when the launcher went",
+                    FrenchStart().Report(REPORT_BOX_SHOWN, "61309", "Voices?"),
+                    {"Outcome: not reported: the launcher ended, or the recording stopped, before "
+                     "it said how the run ended\n",
+                     "  box 61309, not answered:\n"}},
+        SummaryCase{"an outcome this viewer does not know",
+                    Log().Launcher("Report> outcome moonphase: waning\n"),
+                    {"Outcome: \"moonphase\" (an outcome this viewer does not know)\n  waning\n"}},
+        SummaryCase{"a package that never signalled",
+                    FrenchStart()
+                        .At(2000)
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0)
+                        .At(9500)
+                        .Launcher(Outcome(RunOutcome::ClosedByWatchdog)),
+                    {"  row 3 at 09:30:02.000 (+2.000 s), no completion signal came back (7.500 s "
+                     "until the recording ended):\n    \"D:\\Core\\setup.exe\"\n"}},
+        SummaryCase{"a box text cut at its 500 characters",
+                    FrenchStart()
+                        .Launcher("Report> box 61309 shown: " + std::string(475, 'x'))
+                        .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_CLOSED)
+                        .Launcher(Outcome(RunOutcome::ClosedFromOutside)),
+                    {"  box 61309, answered closed:\n    " + std::string(475, 'x') + "\n",
+                     "Outcome: closed from outside"}},
+        SummaryCase{"a later launcher that closed this one",
+                    FrenchStart()
+                        .Report(REPORT_BOX_SHOWN, "61309", "Voices?")
+                        .Launcher("Report> language 1: French\n", kLaterLauncher)
+                        .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_CLOSED)
+                        .Launcher(Outcome(RunOutcome::ClosedFromOutside))
+                        .Launcher(Outcome(RunOutcome::Cancelled, "box 61309"), kLaterLauncher),
+                    {"-- launcher process 100 --\nOutcome: closed from outside",
+                     "-- launcher process 300 --\nOutcome: cancelled by the user\n  box 61309\n"
+                     "Language: French\n"}}));
+
+// A launcher that writes no report lines: what its other lines tell, as far as they tell it.
+struct LineCase {
+    const char* what;
+    std::vector<std::string> texts;
+    const char* shows;
+};
+
+class UnreportedRuns : public testing::TestWithParam<LineCase> {};
+
+TEST_P(UnreportedRuns, SayWhatTheirLinesTell) {
+    std::vector<TraceRecord> records;
+    for (const std::string& text : GetParam().texts) {
+        TraceRecord r;
+        r.text = text;
+        records.push_back(r);
+    }
+    const std::string summary = SummarizeRun(records, false);
+    EXPECT_EQ(summary.rfind(kSummaryHeading, 0), 0u) << summary;
+    EXPECT_NE(summary.find(GetParam().shows), std::string::npos) << GetParam().what << "\n"
+                                                                 << summary;
 }
 
 const std::vector<std::string> kSurvey = {"Product:Scrivo ",
@@ -37,60 +330,43 @@ std::vector<std::string> Package(const char* row, const char* commandLine, bool 
     return texts;
 }
 
-TEST(RunSummary, AWholeRunNamesProductsPackagesAndSignals) {
-    std::vector<std::string> texts = kSurvey;
-    texts = With(texts, Package("3", "\"D:\\Core\\setup.exe\" /s", true));
-    texts = With(texts, Package("27", "\"D:\\Locale\\setup.exe\" /s", true));
-    texts = With(texts, Package("39", "\"D:\\Voice\\setup.exe\" /s", true));
-    texts.push_back("CMainFrame::OnPackageSignal() FindNextPackageToInstall(40) found -1: FALSE\n");
-    const std::string summary = SummarizeRun(texts);
-    EXPECT_TRUE(Has(summary, "==== Run summary ====\n")) << summary;
-    EXPECT_TRUE(Has(summary, "  Scrivo 4.0.96 in C:\\Program Files\\Scrivo\n")) << summary;
-    EXPECT_FALSE(Has(summary, "Acapela Core Files")) << summary;
-    EXPECT_TRUE(Has(summary, "  row 3: \"D:\\Core\\setup.exe\" /s\n"
-                             "    its completion signal came back\n"))
-        << summary;
-    EXPECT_TRUE(Has(summary, "  row 27: \"D:\\Locale\\setup.exe\" /s\n")) << summary;
-    EXPECT_TRUE(Has(summary, "  row 39: \"D:\\Voice\\setup.exe\" /s\n")) << summary;
-    EXPECT_FALSE(Has(summary, "no completion signal")) << summary;
-    EXPECT_TRUE(Has(summary, "Outcome: every package was installed")) << summary;
-}
-
-struct OutcomeCase {
-    const char* what;
-    std::vector<std::string> texts;
-    const char* outcome;
-};
-
-class Outcomes : public testing::TestWithParam<OutcomeCase> {};
-
-TEST_P(Outcomes, SayHowTheRunEnded) {
-    const std::string summary = SummarizeRun(GetParam().texts);
-    EXPECT_TRUE(Has(summary, GetParam().outcome)) << GetParam().what << "\n" << summary;
-}
+const std::vector<std::string> kWholeRun =
+    With(With(With(With(kSurvey, Package("3", "\"D:\\Core\\setup.exe\" /s", true)),
+                   Package("27", "\"D:\\Locale\\setup.exe\" /s", true)),
+              Package("39", "\"D:\\Voice\\setup.exe\" /s", true)),
+         {"CMainFrame::OnPackageSignal() FindNextPackageToInstall(40) found -1: FALSE\n"});
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, Outcomes,
+    Runs, UnreportedRuns,
     testing::Values(
-        OutcomeCase{"no texts at all", {}, "before any installation started"},
-        OutcomeCase{"a setup missing from the medium",
-                    {"CheckSourcePaths() missing product (i) 27,bMultiLanguageProduct is FALSE\n"},
-                    "  CheckSourcePaths() missing product (i) 27"},
-        OutcomeCase{
+        LineCase{"the products found", kWholeRun,
+                 "Products found installed:\n  Scrivo 4.0.96 in C:\\Program Files\\Scrivo\n"
+                 "Language:"},
+        LineCase{"the packages and their signals", kWholeRun,
+                 "Packages started:\n"
+                 "  row 3, its completion signal came back:\n    \"D:\\Core\\setup.exe\" /s\n"
+                 "  row 27, its completion signal came back:\n    \"D:\\Locale\\setup.exe\" /s\n"
+                 "  row 39, its completion signal came back:\n    \"D:\\Voice\\setup.exe\" /s\n"
+                 "Outcome: every package was installed"},
+        LineCase{"no texts at all", {}, "before any installation started"},
+        LineCase{"a setup missing from the medium",
+                 {"CheckSourcePaths() missing product (i) 27,bMultiLanguageProduct is FALSE\n"},
+                 "  CheckSourcePaths() missing product (i) 27"},
+        LineCase{
             "everything current",
             With(kSurvey, {"CMainFrame::FindNextPackageToInstall() No packages to be installed\n"}),
             "nothing needed installing"},
-        OutcomeCase{"a package that never signalled",
-                    With(With(kSurvey, Package("3", "\"D:\\Core\\setup.exe\"", true)),
-                         Package("27", "\"D:\\Locale\\setup.exe\"", false)),
-                    "  row 27: \"D:\\Locale\\setup.exe\"\n    no completion signal came back\n"},
-        OutcomeCase{"a setup that could not be started",
-                    With(With(kSurvey, Package("3", "\"D:\\Core\\setup.exe\"", false)),
-                         {"CMainFrame::RunInstall> CreateProcess failed, error 193\n"}),
-                    "  CMainFrame::RunInstall> CreateProcess failed, error 193\n"},
-        OutcomeCase{"a marker file in an unknown language",
-                    {"GetLanguageIDFromDroppedFile> Unknown language: Klingon\n"},
-                    "Language: the trace says:\n  GetLanguageIDFromDroppedFile> Unknown "
-                    "language: Klingon\n"}));
+        LineCase{"a package that never signalled",
+                 With(With(kSurvey, Package("3", "\"D:\\Core\\setup.exe\"", true)),
+                      Package("27", "\"D:\\Locale\\setup.exe\"", false)),
+                 "  row 27, no completion signal came back:\n    \"D:\\Locale\\setup.exe\"\n"},
+        LineCase{"a setup that could not be started",
+                 With(With(kSurvey, Package("3", "\"D:\\Core\\setup.exe\"", false)),
+                      {"CMainFrame::RunInstall> CreateProcess failed, error 193\n"}),
+                 "  CMainFrame::RunInstall> CreateProcess failed, error 193\n"},
+        LineCase{"a marker file in an unknown language",
+                 {"GetLanguageIDFromDroppedFile> Unknown language: Klingon\n"},
+                 "Language: the trace says:\n  GetLanguageIDFromDroppedFile> Unknown "
+                 "language: Klingon\n"}));
 
 } // namespace
