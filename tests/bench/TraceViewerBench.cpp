@@ -18,8 +18,10 @@ namespace {
 
 constexpr const char* kCallsSwitch = "--calls";
 
+// Few enough that a working viewer stays well within the two seconds a program may spend on its
+// sends (TRACE_SEND_BUDGET_MS), after which the channel would stop talking to it.
 int MakeCalls() {
-    const int calls = 20000;
+    const int calls = 2000;
     const double seconds = TimeTraceCalls(calls);
     std::printf("%d trace calls: %.3f s, %.1f us per call\n", calls, seconds,
                 seconds * 1e6 / calls);

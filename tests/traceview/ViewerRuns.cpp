@@ -22,9 +22,9 @@ bool FileExists(const std::string& path) {
 }
 
 std::vector<TraceRecord> RecordsOf(const std::string& log) {
-    std::vector<TraceRecord> records;
-    ParseRecords(log, records);
-    return records;
+    ParsedLog parsed;
+    ParseLog(log, parsed);
+    return parsed.records;
 }
 
 std::vector<std::string> TextsOf(const std::vector<TraceRecord>& records) {

@@ -281,13 +281,6 @@ bool ParseLog(const std::string& log, ParsedLog& parsed) {
     return true;
 }
 
-bool ParseRecords(const std::string& log, std::vector<TraceRecord>& records) {
-    ParsedLog parsed;
-    const bool ok = ParseLog(log, parsed);
-    records = parsed.records;
-    return ok;
-}
-
 std::string FormatTimeOfDay(long timeOfDayMs) {
     return Text(TraceLogTimeOfDay(timeOfDayMs));
 }

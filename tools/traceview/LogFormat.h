@@ -77,8 +77,6 @@ struct ParsedLog {
 // False when `log` is neither a log of this viewer (or lines copied from it) nor of an earlier
 // one: it may hold bare texts, as --raw writes them.
 bool ParseLog(const std::string& log, ParsedLog& parsed);
-// The records of a log (ParseLog's).
-bool ParseRecords(const std::string& log, std::vector<TraceRecord>& records);
 
 // "HH:MM:SS.mmm".
 std::string FormatTimeOfDay(long timeOfDayMs);

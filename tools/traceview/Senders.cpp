@@ -72,10 +72,18 @@ void SenderFinder::Track(HANDLE process, DWORD pid, const std::string& program) 
 }
 
 Sender SenderFinder::Identify(HWND senderWindow) {
+    // A program sends its texts in a row: the window it named last is that same program while it
+    // runs (a window's handle is not given to another window before thousands of others).
+    if (senderWindow && senderWindow == m_lastWindow)
+        return m_lastSender;
     DWORD pid = 0;
     if (senderWindow)
         GetWindowThreadProcessId(senderWindow, &pid);
-    return pid ? Named(pid) : Guessed();
+    if (!pid)
+        return Guessed();
+    m_lastWindow = senderWindow;
+    m_lastSender = Named(pid);
+    return m_lastSender;
 }
 
 Sender SenderFinder::Named(DWORD pid) {

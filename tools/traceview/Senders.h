@@ -66,4 +66,6 @@ class SenderFinder {
 
     std::vector<DWORD> m_before;
     std::vector<Tracked> m_tracked;
+    HWND m_lastWindow = nullptr;
+    Sender m_lastSender;
 };

@@ -105,13 +105,9 @@ bool Match(const std::string& line, const char* format, std::vector<std::string>
     return p == line.size();
 }
 
-std::string Seconds(unsigned long ms) {
-    return FormatSeconds(ms);
-}
-
 // When a line came: its time of day and the time since the start, as far as the log knows.
 std::string When(const Line& line) {
-    std::string when = "+" + Seconds(line.ms);
+    std::string when = "+" + FormatSeconds(line.ms);
     if (line.timeOfDayMs >= 0)
         when = FormatTimeOfDay(line.timeOfDayMs) + " (" + when + ")";
     return when;
@@ -161,12 +157,13 @@ std::string PackagesText(const std::vector<Package>& packages, bool timed,
         if (timed)
             out += " at " + When(p.start);
         if (p.signalled)
-            out += timed ? ", its completion signal came back " + Seconds(p.signalMs - p.start.ms) +
-                               " later"
+            out += timed ? ", its completion signal came back " +
+                               FormatSeconds(p.signalMs - p.start.ms) + " later"
                          : ", its completion signal came back";
         else
             out += timed ? ", no completion signal came back (" +
-                               Seconds(recordingEndMs - p.start.ms) + " until the recording ended)"
+                               FormatSeconds(recordingEndMs - p.start.ms) +
+                               " until the recording ended)"
                          : ", no completion signal came back";
         out += ":\n    " + p.commandLine + "\n";
     }

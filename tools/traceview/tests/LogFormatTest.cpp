@@ -134,9 +134,9 @@ TEST(LogReading, GivesBackTheHeaderTheLinesAndTheSummary) {
     EXPECT_EQ(parsed.records[3].program, "");
 
     // Lines copied from the window have no header.
-    std::vector<TraceRecord> copied;
-    ASSERT_TRUE(ParseRecords(FormatRecords(records), copied));
-    EXPECT_EQ(copied.size(), lines.size());
+    ParsedLog copied;
+    ASSERT_TRUE(ParseLog(FormatRecords(records), copied));
+    EXPECT_EQ(copied.records.size(), lines.size());
 }
 
 // An earlier viewer wrote "<ms> ms <pid> <bytes> <program>: " and the text's exact bytes.
@@ -166,17 +166,17 @@ TEST(LogReading, ReadsTheLogsOfEarlierViewers) {
     EXPECT_EQ(parsed.rest, "==== Run summary ====\n");
 
     // A record cut short (a log still being written) ends the records before it.
-    std::vector<TraceRecord> read;
-    EXPECT_TRUE(ParseRecords("       1 ms     2   6 a.exe: first\n"
-                             "       2 ms     2  20 a.exe: short\n",
-                             read));
-    EXPECT_EQ(read.size(), 1u);
+    ParsedLog cut;
+    EXPECT_TRUE(ParseLog("       1 ms     2   6 a.exe: first\n"
+                         "       2 ms     2  20 a.exe: short\n",
+                         cut));
+    EXPECT_EQ(cut.records.size(), 1u);
 }
 
 TEST(LogReading, BareTextsAreNoLog) {
-    std::vector<TraceRecord> read;
-    EXPECT_FALSE(ParseRecords("Starting installation process\nPkgPing running\n", read));
-    EXPECT_TRUE(read.empty());
+    ParsedLog parsed;
+    EXPECT_FALSE(ParseLog("Starting installation process\nPkgPing running\n", parsed));
+    EXPECT_TRUE(parsed.records.empty());
 }
 
 struct JoinCase {
