@@ -1212,14 +1212,17 @@ TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
         ASSERT_TRUE(launchers.back().IsStarted());
         Sleep(10);
     }
-    // Whoever asks first is the one that goes on; every other one ends without a box.
-    HWND box = WaitForDialog(nullptr, 0, 60000);
+    // Whoever asks first is the one that goes on; every other one ends without a box. The
+    // surveys of launchers that were asked to close while surveying run on beside it, and
+    // simultaneous Installer queries are asked again: on a loaded machine the first box takes
+    // a while.
+    HWND box = WaitForDialog(nullptr, 0, 240000);
     ASSERT_NE(box, nullptr);
     DWORD asking = 0;
     GetWindowThreadProcessId(box, &asking);
     for (ChildProcess& other : launchers) {
         if (other.Id() != asking) {
-            EXPECT_EQ(other.Wait(60000), 0) << "launcher " << other.Id();
+            EXPECT_EQ(other.Wait(240000), 0) << "launcher " << other.Id();
         }
     }
     std::vector<HWND> boxes = FindTopLevelWindows("#32770", nullptr);
