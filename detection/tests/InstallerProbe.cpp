@@ -63,8 +63,9 @@ std::string RunInstallerProbe(const std::string& arguments, const ProbeOptions& 
         return std::string();
     const UniqueHandle process(pi.hProcess);
     const UniqueHandle thread(pi.hThread);
-    // A survey and a removal take seconds at most.
-    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
+    // A survey and a removal take seconds; several surveys at once on a loaded machine, whose
+    // simultaneous queries the Installer refuses and which ask again, take minutes.
+    if (WaitForSingleObject(process.get(), 240000) != WAIT_OBJECT_0)
         return std::string();
     std::ifstream in(outPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
