@@ -17,6 +17,7 @@
 
 #include "catalog/Distribution.h"
 #include "launcher/Run.h"
+#include "launcher/tests/ScriptedRun.h"
 #include "launcher/UpgradeMarker.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -29,49 +30,6 @@ namespace {
 using harness::Medium;
 
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo Quiet";
-
-// Waits by looking again every few milliseconds; no message is handled.
-class PollingHost final : public IRunHost {
-  public:
-    void StartWatchdog() override {}
-    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
-        const DWORD start = GetTickCount();
-        while (condition()) {
-            if (GetTickCount() - start >= patienceMs)
-                return false;
-            Sleep(20);
-        }
-        return true;
-    }
-};
-
-// The person at the screen: every box answered OK, the product dialog and the voice checklist
-// answered by the test; keeps what it was asked.
-class AnsweringUser final : public IRunUser {
-  public:
-    void ShowWait(const char*) override {}
-    void HideWait() override {}
-    HWND Owner() const override { return nullptr; }
-    bool IsCloseRequested() const override { return false; }
-
-    bool (*m_chooseProducts)(ProductChoice&) = [](ProductChoice&) { return false; };
-    bool (*m_chooseVoices)(VoiceChoice&) = [](VoiceChoice&) { return true; };
-    std::vector<std::string> m_asked;
-
-  private:
-    int DoAsk(const BoxRequest& box) override {
-        m_asked.push_back("box " + std::to_string(box.messageId) + ": " + box.text);
-        return IDOK;
-    }
-    bool DoChooseProducts(ProductChoice& choice) override {
-        m_asked.emplace_back("products");
-        return m_chooseProducts(choice);
-    }
-    bool DoChooseVoices(VoiceChoice& choice) override {
-        m_asked.emplace_back("voices");
-        return m_chooseVoices(choice);
-    }
-};
 
 bool Traced(const std::string& line) {
     for (const std::string& text : TracedTexts()) {
@@ -294,7 +252,7 @@ class NormalRunWithChoices : public testing::Test {
 // dialog.
 TEST_F(NormalRunWithChoices, AnswerTheDialogsAsThePersonAtTheScreenWould) {
     harness::SignalWindow launcher;
-    AnsweringUser person;
+    ScriptedUser person;
     person.m_chooseProducts = [](ProductChoice& choice) {
         choice.bInstallScrivo = choice.bInstallVocora = true;
         return true;
@@ -310,7 +268,7 @@ TEST_F(NormalRunWithChoices, AnswerTheDialogsAsThePersonAtTheScreenWould) {
     harness::RemoveProduct(m_catalog.m_Components[COMPONENT_SCRIVO].pszProductCode);
     ClearTrace();
 
-    AnsweringUser told;
+    ScriptedUser told;
     CRun given(m_medium.TheDistribution(),
                OptionsFor(m_medium, "/products scrivo,vocora /voices none"), told, m_host);
     ASSERT_EQ(given.Start(), RunStep::PackageRunning);
@@ -344,7 +302,7 @@ class NormalRunRefusals : public NormalRunWithChoices,
                           public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(NormalRunRefusals, EndTheRunBeforeAnythingIsStarted) {
-    AnsweringUser person;
+    ScriptedUser person;
     CRun run(m_medium.TheDistribution(), OptionsFor(m_medium, GetParam().commandLine), person,
              m_host);
     EXPECT_EQ(run.Start(), RunStep::Ended);
