@@ -41,6 +41,23 @@ constexpr const char* REPORT_REMOVING =
     "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
 
+// The plan of a run, written before its first action (and, with /plan, instead of the run): one
+// line per action in order, then how the run ends when everything goes as planned. A box: its
+// English number and text; a removal: row, name, product code and installed version; a start:
+// row, name and its whole command line; what is done before or after a start.
+constexpr const char* REPORT_PLAN_PREFIX = "Report> plan ";
+constexpr const char* REPORT_PLAN_BOX = "Report> plan box %u: %s\n";
+constexpr const char* REPORT_PLAN_REMOVE =
+    "Report> plan remove row %d: %s, product %s, version %d.%d.%d\n";
+constexpr const char* REPORT_PLAN_BEFORE = "Report> plan before row %d: %s\n";
+constexpr const char* REPORT_PLAN_START = "Report> plan start row %d (%s), command line: %s\n";
+constexpr const char* REPORT_PLAN_AFTER = "Report> plan after row %d: %s\n";
+constexpr const char* REPORT_PLAN_OUTCOME = "Report> plan outcome %s: %s\n";
+// A removal or a start of the run that is not the plan's next one (the machine or the medium
+// changed meanwhile: a setup installed elsewhere, a product went): what the run does, and what
+// the plan said.
+constexpr const char* REPORT_PLAN_DEPARTED = "Report> departed from the plan: %s; the plan: %s\n";
+
 // How a run ended. Exactly one outcome line per run, written when the run ends.
 enum class RunOutcome {
     Completed,         // every chosen package was installed; the success message followed

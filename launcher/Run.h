@@ -77,9 +77,6 @@ class CRun {
     // cancelled by that close.
     RunStep End(RunOutcome outcome, const char* detail = "");
     void Record(RunOutcome outcome, const char* detail);
-    // The language of the run before any dialog: the installed main product's, or the only
-    // language variant of it that the medium carries.
-    void ChooseLanguage();
     void ReportLanguage() const;
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the

@@ -9,7 +9,7 @@
 #include "detection/Removal.h"
 #include "detection/Survey.h"
 #include "framework/Modal.h"
-#include "launcher/PackageSearch.h"
+#include "plan/PackageSearch.h"
 #include "runner/PostInstall.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
