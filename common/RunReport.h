@@ -77,6 +77,7 @@ enum class RunOutcome {
     BadCommandLine,    // a switch, a name or a value of the command line was not understood
     ChoiceNotOffered,  // a choice of the command line is not offered by this medium here
     PackageFailed,     // an unattended run saw a package's setup end with an error, unsignalled
+    Planned,           // /plan: the run's plan was written and nothing was changed
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -153,6 +154,9 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::PackageFailed, "package-failed",
      "failed: a package's setup ended with an error and sent no completion signal",
      EXIT_INSTALL_FAILURE, true},
+    // An unattended /plan ends with the code of the outcome its plan foresees instead.
+    {RunOutcome::Planned, "planned", "planned: the plan was written and nothing was changed",
+     EXIT_SUCCESS_CODE, false},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -170,7 +174,7 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::PackageFailed) + 1;
+    return index == static_cast<int>(RunOutcome::Planned) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
 

@@ -28,13 +28,15 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunHost& host)
-    : m_state(distribution), m_options(options), m_user(user), m_host(host) {}
+    : m_distribution(distribution), m_state(distribution), m_options(options), m_user(user),
+      m_host(host) {}
 
 void CRun::Record(RunOutcome outcome, const char* detail) {
     if (m_bEnded)
         return;
     m_bEnded = true;
     m_outcome = outcome;
+    m_strOutcomeDetail = detail;
     TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
 }
 
@@ -85,6 +87,7 @@ void CRun::ReportProductsFound() const {
 }
 
 RunStep CRun::RunCleanup() {
+    PlanTheRun(ChoicesMade{});
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
     if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1,
                                     m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
@@ -125,6 +128,7 @@ RunStep CRun::Start() {
             return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
                                      : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
     }
+    PlanTheRun(normalMode ? ChoicesOf(m_state) : ChoicesMade{});
 
     TraceMessage("Starting installation process\n");
     m_host.StartWatchdog();

@@ -11,6 +11,7 @@
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
+#include "plan/Plan.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"
 
@@ -49,13 +50,23 @@ class CRun {
     // The completion signal of the running package: its post-install actions, the gap, the next
     // package or the success message.
     RunStep OnPackageSignal();
+    // /plan: the survey, the language and the command line's choices (or the dialogs'
+    // preselected answers), then the plan, written; nothing is shown, removed or started. The
+    // run ends as planned; with nobody at the screen its exit code is the plan's outcome's.
+    RunStep PlanOnly();
+    // The run's plan, once written.
+    bool HasPlan() const { return m_bPlanned; }
+    const RunPlan& Plan() const { return m_plan; }
 
     // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`) ends the run; it stands
     // unless the run had ended before.
     void EndByClose(RunOutcome outcome);
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
-    // The exit code of an unattended run: its outcome's, or the failing component's own.
+    // What the outcome concerns, as its report line says.
+    const CString& OutcomeDetail() const { return m_strOutcomeDetail; }
+    // The exit code of an unattended run: its outcome's, or the failing component's own; for
+    // /plan, that of the outcome its plan foresees.
     unsigned long ExitCode() const;
 
     // With nobody at the screen, nobody closes a launcher whose package's setup failed: a setup
@@ -84,6 +95,12 @@ class CRun {
     int AskMessage(unsigned id, UINT type, bool launcherTitle);
     int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
     RunStep RunCleanup();
+    // Makes the run's plan from what the survey found, the medium as it is now, the choices and
+    // the mode, and writes it (the report lines of the plan) before the run's first action.
+    void PlanTheRun(const ChoicesMade& choices);
+    // A removal (no command line) or a start of row `row` that the run is about to do, against
+    // the plan's next one; a departure is traced.
+    void FollowPlan(PlanActionKind kind, int row, const char* commandLine = "");
     // The command line's refusal, before anything is looked at: a switch or name not understood,
     // or choices given to a run that asks none. False, the run ended, when refused.
     bool AcceptCommandLine();
@@ -128,6 +145,7 @@ class CRun {
     // The main product's post-install actions after its setup's signal.
     void FinishMainProduct();
 
+    const Distribution& m_distribution;
     CSetupState m_state;
     const RunOptions m_options;
     IRunUser& m_user;
@@ -142,4 +160,9 @@ class CRun {
     bool m_bEnded = false;
     int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
+    CString m_strOutcomeDetail;
+    RunPlan m_plan;
+    bool m_bPlanned = false;
+    // Where the run stands in its plan: the index of the next action to look at.
+    int m_nPlanCursor = 0;
 };

@@ -10,6 +10,7 @@
 #include "detection/Survey.h"
 #include "framework/Modal.h"
 #include "plan/PackageSearch.h"
+#include "runner/CommandLine.h"
 #include "runner/PostInstall.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
@@ -40,6 +41,7 @@ RunStep CRun::InstallNextPackage(int index) {
         return End(RunOutcome::InstallerBusy);
     CString failure;
     if (row.bInstalled) {
+        FollowPlan(PlanActionKind::Remove, index);
         UINT error = ERROR_SUCCESS;
         if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user), &error)) {
             m_nComponentCode = error;
@@ -67,6 +69,13 @@ RunStep CRun::InstallNextPackage(int index) {
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                          m_state.m_bScrivoIconPreviouslyExisted);
         }
+        CString commandLine;
+        {
+            // RunInstall builds the same line again and traces it.
+            const CTraceSilence silence;
+            BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder, commandLine);
+        }
+        FollowPlan(PlanActionKind::Start, index, commandLine);
         started = RunInstall(m_state, index, m_options.strLauncherFolder, m_user,
                              m_dwPackageStartTick, &m_runningSetup) != 0;
         if (index == COMPONENT_SCRIVO)

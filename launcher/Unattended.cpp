@@ -82,5 +82,7 @@ RunStep CRun::CheckRunningSetup() {
 }
 
 unsigned long CRun::ExitCode() const {
+    if (m_bEnded && m_outcome == RunOutcome::Planned)
+        return ExitCodeOf(m_plan.outcome, 0);
     return m_bEnded ? ExitCodeOf(m_outcome, m_nComponentCode) : EXIT_INSTALL_FAILURE;
 }

@@ -25,6 +25,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/PlanCheck.h"
 #include "tests/harness/Session.h"
 
 using namespace harness;
@@ -350,6 +351,15 @@ TEST_P(Scenarios, Run) {
         EXPECT_NE(trace.find(line), std::string::npos) << line;
     EXPECT_EQ(std::count(log.texts.begin(), log.texts.end(), "Signal message received\n"),
               static_cast<long>(s.started.size()));
+
+    // What the run removed and started, in order and with the same command lines, is its plan,
+    // written before the first of them: all of it, or as far as the run went.
+    const PlanAgainstRun plan = ReadPlanAgainstRun(log.texts, InstalledFolder(COMPONENT_SCRIVO));
+    std::string why;
+    EXPECT_TRUE(RunDidItsPlan(plan, why)) << why;
+    if (!s.started.empty()) {
+        EXPECT_FALSE(plan.planLines.empty());
+    }
     if (s.check)
         s.check(medium);
 }
