@@ -554,6 +554,42 @@ TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
         << run.log;
 }
 
+// A setup that hangs: once a minute the log says for which row the run waits, for how long, and
+// that its setup still runs. This takes the watchdog's minute.
+TEST(QuietRun, SaysOnceAMinuteWhatItWaitsFor) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    Medium medium("addvoices");
+    medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "");
+    ASSERT_TRUE(medium.Build());
+    const std::string core = medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    TempFolder logs;
+    const std::string log = logs.File("setup.log");
+    ChildProcess launcher =
+        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
+    ASSERT_TRUE(launcher.IsStarted());
+
+    const std::string waiting = "Report> waiting for the signal of row 3 (Acapela Core Files) for ";
+    const DWORD start = GetTickCount();
+    while (ReadBytes(log).find(waiting) == std::string::npos && GetTickCount() - start < 240000)
+        Sleep(500);
+    DeleteFileA((core.substr(0, core.rfind('.')) + ".hold").c_str());
+    EXPECT_EQ(launcher.Wait(180000), 0);
+
+    const std::string text = ReadBytes(log);
+    const size_t at = text.find(waiting);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find("\r\n", at) - at);
+    const size_t seconds = waiting.size();
+    const size_t digits = line.find_first_not_of("0123456789", seconds);
+    EXPECT_GT(digits, seconds) << line;
+    EXPECT_EQ(line.substr(digits), " s: its setup still runs") << line;
+    // Said while the core's setup waited: before its signal.
+    EXPECT_LT(at, text.find("Signal message received")) << text;
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "9.1.1") << row;
+}
+
 // A log that cannot be written: the run goes on without it, and says so on the trace.
 TEST(QuietRun, GoesOnWithoutALogThatCannotBeWritten) {
     Medium medium("addvoices");
