@@ -67,8 +67,9 @@ RunStep CRun::InstallNextPackage(int index) {
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                          m_state.m_bScrivoIconPreviouslyExisted);
         }
-        started = RunInstall(m_state, index, m_options.strLauncherFolder, m_user,
-                             m_dwPackageStartTick, &m_runningSetup) != 0;
+        started =
+            RunInstall(m_state, index, m_options.strLauncherFolder, SetupUiOf(m_options.switches),
+                       m_user, m_dwPackageStartTick, &m_runningSetup) != 0;
         if (index == COMPONENT_SCRIVO)
             m_state.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

@@ -1,6 +1,8 @@
 // Whole unattended runs (/quiet) of the launcher, each beside an interactive run of the same case
 // on the same machine: the quiet run installs what the person at the screen's answers install,
-// with the same command lines, and changes nothing that the interactive run would not; no window
+// starting the same setups with the same target folders, each in its silent form (the Installer
+// showing nothing and never restarting the machine), and changes nothing that the interactive
+// run would not; no window
 // of its process becomes visible at any moment (a probe from this process looks all the time);
 // its exit code tells its outcome; its /log file is the trace viewer's log of the run.
 #include <gtest/gtest.h>
@@ -186,6 +188,27 @@ class ToolbarWindow {
     HWND m_hwnd = nullptr;
 };
 
+// The command line a quiet run starts where an interactive run started `interactive`: the same
+// program and target folder, silent, with the Installer showing nothing and never restarting.
+std::string SilentForm(const std::string& interactive) {
+    const size_t programEnd = interactive.find('"', 1);
+    std::string silent = interactive.substr(0, programEnd + 1) + " /s /V\"";
+    const std::string targetStart = "INSTALLDIR=\\\"";
+    const size_t target = interactive.find(targetStart);
+    if (target != std::string::npos) {
+        // The folder's backslashes are doubled: the first backslash-quote after it closes it.
+        const size_t end = interactive.find("\\\"", target + targetStart.size());
+        silent += interactive.substr(target, end + 2 - target) + " ";
+    }
+    return silent + "ALLUSERS=1 /qn REBOOT=ReallySuppress\"";
+}
+
+MachineState AsAQuietRunLeavesIt(MachineState interactive) {
+    for (std::string& setup : interactive.setups)
+        setup = SilentForm(setup);
+    return interactive;
+}
+
 struct QuietRun {
     long exitCode = -1;
     std::vector<std::string> windows; // what the probe saw
@@ -342,7 +365,7 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
 
     EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode));
     EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
-    EXPECT_EQ(afterQuiet, afterAsked);
+    EXPECT_EQ(afterQuiet, AsAQuietRunLeavesIt(afterAsked));
     for (int row : c.rowsInstalled)
         EXPECT_NE(afterQuiet.versions.at(row), "") << "row " << row;
     if (c.rowsInstalled.empty()) {
