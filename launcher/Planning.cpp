@@ -40,7 +40,7 @@ void CRun::PlanTheRun(const ChoicesMade& choices) {
     RunMode mode;
     mode.bCleanAll = m_options.switches.bCleanAll != 0;
     mode.bClean3 = m_options.switches.bClean3 != 0;
-    mode.bQuiet = !m_user.ShowsWindows();
+    mode.setupUi = SetupUiOf(m_options.switches);
     if (!MakePlan(found, medium, choices, mode, m_plan)) {
         TraceMessage("CRun::PlanTheRun() out of memory: the run goes on without its plan\n");
         return;

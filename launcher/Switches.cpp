@@ -240,3 +240,7 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
     }
     return switches;
 }
+
+SetupUi SetupUiOf(const SetupSwitches& switches) {
+    return switches.bQuiet ? SetupUi::Quiet : SetupUi::Interactive;
+}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "framework/String.h"
+#include "runner/CommandLine.h"
 #include "state/RunChoices.h"
 
 // The clean-up switches of the command line that follows the program name.
@@ -42,3 +43,6 @@ struct SetupSwitches : CleanupSwitches {
 };
 
 SetupSwitches ParseSetupSwitches(const char* arguments);
+
+// How the component setups of a run started with `switches` show their Installer.
+SetupUi SetupUiOf(const SetupSwitches& switches);

@@ -23,8 +23,8 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, const MediumContents& medium, RunPlan& plan)
-        : m_state(state), m_medium(medium), m_plan(plan) {}
+    CPlanner(CSetupState& state, const MediumContents& medium, SetupUi ui, RunPlan& plan)
+        : m_state(state), m_medium(medium), m_ui(ui), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -116,7 +116,7 @@ class CPlanner {
                 Before(index, StartPreparation::RemoveOldBabelEngine);
         }
         CString commandLine;
-        if (!BuildSetupCommandLine(m_state, index, m_medium.strLauncherFolder, commandLine)) {
+        if (!BuildSetupCommandLine(m_state, index, m_medium.strLauncherFolder, m_ui, commandLine)) {
             CString detail;
             detail.Format("row %d (%s): its setup program could not be started", index,
                           row.pszName);
@@ -147,6 +147,7 @@ class CPlanner {
   private:
     CSetupState& m_state;
     const MediumContents& m_medium;
+    const SetupUi m_ui;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
@@ -265,7 +266,7 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     ApplyFindings(found, state);
     state.m_nLanguage = ChooseRunLanguage(state);
     plan.nLanguage = state.m_nLanguage;
-    CPlanner planner(state, medium, plan);
+    CPlanner planner(state, medium, mode.setupUi, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3;
     const char* refusal =

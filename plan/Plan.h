@@ -2,7 +2,8 @@
 // made before anything is changed from what the survey found, what the medium carries, the
 // choices and the mode. Platform-free.
 //
-// Structs: PlanAction, RunPlan. MakePlan makes one; NextPlanned follows a run through it.
+// Structs: RunMode, PlanAction, RunPlan. MakePlan makes a plan; NextPlanned follows a run
+// through it.
 //
 // The plan asks the run's own rules, validation, package search and command-line builder, on a
 // state of its own, and follows each start as the run's next search will see it: the rules are
@@ -17,6 +18,7 @@
 #include "common/RunReport.h"
 #include "framework/PtrArray.h"
 #include "framework/String.h"
+#include "runner/CommandLine.h"
 #include "state/RunInputs.h"
 
 // Stands for the main product's folder in a plan's command line, where the folder is the one its
@@ -58,6 +60,13 @@ struct PlanAction {
     int nBuild = 0;
     StartPreparation preparation = StartPreparation::None;
     StartFollowUp followUp = StartFollowUp::None;
+};
+
+// How the run goes: the clean-up modes, and who watches the component setups.
+struct RunMode {
+    bool bCleanAll = false;
+    bool bClean3 = false;
+    SetupUi setupUi = SetupUi::Interactive;
 };
 
 struct RunPlan {

@@ -72,10 +72,10 @@ bool SetupProgramExists(const CSetupState& state, int index, const char* launche
     return false;
 }
 
-int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
+int RunInstall(const CSetupState& state, int index, const char* launcherFolder, SetupUi ui,
                const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess) {
     CString commandLine;
-    if (!BuildSetupCommandLine(state, index, launcherFolder, commandLine))
+    if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
         RemoveOldBabelEngine(user);

@@ -1,8 +1,8 @@
 // What a run's decisions are made from, each part apart: what the survey found on the machine,
-// what the medium carries, the choices and the mode. The plan of a run is made from these four
-// (plan/Plan.h). Platform-free.
+// what the medium carries and the choices; the plan of a run is made from these and the run's
+// mode (plan/Plan.h). Platform-free.
 //
-// Structs: FoundProduct, SurveyFindings, MediumContents, ChoicesMade, RunMode.
+// Structs: FoundProduct, SurveyFindings, MediumContents, ChoicesMade.
 #pragma once
 
 #include "catalog/Catalog.h"
@@ -53,13 +53,6 @@ struct MediumContents {
 struct ChoicesMade {
     RunChoices answers;
     bool bFromDialogs = false;
-};
-
-// How the run goes: the clean-up modes, and whether anybody is at the screen.
-struct RunMode {
-    bool bCleanAll = false;
-    bool bClean3 = false;
-    bool bQuiet = false;
 };
 
 // The survey's findings as the run's rows hold them once the survey has run; the marker, the old

@@ -665,3 +665,27 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"addvoices", false, LANGUAGE_NONE, {}, LANGUAGE_NONE}));
 
 } // namespace
+
+namespace {
+
+// With nobody at the screen every setup is silent, first installations too, and the Installer
+// shows nothing and restarts nothing: the plan's command lines are those.
+TEST(PlanOfAnUnattendedRun, StartsEverySetupSilent) {
+    RunMode quiet;
+    quiet.setupUi = SetupUi::Quiet;
+    const std::string tail = " ALLUSERS=1 /qn REBOOT=ReallySuppress\"";
+    EXPECT_EQ(
+        PlanOf(*FindDistribution("normal"), kNothing, {}, quiet),
+        (Lines{Start(SCRIVO, " /s /V\"" + tail.substr(1)), "after 1 survey", "before 3 tokens",
+               Start(CORE, " /s /V\"INSTALLDIR=\\\"" + std::string(PLAN_NEW_MAIN_PRODUCT_FOLDER) +
+                               "\\\"" + tail),
+               Start(EN_US, " /s /V\"INSTALLDIR=\\\"" + std::string(PLAN_NEW_MAIN_PRODUCT_FOLDER) +
+                                "\\\"" + tail),
+               Start(FR_EU, " /s /V\"INSTALLDIR=\\\"" + std::string(PLAN_NEW_MAIN_PRODUCT_FOLDER) +
+                                "\\\"" + tail),
+               Start(ANTOINE, " /s /V\"INSTALLDIR=\\\"" +
+                                  std::string(PLAN_NEW_MAIN_PRODUCT_FOLDER) + "\\\"" + tail),
+               "box 61217", "outcome completed"}));
+}
+
+} // namespace
