@@ -28,7 +28,9 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/PlanCheck.h"
 #include "tests/harness/Session.h"
+#include "tests/harness/WindowProbe.h"
 
 using namespace harness;
 
@@ -48,64 +50,6 @@ std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// Looks, from its own thread, again and again at every top-level window of one process and
-// keeps each that was visible (a message box, a dialog, the wait window, the frame) and each
-// message box or dialog made at all.
-class WindowProbe {
-  public:
-    explicit WindowProbe(std::function<DWORD()> pid) {
-        m_thread = std::thread([this, pid] {
-            DWORD target = 0;
-            while (!m_stop) {
-                if (!target)
-                    target = pid();
-                if (target)
-                    Look(target);
-                Sleep(1);
-            }
-        });
-    }
-    ~WindowProbe() { Stop(); }
-    // What was seen, one "class \"title\"" each, in the order first seen.
-    std::vector<std::string> Stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-
-  private:
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> windows;
-    };
-    static BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
-        auto& search = *reinterpret_cast<Search*>(lParam);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == search.pid)
-            search.windows.push_back(hwnd);
-        return TRUE;
-    }
-    void Look(DWORD target) {
-        Search search{target, {}};
-        EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
-        for (HWND hwnd : search.windows) {
-            const std::string className = ClassNameOf(hwnd);
-            if (!IsWindowVisible(hwnd) && className != "#32770")
-                continue;
-            const std::string seen = className + " \"" + Utf8(WindowTextW(hwnd)) + "\"" +
-                                     (IsWindowVisible(hwnd) ? " visible" : " made");
-            if (std::find(m_seen.begin(), m_seen.end(), seen) == m_seen.end())
-                m_seen.push_back(seen);
-        }
-    }
-
-    std::atomic<bool> m_stop{false};
-    std::vector<std::string> m_seen;
-    std::thread m_thread;
-};
 
 // The launcher's process id once its window exists (for a run that the session starts).
 DWORD LauncherPid() {
@@ -346,6 +290,11 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     const InteractiveRun interactive = RunInteractively(asked, c.arguments, c.answers);
     EXPECT_EQ(interactive.exitCode, 0);
     const MachineState afterAsked = StateAfter(asked);
+    // Each run removed and started what its plan said, in order, with the same command lines.
+    std::string why;
+    EXPECT_TRUE(RunDidItsPlan(
+        ReadPlanAgainstRun(interactive.viewed, InstalledFolderOfRow(COMPONENT_SCRIVO)), why))
+        << why;
     EXPECT_FALSE(interactive.windows.empty()) << "the probe saw no window of the interactive run";
     // The log of an interactive run, beside a viewer: it has every report the viewer got.
     size_t reports = 0;
@@ -365,6 +314,9 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     ASSERT_TRUE(quiet.Build());
     const QuietRun run = RunQuietly(quiet, std::string(c.arguments) + " " + c.quietArguments);
     const MachineState afterQuiet = StateAfter(quiet);
+    EXPECT_TRUE(RunDidItsPlan(
+        ReadPlanAgainstRun(TextsOfLog(run.log), InstalledFolderOfRow(COMPONENT_SCRIVO)), why))
+        << why;
 
     EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode));
     EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
