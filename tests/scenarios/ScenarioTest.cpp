@@ -364,6 +364,15 @@ TEST_P(Scenarios, Run) {
     if (!s.started.empty()) {
         EXPECT_FALSE(plan.planLines.empty());
     }
+    // The plan asked the rules and the search without a line of theirs: the search's finding is
+    // traced once for each package the run goes to install.
+    const auto startsWith = [&log](const char* start, const char* containing) {
+        return std::count_if(log.texts.begin(), log.texts.end(), [&](const std::string& t) {
+            return t.rfind(start, 0) == 0 && t.find(containing) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(startsWith("CMainFrame::FindNextPackageToInstall() package ", "Should be installed"),
+              startsWith("InstallNextPackage> running install for package ", ""));
     if (s.check)
         s.check(medium);
 }
