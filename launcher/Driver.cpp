@@ -99,16 +99,24 @@ RunStep CRun::RunCleanup() {
     return End(RunOutcome::CleanupFailed, m_state.m_strError);
 }
 
-RunStep CRun::Start() {
-    if (!AcceptCommandLine())
-        return RunStep::Ended;
+bool CRun::SurveyMachine() {
     // The survey would take a product that another installation is adding for absent.
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
+    if (!WaitWhileInstallerBusy()) {
+        End(RunOutcome::InstallerBusy);
+        return false;
+    }
     SurveyInstallations(m_state);
     ReportProductsFound();
     m_state.m_nLanguage = ChooseRunLanguage(m_state);
     ReportLanguage();
+    return true;
+}
+
+RunStep CRun::Start() {
+    if (!AcceptCommandLine())
+        return RunStep::Ended;
+    if (!SurveyMachine())
+        return RunStep::Ended;
     // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;

@@ -5,10 +5,8 @@
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/SourceCheck.h"
-#include "detection/Survey.h"
 #include "launcher/UpgradeMarker.h"
 #include "plan/PlanReport.h"
-#include "plan/RunLanguage.h"
 #include "runner/RunInstall.h"
 
 namespace {
@@ -81,12 +79,8 @@ RunStep CRun::PlanOnly() {
     // has no plan.
     if (!m_options.switches.strError.IsEmpty() && !AcceptCommandLine())
         return RunStep::Ended;
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
-    SurveyInstallations(m_state);
-    ReportProductsFound();
-    m_state.m_nLanguage = ChooseRunLanguage(m_state);
-    ReportLanguage();
+    if (!SurveyMachine())
+        return RunStep::Ended;
     PlanTheRun(ChoicesMade{m_options.switches.choices, false});
     if (!m_bPlanned)
         return End(RunOutcome::PackageNotStarted, "the plan could not be made");
