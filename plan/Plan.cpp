@@ -37,6 +37,10 @@ class CPlanner {
         }
         action->kind = kind;
         action->row = row;
+        if (row >= 0) {
+            action->pszName = m_state.m_Components[row].pszName;
+            action->pszProductCode = m_state.m_Components[row].pszProductCode;
+        }
         PlanAction* added = action.get();
         if (m_plan.actions.Add(std::move(action)) < 0) {
             m_bOk = false;
