@@ -114,12 +114,7 @@ void CTraceLogFile::End(unsigned long exitCode) {
     Stop();
 }
 
-void CTraceLogFile::TakeText(void* context, const char* format, va_list args) {
-    char text[TRACE_TEXT_MAX + 1];
-    // The text as the channel sends it: at most TRACE_TEXT_MAX characters (msvcrt's counted
-    // formatter leaves a text that fills the count unterminated).
-    _vsnprintf(text, TRACE_TEXT_MAX, format, args);
-    text[TRACE_TEXT_MAX] = '\0';
+void CTraceLogFile::TakeText(void* context, const char* text) {
     static_cast<CTraceLogFile*>(context)->Add(text);
 }
 

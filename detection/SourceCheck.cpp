@@ -8,10 +8,10 @@
 
 namespace {
 
-bool SetupExists(const char* base, const char* setupPath) {
+CString SetupPathIn(const char* base, const char* setupPath) {
     CString path(base);
     AppendPath(path, setupPath);
-    return FileExists(path) != 0;
+    return path;
 }
 
 } // namespace
@@ -24,29 +24,48 @@ bool CheckSourcePathsIn(const CSetupState& state, const char* base,
         if (row.bMultiLanguageProduct) {
             for (int j = 0; j < NUM_LANGUAGES; ++j) {
                 const LangStruct& variant = row.pLangStructs[j];
-                if (!variant.bAvailable || SetupExists(base, variant.pszSetupPath))
+                if (!variant.bAvailable)
+                    continue;
+                const CString path = SetupPathIn(base, variant.pszSetupPath);
+                if (FileExists(path))
                     continue;
                 result = false;
                 TraceMessage("CheckSourcePaths() missing product (i) %d, LangStruct (j)%d, "
                              "bMultiLanguageProduct is TRUE\n",
                              i, j);
-                report(variant.pszName);
+                report(i, variant.pszName, path);
             }
-        } else if (row.bAvailable && !SetupExists(base, row.pszSetupPath)) {
+        } else if (row.bAvailable) {
+            const CString path = SetupPathIn(base, row.pszSetupPath);
+            if (FileExists(path))
+                continue;
             result = false;
             TraceMessage("CheckSourcePaths() missing product (i) %d,bMultiLanguageProduct is "
                          "FALSE\n",
                          i);
-            report(row.pszName);
+            report(i, row.pszName, path);
         }
     }
     return result;
 }
 
-bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user) {
-    return CheckSourcePathsIn(state, launcherFolder, [&user](const char* name) {
-        CString text;
-        text.Format("Internal error: %s missing", name);
-        user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
-    });
+bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user,
+                      CString* pMissing) {
+    CString missing;
+    const bool complete =
+        CheckSourcePathsIn(state, launcherFolder, [&](int row, const char* name, const char* path) {
+            CString text;
+            text.Format("Internal error: %s missing", name);
+            user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
+            CString what;
+            if (missing.IsEmpty())
+                what.Format("row %d (%s): %s is missing", row, state.m_Components[row].pszName,
+                            path);
+            else
+                what.Format(", %s is missing", path);
+            missing += what;
+        });
+    if (pMissing)
+        *pMissing = missing;
+    return complete;
 }

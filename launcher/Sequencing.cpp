@@ -36,8 +36,13 @@ RunStep CRun::InstallNextPackage(int index) {
     // messages, so a close can also arrive during it.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
+    CString removal;
+    removal.Format("the removal of row %d", index);
+    CString start;
+    start.Format("the start of row %d", index);
+    const CString& next = row.bInstalled ? removal : start;
+    if (!WaitWhileInstallerBusy(next))
+        return EndInstallerBusy(next);
     CString failure;
     if (row.bInstalled) {
         UINT error = ERROR_SUCCESS;
@@ -49,8 +54,8 @@ RunStep CRun::InstallNextPackage(int index) {
             m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
             if (m_user.IsCloseRequested())
                 return RunStep::Ended;
-            if (!WaitWhileInstallerBusy())
-                return End(RunOutcome::InstallerBusy);
+            if (!WaitWhileInstallerBusy(start))
+                return EndInstallerBusy(start);
         }
     }
     bool started = false;

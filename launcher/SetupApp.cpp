@@ -8,6 +8,7 @@
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
+#include "ui/WindowUser.h"
 #include "ui/resource.h"
 
 namespace {
@@ -43,11 +44,15 @@ class CStartTurn {
     bool m_bHeld = false;
 };
 
-// Asks every launcher window there is to close, and keeps the first few of them.
+// Asks every launcher window there is to close, naming this launcher, and keeps the first few
+// of them.
 void CloseEarlierLaunchers(RunOptions& options) {
     HWND earlier = nullptr;
     while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
-        PostMessageA(earlier, WM_CLOSE, 0, 0);
+        PostMessageA(earlier, WM_CLOSE, GetCurrentProcessId(), LAUNCHER_CLOSE_TAG);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(earlier, &pid);
+        TraceMessage(REPORT_ASKED_TO_CLOSE, pid);
         if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
             options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
     }
@@ -119,6 +124,7 @@ int CVel12App::ExitInstance() {
     if (m_options.switches.bQuiet)
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
+    TraceEndOpenLine();
     m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
@@ -132,8 +138,14 @@ bool CVel12App::OnCmdMsg(UINT id) {
         return false;
     if (m_options.switches.bQuiet)
         return true;
-    CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
-    about.DoModal();
+    const HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_ABOUT);
+    CAboutDlg about(owner);
+    const INT_PTR answer = about.DoModal();
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_ABOUT,
+                 answer == IDOK                    ? REPORT_ANSWER_OK
+                 : IsLauncherCloseRequested(owner) ? REPORT_ANSWER_CLOSED
+                                                   : REPORT_ANSWER_CANCEL);
     return true;
 }
 

@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_SCRIVO, "4.0.96"}},
                  .traces = {"Report> removing row 3: Acapela Core Files, product "
                             "{745071DA-05BF-4980-AB66-207BBDE7A725}, version 9.1.0\n",
-                            "Report> outcome closed: \n"},
+                            "Report> outcome closed\n"},
                  .whileRunning =
                      [](const Medium&) {
                          WaitUntil([] {
