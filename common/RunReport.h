@@ -49,6 +49,19 @@ constexpr const char* REPORT_FOUND =
 constexpr const char* REPORT_REMOVING =
     "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
+// The removal of the old Babel engine before the core's first installation, and its answer.
+constexpr const char* REPORT_BABEL = "the old Babel engine";
+constexpr const char* REPORT_REMOVING_BABEL = "Report> removing the old Babel engine, product %s\n";
+constexpr const char* REPORT_REMOVED_BABEL =
+    "Report> removal of the old Babel engine answered %u\n";
+// Where the Installer writes its own account of a removal ("row 3", or REPORT_BABEL), before it
+// starts; or why it keeps none. A refused removal's answer in the system's words, and where its
+// account is.
+constexpr const char* REPORT_REMOVAL_LOG = "Report> the Installer's log of the removal of %s: %s\n";
+constexpr const char* REPORT_REMOVAL_NO_LOG =
+    "Report> the Installer keeps no log of the removal of %s: %s\n";
+constexpr const char* REPORT_REMOVAL_REFUSED =
+    "Report> the removal of %s was refused: the Installer answered %u (%s); its account: %s\n";
 
 // A launcher asks each launcher started before it to close, naming its process. The one closed
 // gives REPORT_CLOSED_BY as its outcome's detail when the close named its sender.

@@ -143,7 +143,7 @@ int PrintSummary(const char* path) {
     ParsedLog parsed;
     std::string summary;
     if (ParseLog(log, parsed)) {
-        summary = SummarizeRun(parsed.records);
+        summary = SummarizeRun(parsed.records, true, RecordingEndOf(parsed.end));
     } else {
         TraceRecord bare; // the texts as --raw writes them
         bare.text = log;
@@ -340,7 +340,12 @@ bool RecordRun(Capture& capture, const Options& options, const ProcessStartCalls
     log.EndRecords();
     log.Write(FormatLogEnd(
         {{"Exit code", std::to_string(code)}, {"Duration", FormatSeconds(endTick - startTick)}}));
-    log.Write(WithLogLineEnds(AnsiToUtf8(SummarizeRun(log.Records()))));
+    RecordingEnd end;
+    end.bDurationKnown = true;
+    end.durationMs = endTick - startTick;
+    end.bExitCodeKnown = true;
+    end.exitCode = code;
+    log.Write(WithLogLineEnds(AnsiToUtf8(SummarizeRun(log.Records(), true, end))));
     return true;
 }
 
