@@ -35,7 +35,7 @@ int RemoveExistingInstallations(CSetupState& state, int mode, int ui, unsigned* 
         const ComponentStruct& row = state.m_Components[i];
         if (!row.bInstalled || WasRemoved(removed, removedCount, row.pszProductCode))
             continue;
-        if (!UninstallRow(row, i, nullptr, ui, pError)) {
+        if (!UninstallRow(row, i, nullptr, ui, state.m_strRunFileStem, pError)) {
             state.m_strError.Format("Could not uninstall: %s", row.pszName);
             return 0;
         }

@@ -28,7 +28,9 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunHost& host)
-    : m_state(distribution), m_options(options), m_user(user), m_host(host) {}
+    : m_state(distribution), m_options(options), m_user(user), m_host(host) {
+    m_state.m_strRunFileStem = options.strRunFileStem;
+}
 
 void CRun::Record(RunOutcome outcome, const char* detail) {
     if (m_bEnded)

@@ -46,7 +46,8 @@ RunStep CRun::InstallNextPackage(int index) {
     CString failure;
     if (row.bInstalled) {
         UINT error = ERROR_SUCCESS;
-        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user), &error)) {
+        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user),
+                          m_state.m_strRunFileStem, &error)) {
             m_nComponentCode = error;
             failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
                            row.pszProductCode, error);

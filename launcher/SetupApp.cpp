@@ -3,6 +3,7 @@
 #include "launcher/SetupApp.h"
 
 #include "common/Path.h"
+#include "common/RunLogName.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/Handle.h"
@@ -58,6 +59,36 @@ void CloseEarlierLaunchers(RunOptions& options) {
     }
 }
 
+// The folder and name that the run's files start with: beside the run's log, or in the
+// temporary folder, where the run's log goes when none is named. A full path: the Installer
+// writes its logs from a process of its own.
+CString RunFileStem(const char* logFile) {
+    CString folder;
+    if (*logFile) {
+        CString full;
+        const DWORD size = GetFullPathNameA(logFile, 0, nullptr, nullptr);
+        if (size > 0 && GetFullPathNameA(logFile, size, full.GetBuffer(static_cast<int>(size)),
+                                         nullptr) < size) {
+            full.ReleaseBuffer();
+            folder = FolderOfPath(full);
+        }
+    } else {
+        const DWORD size = GetTempPathA(0, nullptr);
+        if (size > 0 && GetTempPathA(size, folder.GetBuffer(static_cast<int>(size))) < size)
+            folder.ReleaseBuffer();
+        else
+            folder.Empty();
+    }
+    if (folder.IsEmpty())
+        return folder;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    folder += RunFileName(RunStamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                                   now.wSecond, GetCurrentProcessId()},
+                          "");
+    return folder;
+}
+
 class CAboutDlg : public CDialog {
   public:
     explicit CAboutDlg(HWND parent) : CDialog(IDD_ABOUTBOX, parent) {}
@@ -89,6 +120,7 @@ BOOL CVel12App::InitInstance() {
                      m_options.switches.strLogFile.c_str(), logError);
 
     GetModuleFolder(m_options.strLauncherFolder);
+    m_options.strRunFileStem = RunFileStem(m_options.switches.strLogFile);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     // Held until this launcher's window exists.
     const CStartTurn turn;

@@ -218,11 +218,19 @@ std::string Section(const std::string& summary, const char* from, const char* to
     return text.substr(start + 1, end - start);
 }
 
-// The summary's line for a row removed with the Installer's answer.
+std::string TemporaryFolder() {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    return temp;
+}
+
+// The summary's line for a row removed with the Installer's answer, its account in the
+// temporary folder, where the run's files go when it has no log of its own.
 std::string Removed(int row, const char* version, const char* answer) {
     const ComponentStruct& c = Catalog().m_Components[row];
     return "  row " + std::to_string(row) + " " + c.pszName + " " + version + " (product " +
-           c.pszProductCode + "): " + answer + "\n";
+           c.pszProductCode + "): " + answer + "; the Installer's account: " + TemporaryFolder() +
+           "ScrivoSetup_<run>_row" + std::to_string(row) + "_removal.log\n";
 }
 
 struct Installed {
@@ -282,7 +290,7 @@ TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
     EXPECT_EQ(Field(parsed.end, "Exit code"), "0");
     EXPECT_EQ(Section(parsed.rest, "Outcome:", "Language:"), c.outcome);
     EXPECT_EQ(Section(parsed.rest, "Boxes and dialogs shown:", "Removals:"), c.boxes);
-    EXPECT_EQ(Section(parsed.rest, "Removals:", "Packages started:"), c.removals);
+    EXPECT_EQ(WithoutRunStamps(Section(parsed.rest, "Removals:", "Packages started:")), c.removals);
 }
 
 constexpr int CHOOSE_SCRIVO = 1015;

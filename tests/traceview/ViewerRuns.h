@@ -33,6 +33,9 @@ std::string Field(const std::vector<LogField>& fields, const char* name);
 std::string LinesOf(const std::string& texts);
 // A log's CR LF line ends as line feeds.
 std::string WithLineFeeds(const std::string& text);
+// `text` with the run's start and process in each name of a run's files
+// ("ScrivoSetup_20261218_093012_1234") written as "ScrivoSetup_<run>".
+std::string WithoutRunStamps(const std::string& text);
 // The logs in the temporary folder, by name.
 std::vector<std::string> TemporaryLogs();
 
