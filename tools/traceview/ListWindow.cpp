@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "common/RunHeader.h"
 #include "common/TraceProtocol.h"
 #include "framework/Handle.h"
 #include "tools/traceview/Capture.h"
 #include "tools/traceview/Encoding.h"
 #include "tools/traceview/LogFormat.h"
-#include "tools/traceview/RunFacts.h"
 
 namespace {
 
@@ -212,12 +212,9 @@ std::string LogOfRecords() {
         r.program = AnsiToUtf8(r.program);
         r.text = AnsiToUtf8(r.text);
     }
-    const SYSTEMTIME& start = g_state.capture->StartTime();
     return kUtf8Bom +
-           FormatLogStart({{"Started", FormatLocalTime(start.wYear, start.wMonth, start.wDay,
-                                                       TimeOfDayMs(start)) +
-                                           " (local time)"},
-                           {"Windows", WindowsVersion()}}) +
+           FormatLogStart({{"Started", StartedValue(g_state.capture->StartTime()).c_str()},
+                           {"Windows", WindowsVersionText().c_str()}}) +
            FormatRecords(records);
 }
 
