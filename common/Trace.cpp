@@ -92,6 +92,7 @@ int TraceSendText(const char* text) {
 TraceSink g_pfnTraceSink = nullptr;
 void* g_pTraceSinkContext = nullptr;
 CTraceOrder g_order;
+int g_nTraceSilences = 0;
 
 // Whether the viewer takes texts now: found, still answering, and with tracing on.
 bool ViewerWantsText() {
@@ -129,7 +130,17 @@ void SetTraceSink(TraceSink sink, void* context) {
     g_pTraceSinkContext = context;
 }
 
+CTraceSilence::CTraceSilence() {
+    ++g_nTraceSilences;
+}
+
+CTraceSilence::~CTraceSilence() {
+    --g_nTraceSilences;
+}
+
 int TraceMessage(const char* format, ...) {
+    if (g_nTraceSilences > 0)
+        return 0;
     // Nobody takes the text: it is not even formatted.
     const bool toViewer = ViewerWantsText();
     if (!toViewer && !g_pfnTraceSink)

@@ -15,3 +15,13 @@ void SetTraceSink(TraceSink sink, void* context);
 // A report text waits while a line is left open for a continuation (common/TraceOrder.h); when
 // the process ends, the line that was never continued is ended and the reports go out.
 void TraceEndOpenLine();
+
+// While one lives, TraceMessage writes nothing, to the viewer or to the sink. A plan asks the
+// run's own rules and searches beforehand: their lines belong to the decisions the run takes.
+class CTraceSilence {
+  public:
+    CTraceSilence();
+    ~CTraceSilence();
+    CTraceSilence(const CTraceSilence&) = delete;
+    CTraceSilence& operator=(const CTraceSilence&) = delete;
+};

@@ -35,6 +35,20 @@ CString JoinSetupPath(const char* launcherFolder, const char* setupPath) {
     return path;
 }
 
+// The end of a silent setup's /V argument. With nobody to answer a restart prompt, the
+// Installer is told never to restart the machine: the launcher's exit code tells the restart.
+const char* InstallerOptions(SetupUi ui) {
+    switch (ui) {
+    case SetupUi::Passive:
+        return "ALLUSERS=1 /qb REBOOT=ReallySuppress";
+    case SetupUi::Quiet:
+        return "ALLUSERS=1 /qn REBOOT=ReallySuppress";
+    case SetupUi::Interactive:
+        break;
+    }
+    return "ALLUSERS=1 /qb";
+}
+
 } // namespace
 
 const char* ChooseSetupPath(const CSetupState& state, int index) {
@@ -76,7 +90,9 @@ CString QuotedTargetFolder(const CSetupState& state, int index) {
     return quoted;
 }
 
-bool IsSilentSetup(const CSetupState& state, int index) {
+bool IsSilentSetup(const CSetupState& state, int index, SetupUi ui) {
+    if (ui != SetupUi::Interactive)
+        return true;
     switch (index) {
     case COMPONENT_TAVLO:
         return state.m_Components[COMPONENT_TAVLO].bInstalled != 0;
@@ -88,7 +104,7 @@ bool IsSilentSetup(const CSetupState& state, int index) {
 }
 
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget) {
+                           const CString& quotedTarget, SetupUi ui) {
     const bool target = !quotedTarget.IsEmpty();
     CString line = "\"";
     line += JoinSetupPath(launcherFolder, setupPath);
@@ -104,14 +120,14 @@ CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bo
     if (silent && target)
         line += " ";
     if (silent)
-        line += "ALLUSERS=1 /qb";
+        line += InstallerOptions(ui);
     if (silent || target)
         line += "\"";
     return line;
 }
 
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           CString& commandLine) {
+                           SetupUi ui, CString& commandLine) {
     // An index outside the catalog names no row at all: refused before any row is read.
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS)) {
         TraceUndefinedComponent(index);
@@ -124,7 +140,7 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
         TraceUndefinedComponent(index);
         return false;
     }
-    commandLine = ComposeCommandLine(launcherFolder, setupPath, IsSilentSetup(state, index),
-                                     QuotedTargetFolder(state, index));
+    commandLine = ComposeCommandLine(launcherFolder, setupPath, IsSilentSetup(state, index, ui),
+                                     QuotedTargetFolder(state, index), ui);
     return true;
 }

@@ -7,6 +7,11 @@
 
 class CSetupState;
 
+// Who watches a component setup's Windows Installer: the person at the screen (the setups'
+// own forms), nobody but with its progress shown (/passive), or nobody at all (/quiet). With
+// nobody to answer, every setup runs silent and the Installer never restarts the machine.
+enum class SetupUi { Interactive, Passive, Quiet };
+
 // Rows above this index are never started.
 constexpr int HIGHEST_LAUNCHABLE_COMPONENT = 42;
 
@@ -31,18 +36,21 @@ bool SetupProgramPath(const CSetupState& state, int index, const char* launcherF
 // it (the row itself, or the row it borrows from) is not installed or its folder was not found.
 CString QuotedTargetFolder(const CSetupState& state, int index);
 
-// Whether the setup of a launchable row runs silent. The keyboard product and the main product
-// show their full user interface on a first installation (the main product not in the keyboard
-// product's distribution); every other setup is silent.
-bool IsSilentSetup(const CSetupState& state, int index);
+// Whether the setup of a launchable row runs silent. With someone at the screen, the keyboard
+// product and the main product show their full user interface on a first installation (the main
+// product not in the keyboard product's distribution); every other setup, and every setup of an
+// unattended run, is silent.
+bool IsSilentSetup(const CSetupState& state, int index, SetupUi ui);
 
 // Joins the pieces: the quoted program path, then " /s" when silent, then the /V argument with
-// INSTALLDIR (when a target is given) and "ALLUSERS=1 /qb" (when silent).
+// INSTALLDIR (when a target is given) and, when silent, "ALLUSERS=1" with the Installer's
+// options for `ui`: "/qb" for the person at the screen, "/qb REBOOT=ReallySuppress" (passive)
+// or "/qn REBOOT=ReallySuppress" (quiet) for nobody.
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget);
+                           const CString& quotedTarget, SetupUi ui);
 
-// The whole command line of row `index`, the launcher folder given with its trailing
-// backslash. False, with its trace line, when nothing may be started: the index is outside
-// the launchable rows or the chosen language has no setup program.
+// The whole command line of row `index` for a run whose setups `ui` describes, the launcher
+// folder given with its trailing backslash. False, with its trace line, when nothing may be
+// started: the index is outside the launchable rows or the chosen language has no setup program.
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           CString& commandLine);
+                           SetupUi ui, CString& commandLine);

@@ -19,10 +19,7 @@ namespace {
 // the Installer's basic UI (none when nobody is at the screen) and its log beside the run's,
 // before the core's first installation. A failed removal does not stop the launch.
 void RemoveOldBabelEngine(const CSetupState& state, const IRunUser& user) {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
+    if (!IsOldBabelInstalled())
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
     const int bUninstallSuccess =
@@ -54,6 +51,14 @@ bool StartSetupProgram(const CString& commandLine, UniqueHandle* pProcess) {
 
 } // namespace
 
+bool IsOldBabelInstalled() {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    return FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr,
+                                     0) != 0;
+}
+
 bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder) {
     CString path;
     if (!SetupProgramPath(state, index, launcherFolder, path))
@@ -67,10 +72,10 @@ bool SetupProgramExists(const CSetupState& state, int index, const char* launche
     return false;
 }
 
-int RunInstall(const CSetupState& state, int index, const char* launcherFolder,
+int RunInstall(const CSetupState& state, int index, const char* launcherFolder, SetupUi ui,
                const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess) {
     CString commandLine;
-    if (!BuildSetupCommandLine(state, index, launcherFolder, commandLine))
+    if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
         RemoveOldBabelEngine(state, user);

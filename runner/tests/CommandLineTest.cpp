@@ -1,5 +1,6 @@
 // The command lines of the component setups, raw character for character: the four forms, the
-// target folder quoting, the silent rules of the product rows, the refused rows and languages.
+// target folder quoting, the silent rules of the product rows, the refused rows and languages,
+// and the silent forms of every setup in an unattended run.
 #include "runner/CommandLine.h"
 
 #include <string>
@@ -28,6 +29,7 @@ struct CommandLineCase {
     const char* commandLine;
     // The trace lines of the build, joined.
     const char* trace;
+    SetupUi ui = SetupUi::Interactive;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) {
@@ -42,7 +44,7 @@ TEST_P(CommandLineCases, BuildsExactlyThisLine) {
     c.prepare(state);
     ClearTrace();
     CString commandLine = "untouched";
-    const bool built = BuildSetupCommandLine(state, c.index, kLauncherFolder, commandLine);
+    const bool built = BuildSetupCommandLine(state, c.index, kLauncherFolder, c.ui, commandLine);
     if (c.commandLine) {
         EXPECT_TRUE(built);
         EXPECT_EQ(std::string(commandLine.c_str()), c.commandLine);
@@ -123,6 +125,42 @@ const CommandLineCase kCommandLineCases[] = {
      "CMainFrame::RunInstall> Undefined component: -1\n"},
     {"AnIndexBeyondTheCatalogIsRefused", &kAddVoicesDistribution, [](CSetupState&) {},
      NUM_COMPONENTS, nullptr, "CMainFrame::RunInstall> Undefined component: 65\n"},
+    // Nobody at the screen: every setup is silent, the first installations of the two products
+    // included, the Installer shows nothing and never restarts the machine.
+    {"QuietTavloFirstInstallIsSilent", &kTavloDistribution, [](CSetupState&) {}, COMPONENT_TAVLO,
+     R"("D:\Tavlo\tavlosetup.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")", "",
+     SetupUi::Quiet},
+    {"QuietScrivoFirstInstallInTheMainSuiteIsSilent", &kNormalDistribution,
+     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     R"("D:\Scrivo\scrivosetup.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")", "",
+     SetupUi::Quiet},
+    {"QuietScrivoFirstInstallInTheKeyboardDistributionIsSilent", &kTavloDistribution,
+     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     R"("D:\Scrivo\scrivosetup.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")", "",
+     SetupUi::Quiet},
+    {"QuietTavloUpgradeKeepsItsFolder", &kTavloDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_TAVLO, "C:\\Program Files\\Tavlo"); },
+     COMPONENT_TAVLO,
+     R"("D:\Tavlo\tavlosetup.exe" /s /V"INSTALLDIR=\"C:\\Program Files\\Tavlo\" ALLUSERS=1 /qn REBOOT=ReallySuppress")",
+     "", SetupUi::Quiet},
+    {"QuietCoreBorrowsTheMainProductsFolder", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_SCRIVO, "C:\\Apps\\"); }, COMPONENT_ACAPELA_CORE,
+     R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"INSTALLDIR=\"C:\\Apps\\\" ALLUSERS=1 /qn REBOOT=ReallySuppress")",
+     "", SetupUi::Quiet},
+    {"QuietRow43IsRefusedAsEver", &kAddVoicesDistribution, [](CSetupState&) {}, 43, nullptr,
+     "CMainFrame::RunInstall> Undefined component: 43\n", SetupUi::Quiet},
+    {"QuietMultiLanguageRowWithoutALanguageIsRefusedAsEver", &kNormalDistribution,
+     [](CSetupState&) {}, COMPONENT_SCRIVO, nullptr,
+     "Can't get the chosen language (-1) of product 1\n", SetupUi::Quiet},
+    // Nobody answers, but the setups' progress is shown.
+    {"PassiveScrivoFirstInstallIsSilentWithItsProgress", &kNormalDistribution,
+     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_GERMAN; }, COMPONENT_SCRIVO,
+     R"("D:\ScrivoDE\scrivosetup.exe" /s /V"ALLUSERS=1 /qb REBOOT=ReallySuppress")", "",
+     SetupUi::Passive},
+    {"PassiveVoiceBorrowsTheMainProductsFolder", &kAddVoicesDistribution,
+     [](CSetupState& s) { Installed(s, COMPONENT_SCRIVO, "C:\\My Apps\\Scrivo 4"); }, 39,
+     R"("D:\AcapelaAntoine\acapelaantoinesetup.exe" /s /V"INSTALLDIR=\"C:\\My Apps\\Scrivo 4\" ALLUSERS=1 /qb REBOOT=ReallySuppress")",
+     "", SetupUi::Passive},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineCases, testing::ValuesIn(kCommandLineCases),
@@ -133,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineCases, testing::ValuesIn(kCommandLineC
 TEST(CommandLineBuild, ARefusedRowLeavesTheLineAlone) {
     CSetupState state(kAddVoicesDistribution);
     CString commandLine = "untouched";
-    BuildSetupCommandLine(state, 43, kLauncherFolder, commandLine);
+    BuildSetupCommandLine(state, 43, kLauncherFolder, SetupUi::Quiet, commandLine);
     EXPECT_EQ(commandLine, "untouched");
 }
 
@@ -146,7 +184,8 @@ TEST(SetupProgramPath, IsTheProgramTheCommandLineStarts) {
         for (int index = -1; index <= NUM_COMPONENTS; ++index) {
             SCOPED_TRACE(index);
             CString commandLine;
-            const bool built = BuildSetupCommandLine(state, index, kLauncherFolder, commandLine);
+            const bool built = BuildSetupCommandLine(state, index, kLauncherFolder,
+                                                     SetupUi::Interactive, commandLine);
             ClearTrace();
             CString path = "untouched";
             EXPECT_EQ(SetupProgramPath(state, index, kLauncherFolder, path), built);
@@ -166,27 +205,41 @@ TEST(SetupProgramPath, IsTheProgramTheCommandLineStarts) {
     }
 }
 
-// The four forms, from the pieces.
+// The four forms, from the pieces, and the two silent forms of an unattended run.
 struct FormCase {
     bool silent;
     const char* quotedTarget;
     const char* commandLine;
+    SetupUi ui = SetupUi::Interactive;
 };
 
 class CommandLineForms : public testing::TestWithParam<FormCase> {};
 
 TEST_P(CommandLineForms, AppendOnlyThePiecesTheirConditionsCallFor) {
     const FormCase& c = GetParam();
-    EXPECT_EQ(std::string(ComposeCommandLine("L:\\", "S\\s.exe", c.silent, c.quotedTarget)),
+    EXPECT_EQ(std::string(ComposeCommandLine("L:\\", "S\\s.exe", c.silent, c.quotedTarget, c.ui)),
               c.commandLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CommandLineForms,
-    testing::Values(FormCase{false, "", R"("L:\S\s.exe")"},
-                    FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb")"},
-                    FormCase{true, R"(\"C:\\D2\")",
-                             R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qb")"},
-                    FormCase{false, R"(\"C:\\D2\")", R"("L:\S\s.exe" /V"INSTALLDIR=\"C:\\D2\"")"}));
+    testing::Values(
+        FormCase{false, "", R"("L:\S\s.exe")"},
+        FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb")"},
+        FormCase{true, R"(\"C:\\D2\")",
+                 R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qb")"},
+        FormCase{false, R"(\"C:\\D2\")", R"("L:\S\s.exe" /V"INSTALLDIR=\"C:\\D2\"")"},
+        FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")",
+                 SetupUi::Quiet},
+        FormCase{
+            true, R"(\"C:\\D2\")",
+            R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qn REBOOT=ReallySuppress")",
+            SetupUi::Quiet},
+        FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb REBOOT=ReallySuppress")",
+                 SetupUi::Passive},
+        FormCase{
+            true, R"(\"C:\\D2\")",
+            R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qb REBOOT=ReallySuppress")",
+            SetupUi::Passive}));
 
 } // namespace

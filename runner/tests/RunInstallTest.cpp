@@ -321,14 +321,18 @@ class RunInstallChild : public testing::Test {
 };
 
 TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
+                         m_startTick),
+              1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
     const std::string stem = std::string(m_root.c_str()) + "ScrivoSetup_20261218_093012_42";
     m_state.m_strRunFileStem = stem.c_str();
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
+                         m_startTick),
+              1);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{
                   "Old Babel is installed -- uninstalling\n",
@@ -346,7 +350,9 @@ TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
     ComponentStruct& core = m_state.m_Components[COMPONENT_ACAPELA_CORE];
     core.bInstalled = 1;
     core.strInstallDir = kScrivoFolder;
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
+                         m_startTick),
+              1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
@@ -359,14 +365,18 @@ TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
     EXPECT_TRUE(CanStartSetup(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
     EXPECT_TRUE(SetupProgramExists(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
     ClearTrace();
-    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root, m_user, m_startTick), 1);
+    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root, SetupUi::Interactive,
+                         m_user, m_startTick),
+              1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{
                                  "Command line: " +
                                  BorrowingCommandLine(m_root.c_str(), kHighestVoiceSetup) + "\n"});
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, m_user, m_startTick), 0);
+    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
+                         m_startTick),
+              0);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{CommandLineTrace(),
                                         "CMainFrame::RunInstall> CreateProcess failed, error "
