@@ -17,6 +17,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/Planted.h"
 #include "tests/traceview/ViewerRuns.h"
 #include "tools/traceview/LogFormat.h"
 
@@ -754,5 +755,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WholeLinesCase>& info) {
         return std::string(info.param.name);
     });
+
+// traceview.exe downloaded into a folder that holds libraries under the names of system ones
+// (the medium's root here, beside setup.exe and pkgping.exe), with Wine told to prefer them: the
+// viewer records a whole run, then shows its window and the system's Save As dialog, and none
+// of them is ever loaded.
+TEST_F(AddVoicesRun, LibrariesPlantedBesideTheViewerAreNeverLoaded) {
+    const std::string viewer = m_medium.Root() + "traceview.exe";
+    ASSERT_TRUE(CopyFileA(BinPath("traceview.exe").c_str(), viewer.c_str(), FALSE));
+    ASSERT_TRUE(PlantLibraries(m_medium.Root(), {"traceview.exe", "setup.exe", "pkgping.exe"}));
+
+    const std::string log = m_folder.File("planted.log");
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + log + "\" --run \"" + m_medium.LauncherPath() + "\"",
+                        m_folder.File("stdout.txt"), answer, kRunPatience, viewer.c_str()),
+              0);
+    EXPECT_EQ(m_medium.SetupLog().size(), 3u);
+    EXPECT_NE(PrintedSummary(m_folder, log).find("Outcome: completed:"), std::string::npos);
+
+    ChildProcess window = ChildProcess::Start("\"" + viewer + "\" --window");
+    const HWND frame = WaitForWindow("TraceViewerFrame", nullptr, window.Id());
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_COMMAND, MAKEWPARAM(101, BN_CLICKED), 0); // Save as...
+    const HWND save = WaitForDialog(nullptr, window.Id());
+    ASSERT_NE(save, nullptr);
+    PressButton(save, IDCANCEL);
+    ASSERT_TRUE(WaitForNoWindow("#32770", nullptr, window.Id()));
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(window.Wait(), 0);
+
+    EXPECT_EQ(PlantedLibrariesLoaded(m_medium.Root()), std::vector<std::string>());
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,9 @@ std::vector<std::string> TemporaryLogs();
 
 std::string TraceCall(const std::string& arguments);
 
-// Runs the viewer `program` (traceview.exe from the build) with `arguments`, its standard output
-// into `outputPath`; answers its exit code, or -1 when it had not ended after `timeoutMs` (it is
-// then ended). `whileRunning` is called until it has ended.
+// Runs the viewer `program` (traceview.exe from the build, or a program's full path) with
+// `arguments`, its standard output into `outputPath`; answers its exit code, or -1 when it had not
+// ended after `timeoutMs` (it is then ended). `whileRunning` is called until it has ended.
 template <typename Beside>
 long RunViewer(const std::string& arguments, const std::string& outputPath, Beside&& whileRunning,
                DWORD timeoutMs = kRunPatience, const char* program = "traceview.exe");
@@ -71,8 +72,8 @@ long ExitCodeOrEnd(HANDLE process);
 template <typename Beside>
 long RunViewer(const std::string& arguments, const std::string& outputPath, Beside&& whileRunning,
                DWORD timeoutMs, const char* program) {
-    const UniqueHandle viewer =
-        StartWithOutput("\"" + harness::BinPath(program) + "\" " + arguments, outputPath);
+    const std::string path = std::strchr(program, '\\') ? program : harness::BinPath(program);
+    const UniqueHandle viewer = StartWithOutput("\"" + path + "\" " + arguments, outputPath);
     if (!viewer)
         return -1;
     const DWORD start = GetTickCount();

@@ -20,6 +20,7 @@
 #include "tools/traceview/Capture.h"
 #include "tools/traceview/Encoding.h"
 #include "tools/traceview/LogFormat.h"
+#include "tools/traceview/SystemLibraries.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ void SaveAs() {
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrDefExt = "log";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
-    if (!GetSaveFileNameA(&ofn))
+    if (!GetSaveFileNameFromSystem(&ofn))
         return;
     if (WriteWholeFile(path, LogOfRecords()) == 0)
         g_state.saved = g_state.records.size();
@@ -374,7 +375,7 @@ void OpenFind() {
     g_state.find.lpstrFindWhat = g_state.findText;
     g_state.find.wFindWhatLen = sizeof g_state.findText;
     g_state.find.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
-    g_state.findDialog = FindTextA(&g_state.find);
+    g_state.findDialog = FindTextFromSystem(&g_state.find);
 }
 
 void OnFindMessage(const FINDREPLACEA& find) {
@@ -620,7 +621,7 @@ int RunFrame() {
 
 int RunListWindow(DWORD flags) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
+    InitCommonControlsFromSystem(&controls);
 
     UniqueHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     CaptureThread capture{flags, ready.get()};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DllSearch.h"
 #include "common/RunHeader.h"
 #include "common/TraceProtocol.h"
 #include "framework/Handle.h"
@@ -18,6 +19,7 @@
 #include "tools/traceview/LogFormat.h"
 #include "tools/traceview/Senders.h"
 #include "tools/traceview/Summary.h"
+#include "tools/traceview/SystemLibraries.h"
 
 namespace {
 
@@ -359,6 +361,10 @@ void RecordUntilClosed(const Capture& capture, Format format, LogWriter& log) {
 } // namespace
 
 int RunTraceView(int argc, char** argv, const ProcessStartCalls& start) {
+    // Before anything else is loaded: no library beside the viewer, nor in the working folder,
+    // is ever taken for a system one.
+    RestrictDllSearchToSystemFolder();
+    LoadViewerSystemLibraries();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
