@@ -75,6 +75,7 @@ void CRun::FollowPlan(PlanActionKind kind, int row, const char* commandLine) {
 }
 
 RunStep CRun::PlanOnly() {
+    ReportMedium();
     // Choices that this run would refuse are the plan's to say; a command line not understood
     // has no plan.
     if (!m_options.switches.strError.IsEmpty() && !AcceptCommandLine())

@@ -3,6 +3,7 @@
 #include "launcher/SetupApp.h"
 
 #include "common/Path.h"
+#include "common/RunLogName.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/Handle.h"
@@ -10,6 +11,7 @@
 #include "launcher/MainFrame.h"
 #include "launcher/PlanConsole.h"
 #include "plan/PlanReport.h"
+#include "ui/WindowUser.h"
 #include "ui/resource.h"
 
 namespace {
@@ -45,14 +47,48 @@ class CStartTurn {
     bool m_bHeld = false;
 };
 
-// Asks every launcher window there is to close, and keeps the first few of them.
+// Asks every launcher window there is to close, naming this launcher, and keeps the first few
+// of them.
 void CloseEarlierLaunchers(RunOptions& options) {
     HWND earlier = nullptr;
     while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
-        PostMessageA(earlier, WM_CLOSE, 0, 0);
+        PostMessageA(earlier, WM_CLOSE, GetCurrentProcessId(), LAUNCHER_CLOSE_TAG);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(earlier, &pid);
+        TraceMessage(REPORT_ASKED_TO_CLOSE, pid);
         if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
             options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
     }
+}
+
+// The folder and name that the run's files start with: beside the run's log, or in the
+// temporary folder, where the run's log goes when none is named. A full path: the Installer
+// writes its logs from a process of its own.
+CString RunFileStem(const char* logFile) {
+    CString folder;
+    if (*logFile) {
+        CString full;
+        const DWORD size = GetFullPathNameA(logFile, 0, nullptr, nullptr);
+        if (size > 0 && GetFullPathNameA(logFile, size, full.GetBuffer(static_cast<int>(size)),
+                                         nullptr) < size) {
+            full.ReleaseBuffer();
+            folder = FolderOfPath(full);
+        }
+    } else {
+        const DWORD size = GetTempPathA(0, nullptr);
+        if (size > 0 && GetTempPathA(size, folder.GetBuffer(static_cast<int>(size))) < size)
+            folder.ReleaseBuffer();
+        else
+            folder.Empty();
+    }
+    if (folder.IsEmpty())
+        return folder;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    folder += RunFileName(RunStamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                                   now.wSecond, GetCurrentProcessId()},
+                          "");
+    return folder;
 }
 
 // What a /plan run needs of a host: a wait that looks again every tenth of a second. It has no
@@ -102,6 +138,7 @@ BOOL CVel12App::InitInstance() {
                      m_options.switches.strLogFile.c_str(), logError);
 
     GetModuleFolder(m_options.strLauncherFolder);
+    m_options.strRunFileStem = RunFileStem(m_options.switches.strLogFile);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     // A plan asks no earlier launcher to close and makes no window that pkgping or a later
     // launcher could take for a launcher's.
@@ -145,6 +182,7 @@ int CVel12App::ExitInstance() {
     else if (m_options.switches.bQuiet)
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
+    TraceEndOpenLine();
     m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
@@ -174,7 +212,11 @@ void CVel12App::WritePlanAlone() {
         return;
     }
     CString line;
-    line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword, run.OutcomeDetail().c_str());
+    if (run.OutcomeDetail().IsEmpty())
+        line.Format(REPORT_OUTCOME_ALONE, OutcomeText(run.Outcome()).keyword);
+    else
+        line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword,
+                    run.OutcomeDetail().c_str());
     console.Write(line);
 }
 
@@ -183,8 +225,14 @@ bool CVel12App::OnCmdMsg(UINT id) {
         return false;
     if (m_options.switches.bQuiet)
         return true;
-    CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
-    about.DoModal();
+    const HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_ABOUT);
+    CAboutDlg about(owner);
+    const INT_PTR answer = about.DoModal();
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_ABOUT,
+                 answer == IDOK                    ? REPORT_ANSWER_OK
+                 : IsLauncherCloseRequested(owner) ? REPORT_ANSWER_CLOSED
+                                                   : REPORT_ANSWER_CANCEL);
     return true;
 }
 
