@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "common/FunctionLookup.h"
+#include "common/RunHeader.h"
 #include "common/Trace.h"
 #include "common/TraceProtocol.h"
 
@@ -33,38 +33,24 @@ long TimeOfDayMs(const SYSTEMTIME& t) {
     return ((t.wHour * 60L + t.wMinute) * 60L + t.wSecond) * 1000L + t.wMilliseconds;
 }
 
-CString ProgramFileName() {
+CString ProgramPath() {
     CString path;
-    GetModuleFileNameA(nullptr, path.GetBuffer(MAX_PATH), MAX_PATH);
-    path.ReleaseBuffer();
-    const char* name = path.c_str();
-    for (const char* p = name; *p; ++p) {
+    for (DWORD size = MAX_PATH;; size *= 2) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, path.GetBuffer(static_cast<int>(size)), size);
+        path.ReleaseBuffer();
+        if (length < size)
+            return path;
+    }
+}
+
+CString FileNameOf(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
         if (*p == '\\' || *p == '/')
             name = p + 1;
     }
     return name;
-}
-
-// "10.0 build 19045", with the service pack and, under Wine, Wine's version.
-CString WindowsVersion() {
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    CString text;
-    text.Format("%lu.%lu build %lu", version.dwMajorVersion, version.dwMinorVersion,
-                version.dwBuildNumber);
-    if (version.szCSDVersion[0]) {
-        text += ", ";
-        text += version.szCSDVersion;
-    }
-    using WineGetVersionFn = const char*(CDECL*)();
-    if (const auto wine =
-            LookUpFunction<WineGetVersionFn>(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
-        text += " (Wine ";
-        text += wine();
-        text += ")";
-    }
-    return text;
 }
 
 } // namespace
@@ -76,23 +62,32 @@ CTraceLogFile::~CTraceLogFile() {
 bool CTraceLogFile::Start(const char* path, DWORD& error) {
     m_file.reset(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!m_file) {
+        error = GetLastError();
+        return false;
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
-    CString started = TraceLogLocalTime(now.wYear, now.wMonth, now.wDay, TimeOfDayMs(now));
-    started += " (local time)";
-    const CString commandLine = AnsiToUtf8(GetCommandLineA());
-    const CString windows = WindowsVersion();
-    const TraceLogField fields[] = {
-        {"Started", started}, {"Command line", commandLine}, {"Windows", windows}};
-    CString header(TRACE_LOG_BOM);
-    AppendTraceLogStart(header, fields, sizeof fields / sizeof fields[0]);
-    if (!m_file || !Write(header)) {
+    const CString program = ProgramPath();
+    RunHeaderField header[RUN_HEADER_FIELDS];
+    MakeRunHeader(now, GetCommandLineA(), program, GetCurrentProcess(), header);
+    CString names[RUN_HEADER_FIELDS];
+    CString values[RUN_HEADER_FIELDS];
+    TraceLogField fields[RUN_HEADER_FIELDS];
+    for (int i = 0; i < RUN_HEADER_FIELDS; ++i) {
+        names[i] = AnsiToUtf8(header[i].name);
+        values[i] = AnsiToUtf8(header[i].value);
+        fields[i] = {names[i], values[i]};
+    }
+    CString start(TRACE_LOG_BOM);
+    AppendTraceLogStart(start, fields, RUN_HEADER_FIELDS);
+    if (!Write(start)) {
         error = GetLastError();
         m_file.reset();
         return false;
     }
     m_strPath = path;
-    m_strProgram = AnsiToUtf8(ProgramFileName());
+    m_strProgram = AnsiToUtf8(FileNameOf(program));
     m_dwStartTick = GetTickCount();
     SetTraceSink(TakeText, this);
     return true;
@@ -114,12 +109,7 @@ void CTraceLogFile::End(unsigned long exitCode) {
     Stop();
 }
 
-void CTraceLogFile::TakeText(void* context, const char* format, va_list args) {
-    char text[TRACE_TEXT_MAX + 1];
-    // The text as the channel sends it: at most TRACE_TEXT_MAX characters (msvcrt's counted
-    // formatter leaves a text that fills the count unterminated).
-    _vsnprintf(text, TRACE_TEXT_MAX, format, args);
-    text[TRACE_TEXT_MAX] = '\0';
+void CTraceLogFile::TakeText(void* context, const char* text) {
     static_cast<CTraceLogFile*>(context)->Add(text);
 }
 

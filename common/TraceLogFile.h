@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdarg>
-
 #include "common/TraceLogFormat.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
@@ -26,7 +24,7 @@ class CTraceLogFile {
     void End(unsigned long exitCode);
 
   private:
-    static void TakeText(void* context, const char* format, va_list args);
+    static void TakeText(void* context, const char* text);
     // Writes the records of one text; a write that fails ends the log, said on the trace.
     void Add(const char* text);
     bool Write(const CString& bytes);

@@ -3,11 +3,15 @@
 #include "launcher/SetupApp.h"
 
 #include "common/Path.h"
+#include "common/RunLogName.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
+#include "launcher/PlanConsole.h"
+#include "plan/PlanReport.h"
+#include "ui/WindowUser.h"
 #include "ui/resource.h"
 
 namespace {
@@ -43,15 +47,65 @@ class CStartTurn {
     bool m_bHeld = false;
 };
 
-// Asks every launcher window there is to close, and keeps the first few of them.
+// Asks every launcher window there is to close, naming this launcher, and keeps the first few
+// of them.
 void CloseEarlierLaunchers(RunOptions& options) {
     HWND earlier = nullptr;
     while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
-        PostMessageA(earlier, WM_CLOSE, 0, 0);
+        PostMessageA(earlier, WM_CLOSE, GetCurrentProcessId(), LAUNCHER_CLOSE_TAG);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(earlier, &pid);
+        TraceMessage(REPORT_ASKED_TO_CLOSE, pid);
         if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
             options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
     }
 }
+
+// The folder and name that the run's files start with: beside the run's log, or in the
+// temporary folder, where the run's log goes when none is named. A full path: the Installer
+// writes its logs from a process of its own.
+CString RunFileStem(const char* logFile) {
+    CString folder;
+    if (*logFile) {
+        CString full;
+        const DWORD size = GetFullPathNameA(logFile, 0, nullptr, nullptr);
+        if (size > 0 && GetFullPathNameA(logFile, size, full.GetBuffer(static_cast<int>(size)),
+                                         nullptr) < size) {
+            full.ReleaseBuffer();
+            folder = FolderOfPath(full);
+        }
+    } else {
+        const DWORD size = GetTempPathA(0, nullptr);
+        if (size > 0 && GetTempPathA(size, folder.GetBuffer(static_cast<int>(size))) < size)
+            folder.ReleaseBuffer();
+        else
+            folder.Empty();
+    }
+    if (folder.IsEmpty())
+        return folder;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    folder += RunFileName(RunStamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                                   now.wSecond, GetCurrentProcessId()},
+                          "");
+    return folder;
+}
+
+// What a /plan run needs of a host: a wait that looks again every tenth of a second. It has no
+// window whose messages would need handling, and starts no watchdog.
+class CPlanHost final : public IRunHost {
+  public:
+    void StartWatchdog() override {}
+    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
+        const DWORD start = GetTickCount();
+        while (condition()) {
+            if (GetTickCount() - start >= patienceMs)
+                return false;
+            Sleep(100);
+        }
+        return true;
+    }
+};
 
 class CAboutDlg : public CDialog {
   public:
@@ -84,7 +138,14 @@ BOOL CVel12App::InitInstance() {
                      m_options.switches.strLogFile.c_str(), logError);
 
     GetModuleFolder(m_options.strLauncherFolder);
+    m_options.strRunFileStem = RunFileStem(m_options.switches.strLogFile);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
+    // A plan asks no earlier launcher to close and makes no window that pkgping or a later
+    // launcher could take for a launcher's.
+    if (m_options.switches.bPlan) {
+        WritePlanAlone();
+        return FALSE;
+    }
     // Held until this launcher's window exists.
     const CStartTurn turn;
     CloseEarlierLaunchers(m_options);
@@ -116,9 +177,12 @@ BOOL CVel12App::InitInstance() {
 int CVel12App::ExitInstance() {
     // An unattended run tells its outcome; a launcher that could not even run its frame failed.
     unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
-    if (m_options.switches.bQuiet)
+    if (m_options.switches.bQuiet && m_options.switches.bPlan)
+        exitCode = m_nPlanExitCode;
+    else if (m_options.switches.bQuiet)
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
+    TraceEndOpenLine();
     m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
@@ -127,13 +191,48 @@ int CVel12App::ExitInstance() {
     return static_cast<int>(exitCode);
 }
 
+void CVel12App::WritePlanAlone() {
+    CQuietUser nobody;
+    CPlanHost host;
+    CRun run(BuildDistribution(), m_options, nobody, host);
+    run.PlanOnly();
+    m_nPlanExitCode = run.ExitCode();
+    const CPlanConsole console;
+    if (!console.IsThere())
+        return;
+    if (run.HasPlan()) {
+        WritePlanLines(
+            run.Plan(),
+            [](unsigned stringId) {
+                CString text;
+                text.Load(stringId);
+                return text;
+            },
+            [&console](const char* line) { console.Write(line); });
+        return;
+    }
+    CString line;
+    if (run.OutcomeDetail().IsEmpty())
+        line.Format(REPORT_OUTCOME_ALONE, OutcomeText(run.Outcome()).keyword);
+    else
+        line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword,
+                    run.OutcomeDetail().c_str());
+    console.Write(line);
+}
+
 bool CVel12App::OnCmdMsg(UINT id) {
     if (id != ID_APP_ABOUT)
         return false;
     if (m_options.switches.bQuiet)
         return true;
-    CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
-    about.DoModal();
+    const HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_ABOUT);
+    CAboutDlg about(owner);
+    const INT_PTR answer = about.DoModal();
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_ABOUT,
+                 answer == IDOK                    ? REPORT_ANSWER_OK
+                 : IsLauncherCloseRequested(owner) ? REPORT_ANSWER_CLOSED
+                                                   : REPORT_ANSWER_CANCEL);
     return true;
 }
 

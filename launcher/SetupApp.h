@@ -32,7 +32,13 @@ class CVel12App : public CWinApp {
     User32Lookup m_pfnUser32Lookup = LookUpUser32;
 
   private:
+    // /plan: the run's plan, written to the log and the console; no launcher's window, nothing
+    // changed.
+    void WritePlanAlone();
+
     // /log FILE: the run's trace texts in a file of the administrator's choice.
     CTraceLogFile m_log;
     std::unique_ptr<CMainFrame> m_pFrame;
+    // The exit code of an unattended /plan.
+    unsigned long m_nPlanExitCode = 0;
 };

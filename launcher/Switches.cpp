@@ -77,8 +77,13 @@ bool TakesValue(const char* argument) {
     return false;
 }
 
+// The switches without a value that a command line read argument by argument may name.
+bool IsFlagSwitch(const char* argument) {
+    return SameIgnoringCase(argument, "/quiet") || SameIgnoringCase(argument, "/plan");
+}
+
 bool IsUnattendedSwitch(const char* argument) {
-    return SameIgnoringCase(argument, "/quiet") || TakesValue(argument);
+    return IsFlagSwitch(argument) || TakesValue(argument);
 }
 
 bool ReadProducts(const char* list, RunChoices& choices, CString& error) {
@@ -172,6 +177,8 @@ bool ReadArguments(const char* text, SetupSwitches& switches) {
         }
         if (SameIgnoringCase(argument, "/quiet")) {
             switches.bQuiet = true;
+        } else if (SameIgnoringCase(argument, "/plan")) {
+            switches.bPlan = true;
         } else if (SameIgnoringCase(argument, "/cleanall")) {
             switches.bCleanAll = 1;
         } else if (SameIgnoringCase(argument, "/clean3")) {
@@ -217,8 +224,8 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
     }
     if (ReadArguments(text, switches))
         return switches;
-    // The run only refuses then: what counts is the error, and whether anyone is at the screen
-    // and where the log goes, wherever they are given.
+    // The run only refuses then: what counts is the error, whether anyone is at the screen,
+    // where the log goes and whether only the plan is asked for, wherever they are given.
     const CString error = switches.strError;
     switches = SetupSwitches{};
     switches.strError = error;
@@ -226,6 +233,8 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
     for (const char* p = text; NextArgument(p, argument);) {
         if (SameIgnoringCase(argument, "/quiet"))
             switches.bQuiet = true;
+        else if (SameIgnoringCase(argument, "/plan"))
+            switches.bPlan = true;
         else if (SameIgnoringCase(argument, "/log") && NextArgument(p, value))
             switches.strLogFile = value;
     }

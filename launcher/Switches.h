@@ -1,12 +1,12 @@
 // The switches of setup.exe's command line. Platform-free.
 //
 //   setup.exe [/quiet] [/log FILE] [/products LIST] [/voices LIST] [/waitforscrivo SECONDS]
-//             [/cleanall | /clean3]
+//             [/cleanall | /clean3] [/plan]
 //
 // A command line that names none of the unattended switches (/quiet, /log, /products, /voices,
-// /waitforscrivo) is read as the launcher always read it: "/cleanall" or "/clean3" as the whole
-// text, case ignored, and anything else ignored. One that names any of them is read argument by
-// argument, split as Windows splits a command line (blanks apart, double quotes around a value
+// /waitforscrivo, /plan) is read as the launcher always read it: "/cleanall" or "/clean3" as the
+// whole text, case ignored, and anything else ignored. One that names any of them is read argument
+// by argument, split as Windows splits a command line (blanks apart, double quotes around a value
 // with blanks), switches and names with case ignored; every argument must then be understood.
 #pragma once
 
@@ -36,6 +36,8 @@ struct SetupSwitches : CleanupSwitches {
     RunChoices choices;
     // /waitforscrivo SECONDS.
     unsigned long nScrivoWaitSeconds = DEFAULT_SCRIVO_WAIT_SECONDS;
+    // /plan: the run's plan is written, and nothing is changed.
+    bool bPlan = false;
     // What was not understood, for the run's refusal; empty when everything was.
     CString strError;
 };

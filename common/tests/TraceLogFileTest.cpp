@@ -61,11 +61,25 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
 
     const std::string log = ReadBytes(path);
     EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u) << log;
-    EXPECT_NE(log.find("\r\nWindows:        "), std::string::npos) << log;
+    // The header the viewer gives a recorded run, field by field.
+    const std::string program = ProgramName();
+    char full[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, full, MAX_PATH);
+    const std::string programFolder =
+        std::string(full).substr(0, std::string(full).rfind('\\') + 1);
+    const std::string header = log.substr(0, log.find("\r\n\r\n"));
+    for (const std::string& field : std::vector<std::string>{
+             "\r\nCommand line:   " + std::string(GetCommandLineA()) + "\r\n",
+             "\r\n" + program + ":" +
+                 std::string(program.size() < 15 ? 15 - program.size() : 1, ' ') + full +
+                 ", no version resource\r\n",
+             "\r\npkgping.exe:    " + programFolder + "pkgping.exe, not found\r\n",
+             std::string("\r\nWindows:        "), std::string("\r\nElevated:       yes")})
+        EXPECT_NE((header + "\r\n").find(field), std::string::npos) << field << "\nin\n" << header;
+    EXPECT_NE(header.find(" (local time, UTC+"), std::string::npos) << header;
     EXPECT_NE(log.find("\r\n\r\nExit code:      1602\r\nDuration:       "), std::string::npos)
         << log;
     const std::string records = Records(log);
-    const std::string program = ProgramName();
     std::vector<std::string> lines;
     for (size_t at = 0; at < records.size();) {
         const size_t end = records.find("\r\n", at);

@@ -24,6 +24,8 @@ std::string Describe(const SetupSwitches& s) {
         out += "clean3 ";
     if (s.bQuiet)
         out += "quiet ";
+    if (s.bPlan)
+        out += "plan ";
     if (!s.strLogFile.IsEmpty())
         out += std::string("log[") + s.strLogFile.c_str() + "] ";
     if (s.choices.bProductsGiven) {
@@ -123,5 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/voices antoine /voices claire", "error: /voices is given twice"},
         SwitchCase{"/quiet /cleanall /clean3",
                    "error: /cleanall and /clean3 exclude each other; quiet"}));
+
+// /plan asks for the run's plan alone; it goes with every other switch, and a refusal keeps it.
+INSTANTIATE_TEST_SUITE_P(
+    PlanCommandLines, Switches,
+    testing::Values(SwitchCase{"/plan", "plan"}, SwitchCase{"/PLAN", "plan"},
+                    SwitchCase{"/plan /cleanall", "cleanall plan"},
+                    SwitchCase{"/plan /quiet /products scrivo,vocora /voices none /log p.log",
+                               "quiet plan log[p.log] products[SV] voices[]"},
+                    SwitchCase{"/planned", ""},
+                    SwitchCase{"/plan /plan", "error: /plan is given twice; plan"},
+                    SwitchCase{"/voices nobody /plan /quiet",
+                               "error: unknown voice \"nobody\"; quiet plan"},
+                    SwitchCase{"/plan extra", "error: unknown switch \"extra\"; plan"}));
 
 } // namespace
