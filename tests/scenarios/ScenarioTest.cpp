@@ -1045,7 +1045,7 @@ TEST(KeptSignal, IsThePackagesEndWhenItsSetupThenFails) {
     const std::string trace = viewer.Output();
     EXPECT_NE(trace.find(coreEnded), std::string::npos);
     EXPECT_LT(trace.find(coreEnded), trace.find("Signal message received\n"));
-    EXPECT_NE(trace.find("Report> outcome completed: \n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Report> outcome completed\n"), std::string::npos) << trace;
     EXPECT_EQ(medium.SetupLog().size(), 3u);
     for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
         EXPECT_EQ(InstalledVersion(ProductCode(row)), "9.1.1") << "row " << row;
