@@ -718,8 +718,12 @@ TEST_P(WholeReportLines, EveryReportTextIsALineOfItsOwn) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Report> dialog voice checklist shown\n"),
                   texts.end());
     }
-    // The box and the outcome that give the long value were cut before their line ends.
+    // The box and the outcome that give the long value were cut before their line ends; the
+    // machine was never looked at.
     if (!GetParam().arguments.empty()) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            "Report> machine not surveyed: the run ended before its survey\n"),
+                  texts.end());
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                                 [](const std::string& t) {
                                     return t.rfind("Report> ", 0) == 0 && t.size() == 500 &&
