@@ -274,11 +274,16 @@ std::string CaseName(const testing::TestParamInfo<RecordedRunCase>& info) {
 
 class RecordedRuns : public testing::TestWithParam<RecordedRunCase> {};
 
-TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
-    const RecordedRunCase& c = GetParam();
-    for (const Installed& i : c.installed)
+// The machine of a case: its products installed, the main product's marker file French.
+void InstallMachine(const std::vector<Installed>& installed) {
+    for (const Installed& i : installed)
         ASSERT_TRUE(InstallRow(i.row, i.version, FolderOf(i.row))) << i.row;
     WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+}
+
+TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
+    const RecordedRunCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(InstallMachine(c.installed));
     Medium medium(c.distribution);
     ASSERT_TRUE(medium.Build());
     if (c.afterBuild)
@@ -671,9 +676,7 @@ class WholeReportLines : public testing::TestWithParam<WholeLinesCase> {};
 // has the same order.
 TEST_P(WholeReportLines, EveryReportTextIsALineOfItsOwn) {
     const WholeLinesCase& c = GetParam();
-    for (const Installed& i : c.installed)
-        ASSERT_TRUE(InstallRow(i.row, i.version, FolderOf(i.row))) << i.row;
-    WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_NO_FATAL_FAILURE(InstallMachine(c.installed));
     Medium medium("normal");
     ASSERT_TRUE(medium.Build());
     TempFolder folder;
