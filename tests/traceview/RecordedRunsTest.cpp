@@ -172,6 +172,13 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     EXPECT_EQ(ReadBytes(printed), summary);
 }
 
+// The summary that `traceview --summary` prints of a log.
+std::string PrintedSummary(const TempFolder& folder, const std::string& log) {
+    const std::string printed = folder.File("printed-summary.txt");
+    EXPECT_EQ(RunViewer("--summary \"" + log + "\"", printed, [] {}), 0);
+    return WithLineFeeds(ReadBytes(printed));
+}
+
 // The core's setup runs pkgping twice at once, while the launcher waits out its gap after the
 // first signal: each signal is named after its own pkgping, every other line after the launcher.
 TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
@@ -196,6 +203,12 @@ TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
     EXPECT_EQ(pings.size(), 4u);
     std::sort(pings.begin(), pings.end());
     EXPECT_EQ(std::unique(pings.begin(), pings.end()), pings.end());
+    // The second signal is none of the next package's: the summary lists it, and why.
+    const std::string summary = PrintedSummary(m_folder, log);
+    EXPECT_NE(summary.find("Completion signals ignored:\n  at "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" s): it was posted before the running package's setup was started\n"),
+              std::string::npos)
+        << summary;
 }
 
 const CSetupState& Catalog() {
@@ -426,13 +439,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     Removed(COMPONENT_ACAPELA_CORE, "9.1.1", "removed") +
                                     Removed(COMPONENT_ACAPELA_NO, "9.1.1", "removed")}),
     CaseName);
-
-// The summary that `traceview --summary` prints of a log.
-std::string PrintedSummary(const TempFolder& folder, const std::string& log) {
-    const std::string printed = folder.File("printed-summary.txt");
-    EXPECT_EQ(RunViewer("--summary \"" + log + "\"", printed, [] {}), 0);
-    return WithLineFeeds(ReadBytes(printed));
-}
 
 DWORD ProcessOf(HWND window) {
     DWORD pid = 0;
