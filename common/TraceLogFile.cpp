@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "common/Path.h"
 #include "common/RunHeader.h"
 #include "common/Trace.h"
 #include "common/TraceProtocol.h"
@@ -44,15 +45,6 @@ CString ProgramPath() {
     }
 }
 
-CString FileNameOf(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
-    }
-    return name;
-}
-
 } // namespace
 
 CTraceLogFile::~CTraceLogFile() {
@@ -87,7 +79,7 @@ bool CTraceLogFile::Start(const char* path, DWORD& error) {
         return false;
     }
     m_strPath = path;
-    m_strProgram = AnsiToUtf8(FileNameOf(program));
+    m_strProgram = AnsiToUtf8(FileNameOfPath(program));
     m_dwStartTick = GetTickCount();
     SetTraceSink(TakeText, this);
     return true;
