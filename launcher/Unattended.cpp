@@ -24,9 +24,6 @@ bool CRun::AcceptCommandLine() {
     RunOutcome outcome = RunOutcome::BadCommandLine;
     if (!switches.strError.IsEmpty()) {
         why.Format("The command line was not understood: %s.", switches.strError.c_str());
-    } else if (switches.choices.AnyGiven() && (switches.bCleanAll || switches.bClean3)) {
-        why = "The command line names products or voices, which a removal does not ask for.";
-        outcome = RunOutcome::ChoiceNotOffered;
     } else if (switches.choices.AnyGiven() &&
                (m_state.IsUpgradeOnlyMode() || m_state.IsAddVoicesMode())) {
         why = "The command line names products or voices, which this medium does not ask for.";

@@ -2,6 +2,7 @@
 // and the unattended switches with their values, names and errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ std::string Describe(const SetupSwitches& s) {
         out += "clean3 ";
     if (s.bQuiet)
         out += "quiet ";
+    if (s.bPassive)
+        out += "passive ";
+    if (s.bHelp)
+        out += "help ";
     if (!s.strLogFile.IsEmpty())
         out += std::string("log[") + s.strLogFile.c_str() + "] ";
     if (s.choices.bProductsGiven) {
@@ -94,6 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/quiet /products scrivo /voices antoine /waitforscrivo 30 /log x.log",
                    "quiet log[x.log] products[S] voices[39,] wait 30"}));
 
+// The switches as administrators type them: the peers' names of /quiet, a dash for the slash,
+// /passive, /norestart and the list of switches.
+INSTANTIATE_TEST_SUITE_P(
+    AsAdministratorsTypeThem, Switches,
+    testing::Values(
+        SwitchCase{"/q", "quiet"}, SwitchCase{"/QN", "quiet"}, SwitchCase{"/s", "quiet"},
+        SwitchCase{"/S", "quiet"}, SwitchCase{"/silent", "quiet"},
+        SwitchCase{"/VerySilent", "quiet"}, SwitchCase{"-quiet", "quiet"},
+        SwitchCase{"-qn", "quiet"}, SwitchCase{"-quiet -cleanall", "cleanall quiet"},
+        SwitchCase{"-log \"C:\\Program Files\\x.log\" -products scrivo",
+                   "log[C:\\Program Files\\x.log] products[S]"},
+        SwitchCase{"/passive", "passive"},
+        SwitchCase{"-Passive /products scrivo /voices none", "passive products[S] voices[]"},
+        SwitchCase{"/passive /clean3", "clean3 passive"}, SwitchCase{"/norestart", ""},
+        SwitchCase{"/quiet /norestart", "quiet"}, SwitchCase{"/norestart /cleanall", "cleanall"},
+        SwitchCase{"/?", "help"}, SwitchCase{"/help", "help"}, SwitchCase{"-?", "help"},
+        SwitchCase{"/quiet /?", "quiet help"},
+        // Names that are no switch of the launcher's stay plain text.
+        SwitchCase{"/qb", ""}, SwitchCase{"--quiet", ""}, SwitchCase{"/s3", ""}));
+
 // A command line that names an unattended switch is understood whole or refused; the refusal
 // keeps /quiet and /log wherever they stand, so that it is reported as asked.
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +147,60 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/quiet /QUIET", "error: /QUIET is given twice; quiet"},
         SwitchCase{"/voices antoine /voices claire", "error: /voices is given twice"},
         SwitchCase{"/quiet /cleanall /clean3",
-                   "error: /cleanall and /clean3 exclude each other; quiet"}));
+                   "error: /cleanall and /clean3 exclude each other; quiet"},
+        // Another name of a switch, or the other way of writing it, is the same switch again.
+        SwitchCase{"/q /quiet", "error: /quiet is given twice; quiet"},
+        SwitchCase{"/silent -s", "error: -s is given twice; quiet"},
+        SwitchCase{"/log a.log -log b.log", "error: -log is given twice; log[b.log]"},
+        SwitchCase{"/norestart /NoRestart", "error: /NoRestart is given twice"},
+        SwitchCase{"/? /help", "error: /help is given twice; help"},
+        SwitchCase{"/quiet /passive",
+                   "error: /quiet and /passive exclude each other; quiet passive"},
+        SwitchCase{"/passive /s", "error: /quiet and /passive exclude each other; quiet passive"},
+        // A removal names no choices.
+        SwitchCase{"/cleanall /products scrivo",
+                   "error: a removal (/cleanall, /clean3) takes no /products or /voices"},
+        SwitchCase{"/quiet /clean3 /voices none",
+                   "error: a removal (/cleanall, /clean3) takes no /products or /voices; quiet"},
+        // A name given twice in a list.
+        SwitchCase{"/products scrivo,scrivo", "error: /products names \"scrivo\" twice"},
+        SwitchCase{"/products Vocora,scrivo,VOCORA", "error: /products names \"Vocora\" twice"},
+        SwitchCase{"/quiet /voices antoine,claire,Antoine",
+                   "error: /voices names \"Antoine\" twice; quiet"},
+        // The list of switches is shown whatever else the command line holds.
+        SwitchCase{"/? /bogus", "error: unknown switch \"/bogus\"; help"},
+        SwitchCase{"/quiet /voices nobody -?", "error: unknown voice \"nobody\"; quiet help"}));
+
+// The box of /? lists every switch, one line each, under the line that says how they are written.
+TEST(SwitchesHelp, ListsEverySwitchOnALineOfItsOwn) {
+    const std::string text = SwitchesHelpText().c_str();
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Switches (each may start with / or -):");
+    const std::vector<std::string> switches = {
+        "/quiet",          "/passive", "/norestart", "/products ", "/voices ",
+        "/waitforscrivo ", "/log ",    "/cleanall",  "/clean3",    "/? or /help"};
+    ASSERT_EQ(lines.size(), switches.size() + 1) << text;
+    for (size_t i = 0; i < switches.size(); ++i)
+        EXPECT_EQ(lines[i + 1].rfind(switches[i], 0), 0u) << lines[i + 1];
+    for (const char* alias : {"/q,", "/qn,", "/s,", "/silent,", "/verysilent)"})
+        EXPECT_NE(lines[1].find(alias), std::string::npos) << alias;
+}
+
+// How a run's setups show their Installer follows from whether anyone is at the screen.
+TEST(SwitchesSetupUi, FollowsFromWhoIsAtTheScreen) {
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("")), SetupUi::Interactive);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/cleanall")), SetupUi::Interactive);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/products scrivo")), SetupUi::Interactive);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/silent")), SetupUi::Quiet);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("-passive")), SetupUi::Passive);
+    // A refused command line is still refused with nobody at the screen.
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/passive /bogus")), SetupUi::Passive);
+}
 
 } // namespace

@@ -1,0 +1,137 @@
+// Names of the launcher's log files, the choice of the old ones, the refusal of a linked file.
+#include "common/LogFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr const char* kPrefix = "ScrivoSetup_";
+constexpr const char* kExtension = ".log";
+// The digits of a process id in a run's sort key: every 32-bit number fits.
+constexpr int kPidDigits = 10;
+
+bool IsDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Skips exactly `count` digits at `p`; false when they are not there.
+bool SkipDigits(const char*& p, int count) {
+    for (int i = 0; i < count; ++i, ++p) {
+        if (!IsDigit(*p))
+            return false;
+    }
+    return true;
+}
+
+bool SameIgnoringCase(const char* left, const char* right) {
+    for (; *left && *right; ++left, ++right) {
+        if (std::tolower(static_cast<unsigned char>(*left)) !=
+            std::tolower(static_cast<unsigned char>(*right)))
+            return false;
+    }
+    return *left == *right;
+}
+
+} // namespace
+
+CString RunLogName(const RunLogStamp& stamp, unsigned long pid, int attempt) {
+    CString name;
+    name.Format("%s%04d%02d%02d_%02d%02d%02d_%lu", kPrefix, stamp.year, stamp.month, stamp.day,
+                stamp.hour, stamp.minute, stamp.second, pid);
+    if (attempt > 0) {
+        CString suffix;
+        suffix.Format("_%d", attempt);
+        name += suffix;
+    }
+    name += kExtension;
+    return name;
+}
+
+CString RemovalLogPath(const char* runLog, int row) {
+    const size_t length = std::strlen(runLog);
+    const size_t extension = std::strlen(kExtension);
+    CString path;
+    path.Format("%.*s_row%d_removal%s",
+                static_cast<int>(length >= extension ? length - extension : length), runLog, row,
+                kExtension);
+    return path;
+}
+
+bool RunLogRun(const char* name, CString& run) {
+    const size_t prefix = std::strlen(kPrefix);
+    if (std::strncmp(name, kPrefix, prefix) != 0)
+        return false;
+    const char* p = name + prefix;
+    const char* const stamp = p;
+    if (!SkipDigits(p, 8) || *p++ != '_' || !SkipDigits(p, 6) || *p++ != '_')
+        return false;
+    const char* const pid = p;
+    while (IsDigit(*p))
+        ++p;
+    const int pidDigits = static_cast<int>(p - pid);
+    if (pidDigits == 0 || pidDigits > kPidDigits)
+        return false;
+    if (*p == '_') {
+        ++p;
+        const char* const suffix = p;
+        while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
+            ++p;
+        if (p == suffix)
+            return false;
+    }
+    if (!SameIgnoringCase(p, kExtension))
+        return false;
+    run = CString(stamp, static_cast<int>(pid - stamp));
+    for (int i = pidDigits; i < kPidDigits; ++i)
+        run += '0';
+    run += CString(pid, pidDigits);
+    return true;
+}
+
+CString OldestKeptRun(const COwnedPtrArray<CString>& names, int kept) {
+    const int count = names.GetSize();
+    std::unique_ptr<CString[]> runs(count > 0 ? new (std::nothrow) CString[count] : nullptr);
+    if (!runs || kept <= 0)
+        return CString();
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        if (names.GetAt(i) && RunLogRun(*names.GetAt(i), runs[found]))
+            ++found;
+    }
+    // The newest first.
+    std::sort(runs.get(), runs.get() + found, [](const CString& left, const CString& right) {
+        return std::strcmp(left, right) > 0;
+    });
+    const CString* const end =
+        std::unique(runs.get(), runs.get() + found, [](const CString& left, const CString& right) {
+            return std::strcmp(left, right) == 0;
+        });
+    const int distinct = static_cast<int>(end - runs.get());
+    return distinct > kept ? runs[kept - 1] : CString();
+}
+
+LogFileRefusal RefusalOfOpenedLog(unsigned long attributes, unsigned long links) {
+    if (attributes & LOG_ATTRIBUTE_REPARSE_POINT)
+        return LogFileRefusal::ReparsePoint;
+    if (attributes & LOG_ATTRIBUTE_DIRECTORY)
+        return LogFileRefusal::Folder;
+    return links > 1 ? LogFileRefusal::HardLinks : LogFileRefusal::None;
+}
+
+const char* LogFileRefusalText(LogFileRefusal refusal) {
+    switch (refusal) {
+    case LogFileRefusal::ReparsePoint:
+        return "it is a symbolic link, a junction or another reparse point";
+    case LogFileRefusal::Folder:
+        return "it is a folder";
+    case LogFileRefusal::HardLinks:
+        return "it has more than one hard link";
+    case LogFileRefusal::None:
+        break;
+    }
+    return "";
+}
