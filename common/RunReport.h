@@ -40,6 +40,8 @@ constexpr const char* REPORT_FOUND =
 constexpr const char* REPORT_REMOVING =
     "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
+// Where the run's own log is (in the temporary folder), written first in it.
+constexpr const char* REPORT_RUN_LOG = "Report> log %s\n";
 
 // How a run ended. Exactly one outcome line per run, written when the run ends.
 enum class RunOutcome {
@@ -60,6 +62,8 @@ enum class RunOutcome {
     BadCommandLine,    // a switch, a name or a value of the command line was not understood
     ChoiceNotOffered,  // a choice of the command line is not offered by this medium here
     PackageFailed,     // an unattended run saw a package's setup end with an error, unsignalled
+    HelpShown,         // /? or /help: the list of switches, and nothing else
+    LogFailure,        // an unattended run's /log FILE could not be opened or was a link
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -76,6 +80,7 @@ constexpr unsigned long EXIT_INSTALL_USEREXIT = 1602;        // ERROR_INSTALL_US
 constexpr unsigned long EXIT_INSTALL_FAILURE = 1603;         // ERROR_INSTALL_FAILURE
 constexpr unsigned long EXIT_INSTALL_SOURCE_ABSENT = 1612;   // ERROR_INSTALL_SOURCE_ABSENT
 constexpr unsigned long EXIT_INSTALL_ALREADY_RUNNING = 1618; // ERROR_INSTALL_ALREADY_RUNNING
+constexpr unsigned long EXIT_INSTALL_LOG_FAILURE = 1622;     // ERROR_INSTALL_LOG_FAILURE
 constexpr unsigned long EXIT_INVALID_COMMAND_LINE = 1639;    // ERROR_INVALID_COMMAND_LINE
 constexpr unsigned long EXIT_TIMEOUT = 1460;                 // ERROR_TIMEOUT
 constexpr unsigned long EXIT_REFUSED = 20001;
@@ -136,6 +141,11 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::PackageFailed, "package-failed",
      "failed: a package's setup ended with an error and sent no completion signal",
      EXIT_INSTALL_FAILURE, true},
+    {RunOutcome::HelpShown, "help", "the list of switches was asked for; nothing else was done",
+     EXIT_SUCCESS_CODE, false},
+    {RunOutcome::LogFailure, "log-failed",
+     "the log named on the command line could not be written; nothing was looked at or changed",
+     EXIT_INSTALL_LOG_FAILURE, false},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -153,7 +163,7 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::PackageFailed) + 1;
+    return index == static_cast<int>(RunOutcome::LogFailure) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
 

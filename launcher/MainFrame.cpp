@@ -49,9 +49,10 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
 }
 
 CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options)
-    : CFrameWnd(app), m_bQuiet(options.switches.bQuiet),
-      m_run(BuildDistribution(), options, m_bQuiet ? static_cast<IRunUser&>(m_quietUser) : m_user,
-            m_host) {}
+    : CFrameWnd(app), m_bUnattended(IsUnattended(options.switches)),
+      m_quietUser(options.switches.bPassive),
+      m_run(BuildDistribution(), options,
+            m_bUnattended ? static_cast<IRunUser&>(m_quietUser) : m_user, m_host) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -186,7 +187,7 @@ void CMainFrame::Continue(RunStep step) {
         PostMessage(WM_CLOSE, 0, 0);
     } else if (m_phase != RunPhase::Closing) {
         m_phase = RunPhase::WaitingForPackage;
-        if (m_bQuiet)
+        if (m_bUnattended)
             SetTimer(m_hWnd, ID_TIMER_SETUP_WATCH, SETUP_WATCH_PERIOD_MS, nullptr);
     }
 }

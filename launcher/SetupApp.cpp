@@ -1,13 +1,19 @@
-// Start-up and shutdown of setup.exe: the Windows version, the switches, the request to an
-// earlier launcher to close, the window class and the hidden frame; the exit code.
+// Start-up and shutdown of setup.exe: the Windows version, the switches, the logs, the list of
+// switches, the request to an earlier launcher to close, the window class and the hidden frame;
+// the exit code.
 #include "launcher/SetupApp.h"
+
+#include <memory>
 
 #include "common/Path.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
+#include "common/WideText.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
+#include "ui/QuietUser.h"
+#include "ui/WindowUser.h"
 #include "ui/resource.h"
 
 namespace {
@@ -58,6 +64,33 @@ class CAboutDlg : public CDialog {
     explicit CAboutDlg(HWND parent) : CDialog(IDD_ABOUTBOX, parent) {}
 };
 
+// The user's temporary folder, with its trailing backslash (as SYSTEM, the system's), in UTF-8.
+CString TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
+}
+
+// `path` resolved against the working folder that the launcher was started in, in UTF-8; as
+// given when it cannot be resolved.
+CString FullPath(const char* path) {
+    const std::unique_ptr<wchar_t[]> wide = Utf8ToWide(path);
+    const DWORD length = wide ? GetFullPathNameW(wide.get(), 0, nullptr, nullptr) : 0;
+    std::unique_ptr<wchar_t[]> full(length ? new (std::nothrow) wchar_t[length] : nullptr);
+    if (!full || GetFullPathNameW(wide.get(), length, full.get(), nullptr) >= length)
+        return path;
+    return WideToUtf8(full.get());
+}
+
+const char* FileName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/')
+            name = p + 1;
+    }
+    return name;
+}
+
 } // namespace
 
 CVel12App::CVel12App() = default;
@@ -72,16 +105,20 @@ BOOL CVel12App::InitInstance() {
     m_osvi.dwOSVersionInfoSize = sizeof m_osvi;
     GetVersionExA(&m_osvi);
 
-    m_options.switches = ParseSetupSwitches(m_lpCmdLine);
+    // Read from the Unicode command line, in UTF-8, so that /log takes any name Windows allows;
+    // the switches and names are ASCII, which no other character's bytes are in UTF-8.
+    const CString commandLine = WideToUtf8(GetCommandLineW());
+    m_options.switches = ParseSetupSwitches(CommandLineArguments(commandLine));
     m_bCleanAll = m_options.switches.bCleanAll;
     m_bClean3 = m_options.switches.bClean3;
-    // A log that cannot be written does not stop the run.
-    DWORD logError = 0;
-    if (!m_options.switches.strLogFile.IsEmpty() &&
-        !m_log.Start(m_options.switches.strLogFile, logError))
-        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (error %lu): the run "
-                     "goes on without it\n",
-                     m_options.switches.strLogFile.c_str(), logError);
+    StartRunLog();
+    // Nothing else is done: no earlier launcher is asked to close.
+    if (m_options.switches.bHelp) {
+        ShowSwitches();
+        return FALSE;
+    }
+    if (!AppendLogToFile())
+        return FALSE;
 
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
@@ -105,7 +142,7 @@ BOOL CVel12App::InitInstance() {
     }
     AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
     // With nobody at the screen the frame is not shown even for that instant.
-    if (!m_options.switches.bQuiet) {
+    if (!IsUnattended(m_options.switches)) {
         ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
         ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
     }
@@ -116,7 +153,9 @@ BOOL CVel12App::InitInstance() {
 int CVel12App::ExitInstance() {
     // An unattended run tells its outcome; a launcher that could not even run its frame failed.
     unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
-    if (m_options.switches.bQuiet)
+    if (m_bEndedAtStart)
+        exitCode = m_nExitCodeAtStart;
+    else if (IsUnattended(m_options.switches))
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
     m_log.End(exitCode);
@@ -130,11 +169,71 @@ int CVel12App::ExitInstance() {
 bool CVel12App::OnCmdMsg(UINT id) {
     if (id != ID_APP_ABOUT)
         return false;
-    if (m_options.switches.bQuiet)
+    if (IsUnattended(m_options.switches))
         return true;
     CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
     about.DoModal();
     return true;
+}
+
+void CVel12App::StartRunLog() {
+    const CString folder = TemporaryFolder();
+    DWORD error = 0;
+    if (!m_log.StartRunLog(folder, error)) {
+        TraceMessage("CVel12App::InitInstance> no log could be created in %s (error %lu)\n",
+                     Utf8ToAnsi(folder).c_str(), error);
+        return;
+    }
+    TraceMessage(REPORT_RUN_LOG, Utf8ToAnsi(m_log.RunLogPath()).c_str());
+    RemoveOldRunLogs(folder, FileName(m_log.RunLogPath()));
+}
+
+bool CVel12App::AppendLogToFile() {
+    if (m_options.switches.strLogFile.IsEmpty())
+        return true;
+    const CString path = FullPath(m_options.switches.strLogFile);
+    LogFileRefusal refusal = LogFileRefusal::None;
+    DWORD error = 0;
+    if (m_log.AppendTo(path, refusal, error))
+        return true;
+    CString why;
+    if (refusal != LogFileRefusal::None)
+        why = LogFileRefusalText(refusal);
+    else
+        why.Format("error %lu", error);
+    const CString shownPath = Utf8ToAnsi(path);
+    if (!IsUnattended(m_options.switches)) {
+        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (%s): the run goes on "
+                     "without it\n",
+                     shownPath.c_str(), why.c_str());
+        return true;
+    }
+    // Nobody would learn that the record asked for is missing: the run stops before it starts.
+    TraceMessage("CVel12App::InitInstance> the log %s cannot be written (%s): the run ends\n",
+                 shownPath.c_str(), why.c_str());
+    CString detail;
+    detail.Format("the log %s cannot be written (%s)", shownPath.c_str(), why.c_str());
+    EndAtStart(RunOutcome::LogFailure, detail);
+    return false;
+}
+
+void CVel12App::ShowSwitches() {
+    const CString text = SwitchesHelpText();
+    const BoxRequest box{0, text, nullptr, MB_OK | MB_ICONINFORMATION};
+    if (IsUnattended(m_options.switches)) {
+        CQuietUser nobody;
+        nobody.Ask(box);
+    } else {
+        CWindowUser person;
+        person.Ask(box);
+    }
+    EndAtStart(RunOutcome::HelpShown, "");
+}
+
+void CVel12App::EndAtStart(RunOutcome outcome, const char* detail) {
+    TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+    m_bEndedAtStart = true;
+    m_nExitCodeAtStart = ExitCodeOf(outcome, 0);
 }
 
 BOOL CVel12App::IsVistaOrLater() const {
