@@ -111,14 +111,13 @@ BOOL CVel12App::InitInstance() {
     m_options.switches = ParseSetupSwitches(CommandLineArguments(commandLine));
     m_bCleanAll = m_options.switches.bCleanAll;
     m_bClean3 = m_options.switches.bClean3;
-    StartRunLog();
+    if (!StartLogs())
+        return FALSE;
     // Nothing else is done: no earlier launcher is asked to close.
     if (m_options.switches.bHelp) {
         ShowSwitches();
         return FALSE;
     }
-    if (!AppendLogToFile())
-        return FALSE;
 
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
@@ -176,25 +175,25 @@ bool CVel12App::OnCmdMsg(UINT id) {
     return true;
 }
 
-void CVel12App::StartRunLog() {
+bool CVel12App::StartLogs() {
     const CString folder = TemporaryFolder();
-    DWORD error = 0;
-    if (!m_log.StartRunLog(folder, error)) {
-        TraceMessage("CVel12App::InitInstance> no log could be created in %s (error %lu)\n",
-                     Utf8ToAnsi(folder).c_str(), error);
-        return;
-    }
-    TraceMessage(REPORT_RUN_LOG, Utf8ToAnsi(m_log.RunLogPath()).c_str());
-    RemoveOldRunLogs(folder, FileName(m_log.RunLogPath()));
-}
-
-bool CVel12App::AppendLogToFile() {
-    if (m_options.switches.strLogFile.IsEmpty())
-        return true;
-    const CString path = FullPath(m_options.switches.strLogFile);
+    DWORD runLogError = 0;
+    const bool runLog = m_log.StartRunLog(folder, runLogError);
+    // The list of switches writes no file of the administrator's.
+    const CString& file = m_options.switches.strLogFile;
+    const CString path = file.IsEmpty() || m_options.switches.bHelp ? CString() : FullPath(file);
     LogFileRefusal refusal = LogFileRefusal::None;
     DWORD error = 0;
-    if (m_log.AppendTo(path, refusal, error))
+    const bool appended = path.IsEmpty() || m_log.AppendTo(path, refusal, error);
+    // Where the run's own log is goes to FILE too.
+    if (runLog) {
+        TraceMessage(REPORT_RUN_LOG, Utf8ToAnsi(m_log.RunLogPath()).c_str());
+        RemoveOldRunLogs(folder, FileName(m_log.RunLogPath()));
+    } else {
+        TraceMessage("CVel12App::InitInstance> no log could be created in %s (error %lu)\n",
+                     Utf8ToAnsi(folder).c_str(), runLogError);
+    }
+    if (appended)
         return true;
     CString why;
     if (refusal != LogFileRefusal::None)

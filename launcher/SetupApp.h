@@ -33,11 +33,10 @@ class CVel12App : public CWinApp {
     User32Lookup m_pfnUser32Lookup = LookUpUser32;
 
   private:
-    // The run's own log in the temporary folder, where the old runs' logs are removed.
-    void StartRunLog();
-    // /log FILE as well. False when the run ends here: nobody is at the screen to learn that the
-    // file was not written.
-    bool AppendLogToFile();
+    // The run's own log in the temporary folder, where the old runs' logs are removed, and /log
+    // FILE. False when the run ends here: FILE cannot be written and nobody is at the screen to
+    // learn it.
+    bool StartLogs();
     // The box of /? (not shown with nobody at the screen); the run ends with it.
     void ShowSwitches();
     // A run that ends at start-up, before its frame exists, with `outcome`.

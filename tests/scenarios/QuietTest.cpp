@@ -484,17 +484,20 @@ TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
         << run.log;
 }
 
-// A log that cannot be written: the run goes on without it, and says so on the trace.
-TEST(QuietRun, GoesOnWithoutALogThatCannotBeWritten) {
+// A log that cannot be written, with someone at the screen: the run goes on without it, and says
+// so on the trace (with nobody there it ends: tests/scenarios/DeploymentTest.cpp).
+TEST(InteractiveRun, GoesOnWithoutALogThatCannotBeWritten) {
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     TempFolder logs;
     TraceViewer viewer(logs);
     ASSERT_TRUE(viewer.IsRunning());
     const std::string log = logs.File("no such folder\\setup.log");
-    ChildProcess launcher =
-        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
-    EXPECT_EQ(launcher.Wait(180000), static_cast<long>(EXIT_REFUSED));
+    LauncherSession session({Answer{IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\" /log \"" + log + "\""), 0);
+    ASSERT_EQ(session.Seen().size(), 1u) << session.Transcript();
+    EXPECT_EQ(session.Seen()[0].text.rfind("Scrivo must be installed before adding new voices.", 0),
+              0u);
 
     const std::vector<std::string> texts = viewer.Read().texts;
     EXPECT_NE(std::find(texts.begin(), texts.end(),

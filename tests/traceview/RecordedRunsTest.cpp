@@ -23,6 +23,15 @@ using namespace viewer_runs;
 
 namespace {
 
+// `texts` with the path of the launcher's own log, which is each run's own, written as "<log>".
+std::string WithRunLogNamed(std::string texts) {
+    const std::string report = "Report> log ";
+    const size_t at = texts.find(report);
+    if (at != std::string::npos)
+        texts.replace(at + report.size(), texts.find('\n', at) - at - report.size(), "<log>");
+    return texts;
+}
+
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const int kVoiceRow = 39;
 
@@ -112,7 +121,8 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     // Every line the launcher and pkgping traced, in UTF-8, each named after its sender and
     // stamped with the time of day and the time since the start.
     const std::vector<TraceRecord>& records = parsed.records;
-    EXPECT_EQ(Joined(records), LinesOf(reference));
+    // Each run names its own log in the temporary folder.
+    EXPECT_EQ(WithRunLogNamed(Joined(records)), WithRunLogNamed(LinesOf(reference)));
     const std::vector<std::string> setups = m_medium.SetupLog();
     ASSERT_EQ(setups.size(), 6u); // the reference run's three, then this run's
     unsigned long last = 0;
