@@ -29,6 +29,7 @@
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
 #include "tests/harness/Session.h"
+#include "tests/harness/WindowProbe.h"
 
 using namespace harness;
 
@@ -48,64 +49,6 @@ std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// Looks, from its own thread, again and again at every top-level window of one process and
-// keeps each that was visible (a message box, a dialog, the wait window, the frame) and each
-// message box or dialog made at all.
-class WindowProbe {
-  public:
-    explicit WindowProbe(std::function<DWORD()> pid) {
-        m_thread = std::thread([this, pid] {
-            DWORD target = 0;
-            while (!m_stop) {
-                if (!target)
-                    target = pid();
-                if (target)
-                    Look(target);
-                Sleep(1);
-            }
-        });
-    }
-    ~WindowProbe() { Stop(); }
-    // What was seen, one "class \"title\"" each, in the order first seen.
-    std::vector<std::string> Stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-
-  private:
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> windows;
-    };
-    static BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
-        auto& search = *reinterpret_cast<Search*>(lParam);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == search.pid)
-            search.windows.push_back(hwnd);
-        return TRUE;
-    }
-    void Look(DWORD target) {
-        Search search{target, {}};
-        EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
-        for (HWND hwnd : search.windows) {
-            const std::string className = ClassNameOf(hwnd);
-            if (!IsWindowVisible(hwnd) && className != "#32770")
-                continue;
-            const std::string seen = className + " \"" + Utf8(WindowTextW(hwnd)) + "\"" +
-                                     (IsWindowVisible(hwnd) ? " visible" : " made");
-            if (std::find(m_seen.begin(), m_seen.end(), seen) == m_seen.end())
-                m_seen.push_back(seen);
-        }
-    }
-
-    std::atomic<bool> m_stop{false};
-    std::vector<std::string> m_seen;
-    std::thread m_thread;
-};
 
 // The launcher's process id once its window exists (for a run that the session starts).
 DWORD LauncherPid() {
@@ -242,7 +185,7 @@ long PrintSummary(const std::string& log, const std::string& outputPath) {
 }
 
 // Runs the medium's launcher with /quiet, the arguments and a log, until it ends (three minutes
-// at most), with the probe looking at its windows all along.
+// at most), with the probe looking at its windows and its setups' all along.
 QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     TempFolder logs;
     const std::string log = logs.File("setup.log");
@@ -252,7 +195,7 @@ QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     if (!launcher.IsStarted())
         return run;
     const DWORD pid = launcher.Id();
-    WindowProbe probe([pid] { return pid; });
+    WindowProbe probe([pid] { return pid; }, true);
     run.exitCode = launcher.Wait(180000);
     run.windows = probe.Stop();
     run.log = ReadBytes(log);
