@@ -98,6 +98,7 @@ int TraceFormatAndSend(const char* format, va_list args) {
 
 TraceSink g_pfnTraceSink = nullptr;
 void* g_pTraceSinkContext = nullptr;
+int g_nTraceSilences = 0;
 
 } // namespace
 
@@ -106,7 +107,17 @@ void SetTraceSink(TraceSink sink, void* context) {
     g_pTraceSinkContext = context;
 }
 
+CTraceSilence::CTraceSilence() {
+    ++g_nTraceSilences;
+}
+
+CTraceSilence::~CTraceSilence() {
+    --g_nTraceSilences;
+}
+
 int TraceMessage(const char* format, ...) {
+    if (g_nTraceSilences > 0)
+        return 0;
     if (g_pfnTraceSink) {
         va_list sinkArgs;
         va_start(sinkArgs, format);

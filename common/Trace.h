@@ -13,3 +13,13 @@ int TraceMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // log file): called with each call's format and arguments. Null for none.
 using TraceSink = void (*)(void* context, const char* format, va_list args);
 void SetTraceSink(TraceSink sink, void* context);
+
+// While one lives, TraceMessage writes nothing, to the viewer or to the sink. A plan asks the
+// run's own rules and searches beforehand: their lines belong to the decisions the run takes.
+class CTraceSilence {
+  public:
+    CTraceSilence();
+    ~CTraceSilence();
+    CTraceSilence(const CTraceSilence&) = delete;
+    CTraceSilence& operator=(const CTraceSilence&) = delete;
+};

@@ -5,16 +5,28 @@
 
 class CSetupState;
 class IRunUser;
+struct MediumContents;
 
 // Called once per missing setup program with the display name to report.
 using MissingSetupReport = CFunctionRef<void(const char* name)>;
+// Whether the setup program of row `row` is there; for a multi-language row, that of its
+// language variant `language` (-1 for the other rows).
+using SetupPresence = CFunctionRef<bool(int row, int language)>;
 
-// Looks for every available setup program of the catalog below `base`, row by row, reporting
-// each missing one (trace line and `report`). Answers false after the first row with a missing
-// one (all its language variants are still looked for); true when nothing is missing.
+// Looks for every available setup program of the catalog, row by row, reporting each missing one
+// (trace line and `report`). Answers false after the first row with a missing one (all its
+// language variants are still looked for); true when nothing is missing. Platform-free.
+bool CheckSourcePathsWith(const CSetupState& state, const SetupPresence& present,
+                          const MissingSetupReport& report);
+
+// The same check, of the files below `base`.
 bool CheckSourcePathsIn(const CSetupState& state, const char* base,
                         const MissingSetupReport& report);
 
 // The check of the medium below `launcherFolder`: each missing setup program reported in an
 // application box "Internal error: <name> missing".
 bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user);
+
+// Which setup programs of the run's distribution are on the medium below `launcherFolder` (given
+// with its trailing backslash), into `medium`; traces nothing.
+void ProbeMedium(const CSetupState& state, const char* launcherFolder, MediumContents& medium);

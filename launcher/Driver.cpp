@@ -2,13 +2,15 @@
 #include "launcher/Run.h"
 
 #include "cleanup/Cleanup.h"
+#include "cleanup/CleanupRows.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"
 #include "detection/Validation.h"
 #include "detection/WindowsInstaller.h"
-#include "launcher/PackageSearch.h"
+#include "plan/PackageSearch.h"
+#include "plan/RunLanguage.h"
 #include "launcher/UpgradeMarker.h"
 #include "runner/CommandLine.h"
 #include "ui/LanguageMap.h"
@@ -26,13 +28,15 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunHost& host)
-    : m_state(distribution), m_options(options), m_user(user), m_host(host) {}
+    : m_distribution(distribution), m_state(distribution), m_options(options), m_user(user),
+      m_host(host) {}
 
 void CRun::Record(RunOutcome outcome, const char* detail) {
     if (m_bEnded)
         return;
     m_bEnded = true;
     m_outcome = outcome;
+    m_strOutcomeDetail = detail;
     TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
 }
 
@@ -59,24 +63,6 @@ int CRun::AskMessage(unsigned id, UINT type, bool launcherTitle) {
     return AskText(id, text, type, launcherTitle);
 }
 
-void CRun::ChooseLanguage() {
-    const ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
-    if (scrivo.bInstalled) {
-        m_state.m_nLanguage = scrivo.nLanguage;
-        return;
-    }
-    int available = 0;
-    int only = LANGUAGE_NONE;
-    for (int language = 0; language < NUM_LANGUAGES; ++language) {
-        if (scrivo.pLangStructs && scrivo.pLangStructs[language].bAvailable) {
-            ++available;
-            only = language;
-        }
-    }
-    if (available == 1)
-        m_state.m_nLanguage = only;
-}
-
 void CRun::ReportLanguage() const {
     const int language = m_state.m_nLanguage;
     TraceMessage(REPORT_LANGUAGE, language,
@@ -101,11 +87,12 @@ void CRun::ReportProductsFound() const {
 }
 
 RunStep CRun::RunCleanup() {
+    PlanTheRun(ChoicesMade{});
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
     if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1,
                                     m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
                                     &m_nComponentCode)) {
-        AskText(0, "Existing installations successfully removed.", MB_ICONINFORMATION, false);
+        AskText(0, CLEANUP_DONE_TEXT, MB_ICONINFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
     AskText(0, m_state.m_strError, MB_ICONERROR, false);
@@ -120,7 +107,7 @@ RunStep CRun::Start() {
         return End(RunOutcome::InstallerBusy);
     SurveyInstallations(m_state);
     ReportProductsFound();
-    ChooseLanguage();
+    m_state.m_nLanguage = ChooseRunLanguage(m_state);
     ReportLanguage();
     // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
     if (m_user.IsCloseRequested())
@@ -140,8 +127,8 @@ RunStep CRun::Start() {
                                     m_options.switches.choices, &refusal))
             return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
                                      : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
-        ReportLanguage();
     }
+    PlanTheRun(normalMode ? ChoicesOf(m_state) : ChoicesMade{});
 
     TraceMessage("Starting installation process\n");
     m_host.StartWatchdog();

@@ -11,6 +11,7 @@
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
+#include "plan/Plan.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"
 
@@ -49,19 +50,35 @@ class CRun {
     // The completion signal of the running package: its post-install actions, the gap, the next
     // package or the success message.
     RunStep OnPackageSignal();
+    // /plan: the survey, the language and the command line's choices (or the dialogs'
+    // preselected answers), then the plan, written; nothing is shown, removed or started. The
+    // run ends as planned; with nobody at the screen its exit code is the plan's outcome's.
+    RunStep PlanOnly();
+    // The run's plan, once written.
+    bool HasPlan() const { return m_bPlanned; }
+    const RunPlan& Plan() const { return m_plan; }
 
     // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`) ends the run; it stands
     // unless the run had ended before.
     void EndByClose(RunOutcome outcome);
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
-    // The exit code of an unattended run: its outcome's, or the failing component's own.
+    // What the outcome concerns, as its report line says.
+    const CString& OutcomeDetail() const { return m_strOutcomeDetail; }
+    // The exit code of an unattended run: its outcome's, or the failing component's own; for
+    // /plan, that of the outcome its plan foresees.
     unsigned long ExitCode() const;
 
-    // With nobody at the screen, nobody closes a launcher whose package's setup failed: a setup
-    // that has ended with an error and no completion signal ends the run with its exit code.
-    // Answers PackageRunning while the setup runs or ended well (its signal may still come).
+    // While the run waits for the running package's signal: traces the end of every setup the
+    // run started that has ended since; a package's setup that has ended with an error and no
+    // completion signal (none is in the queue) ends the run with 61216 for it and the setup's exit
+    // code, instead of waiting for the watchdog's hour. Answers PackageRunning while the setup
+    // runs or ended well (a restart asked for is remembered; its signal may still come).
     RunStep CheckRunningSetup();
+    // Traces the end of every setup the run started that has ended since it last looked.
+    void NoteEndedSetups();
+    // The minute's line while the run waits: for which row, how long, and its setup's state.
+    void ReportWaiting();
 
     // When the running package's setup was started: a signal posted before is not its end.
     DWORD PackageStartTick() const { return m_dwPackageStartTick; }
@@ -77,9 +94,6 @@ class CRun {
     // cancelled by that close.
     RunStep End(RunOutcome outcome, const char* detail = "");
     void Record(RunOutcome outcome, const char* detail);
-    // The language of the run before any dialog: the installed main product's, or the only
-    // language variant of it that the medium carries.
-    void ChooseLanguage();
     void ReportLanguage() const;
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the
@@ -87,6 +101,12 @@ class CRun {
     int AskMessage(unsigned id, UINT type, bool launcherTitle);
     int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
     RunStep RunCleanup();
+    // Makes the run's plan from what the survey found, the medium as it is now, the choices and
+    // the mode, and writes it (the report lines of the plan) before the run's first action.
+    void PlanTheRun(const ChoicesMade& choices);
+    // A removal (no command line) or a start of row `row` that the run is about to do, against
+    // the plan's next one; a departure is traced.
+    void FollowPlan(PlanActionKind kind, int row, const char* commandLine = "");
     // The command line's refusal, before anything is looked at: a switch or name not understood,
     // or choices given to a run that asks none. False, the run ended, when refused.
     bool AcceptCommandLine();
@@ -130,14 +150,36 @@ class CRun {
     bool FinishPackageAndStartNext(RunStep& step);
     // The main product's post-install actions after its setup's signal.
     void FinishMainProduct();
+    // After the last package's signal: the setups that still run are waited for (their exit
+    // codes tell a restart), then each row started is asked of the Installer once more; a row
+    // not installed at the medium's version ends the run as failed, else the success message.
+    RunStep CompleteRun();
+    void WaitForStartedSetups();
+    // The first row the run started that the Installer does not now have at the medium's version
+    // (every row's finding traced), with what is wrong in `detail`; -1 when there is none.
+    int FirstRowNotInstalled(CString& detail);
+    // "row 3 (Acapela Core Files), ..." for the setups that asked for a restart; empty for none.
+    CString RestartRequests() const;
+    bool AnySetupRuns() const;
 
+    // What the run knows of the setup it started for one row.
+    struct StartedSetup {
+        bool bStarted = false;
+        // Its process, until its end has been seen.
+        UniqueHandle process;
+        bool bEnded = false;
+        DWORD dwExitCode = 0;
+    };
+
+    const Distribution& m_distribution;
     CSetupState m_state;
     const RunOptions m_options;
     IRunUser& m_user;
     IRunHost& m_host;
     DWORD m_dwPackageStartTick = 0;
-    // The running package's setup process.
-    UniqueHandle m_runningSetup;
+    // The row whose setup was started last, whose completion signal the run waits for; -1 before.
+    int m_nRunningPackage = -1;
+    StartedSetup m_setups[NUM_COMPONENTS];
     // The failing component's own code when it is known, for the exit code.
     unsigned m_nComponentCode = 0;
     bool m_bScrivoRemoved = false;
@@ -145,4 +187,9 @@ class CRun {
     bool m_bEnded = false;
     int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
+    CString m_strOutcomeDetail;
+    RunPlan m_plan;
+    bool m_bPlanned = false;
+    // Where the run stands in its plan: the index of the next action to look at.
+    int m_nPlanCursor = 0;
 };

@@ -12,6 +12,8 @@
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
+#include "launcher/PlanConsole.h"
+#include "plan/PlanReport.h"
 #include "ui/QuietUser.h"
 #include "ui/WindowUser.h"
 #include "ui/resource.h"
@@ -58,6 +60,22 @@ void CloseEarlierLaunchers(RunOptions& options) {
             options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
     }
 }
+
+// What a /plan run needs of a host: a wait that looks again every tenth of a second. It has no
+// window whose messages would need handling, and starts no watchdog.
+class CPlanHost final : public IRunHost {
+  public:
+    void StartWatchdog() override {}
+    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
+        const DWORD start = GetTickCount();
+        while (condition()) {
+            if (GetTickCount() - start >= patienceMs)
+                return false;
+            Sleep(100);
+        }
+        return true;
+    }
+};
 
 class CAboutDlg : public CDialog {
   public:
@@ -121,6 +139,12 @@ BOOL CVel12App::InitInstance() {
 
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
+    // A plan asks no earlier launcher to close and makes no window that pkgping or a later
+    // launcher could take for a launcher's.
+    if (m_options.switches.bPlan) {
+        WritePlanAlone();
+        return FALSE;
+    }
     // Held until this launcher's window exists.
     const CStartTurn turn;
     CloseEarlierLaunchers(m_options);
@@ -154,6 +178,8 @@ int CVel12App::ExitInstance() {
     unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
     if (m_bEndedAtStart)
         exitCode = m_nExitCodeAtStart;
+    else if (IsUnattended(m_options.switches) && m_options.switches.bPlan)
+        exitCode = m_nPlanExitCode;
     else if (IsUnattended(m_options.switches))
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
@@ -163,6 +189,31 @@ int CVel12App::ExitInstance() {
     if (m_bClassRegistered)
         UnregisterClassA(LAUNCHER_WINDOW_CLASS, m_hInstance);
     return static_cast<int>(exitCode);
+}
+
+void CVel12App::WritePlanAlone() {
+    CQuietUser nobody;
+    CPlanHost host;
+    CRun run(BuildDistribution(), m_options, nobody, host);
+    run.PlanOnly();
+    m_nPlanExitCode = run.ExitCode();
+    const CPlanConsole console;
+    if (!console.IsThere())
+        return;
+    if (run.HasPlan()) {
+        WritePlanLines(
+            run.Plan(),
+            [](unsigned stringId) {
+                CString text;
+                text.Load(stringId);
+                return text;
+            },
+            [&console](const char* line) { console.Write(line); });
+        return;
+    }
+    CString line;
+    line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword, run.OutcomeDetail().c_str());
+    console.Write(line);
 }
 
 bool CVel12App::OnCmdMsg(UINT id) {

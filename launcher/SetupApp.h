@@ -42,9 +42,15 @@ class CVel12App : public CWinApp {
     // A run that ends at start-up, before its frame exists, with `outcome`.
     void EndAtStart(RunOutcome outcome, const char* detail);
 
+    // /plan: the run's plan, written to the log and the console; no launcher's window, nothing
+    // changed.
+    void WritePlanAlone();
+
     // The run's own log, and /log FILE.
     CTraceLogFile m_log;
     bool m_bEndedAtStart = false;
     unsigned long m_nExitCodeAtStart = 0;
     std::unique_ptr<CMainFrame> m_pFrame;
+    // The exit code of an unattended /plan.
+    unsigned long m_nPlanExitCode = 0;
 };

@@ -79,6 +79,7 @@ enum class SwitchId {
     WaitForScrivo,
     CleanAll,
     Clean3,
+    Plan,
     Count
 };
 
@@ -105,6 +106,7 @@ constexpr SwitchName kSwitchNames[] = {
     {"/waitforscrivo", SwitchId::WaitForScrivo},
     {"/cleanall", SwitchId::CleanAll},
     {"/clean3", SwitchId::Clean3},
+    {"/plan", SwitchId::Plan},
 };
 
 // The switch that `argument` names, written with a slash or a dash, case ignored; Count for none.
@@ -231,6 +233,9 @@ void ReadFlag(SwitchId id, SetupSwitches& switches) {
     case SwitchId::Clean3:
         switches.bClean3 = 1;
         break;
+    case SwitchId::Plan:
+        switches.bPlan = true;
+        break;
     default:
         // /norestart: the launcher never restarts the machine anyway.
         break;
@@ -252,6 +257,7 @@ constexpr const char* kSwitchHelp[] = {
     "/cleanall: removes every product of the suite",
     "/clean3: removes the keyboard product, Scrivo, Vocora, the Acapela core and the regional "
     "voice packs",
+    "/plan: writes what the run would do, to the log and a console, and changes nothing",
     "/? or /help: this list",
 };
 
@@ -321,15 +327,17 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
     }
     if (ReadArguments(text, switches))
         return switches;
-    // The run only refuses then: what counts is the error, and whether anyone is at the screen,
-    // where the log goes and whether the list of switches was asked for, wherever they are given.
+    // The run only refuses then: what counts is the error, whether anyone is at the screen, where
+    // the log goes, and whether only the list of switches or the plan is asked for, wherever they
+    // are given.
     const CString error = switches.strError;
     switches = SetupSwitches{};
     switches.strError = error;
     CString value;
     for (const char* p = text; NextArgument(p, argument);) {
         const SwitchId id = SwitchNamed(argument);
-        if (id == SwitchId::Quiet || id == SwitchId::Passive || id == SwitchId::Help)
+        if (id == SwitchId::Quiet || id == SwitchId::Passive || id == SwitchId::Help ||
+            id == SwitchId::Plan)
             ReadFlag(id, switches);
         else if (id == SwitchId::Log && NextArgument(p, value))
             switches.strLogFile = value;

@@ -1,7 +1,7 @@
 // The switches of setup.exe's command line. Platform-free.
 //
 //   setup.exe [/quiet | /passive] [/norestart] [/log FILE] [/products LIST] [/voices LIST]
-//             [/waitforscrivo SECONDS] [/cleanall | /clean3] [/? | /help]
+//             [/waitforscrivo SECONDS] [/cleanall | /clean3] [/plan] [/? | /help]
 //
 // A command line that names none of these but the clean-up switches is read as the launcher
 // always read it: "/cleanall" or "/clean3" as the whole text, case ignored, and anything else
@@ -42,6 +42,8 @@ struct SetupSwitches : CleanupSwitches {
     RunChoices choices;
     // /waitforscrivo SECONDS.
     unsigned long nScrivoWaitSeconds = DEFAULT_SCRIVO_WAIT_SECONDS;
+    // /plan: the run's plan is written, and nothing is changed.
+    bool bPlan = false;
     // What was not understood, for the run's refusal; empty when everything was.
     CString strError;
 };

@@ -19,10 +19,7 @@ namespace {
 // the Installer's basic UI (none when nobody is at the screen), before the core's first
 // installation. A failed removal does not stop the launch.
 void RemoveOldBabelEngine(const IRunUser& user) {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
+    if (!IsOldBabelInstalled())
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
     const int bUninstallSuccess =
@@ -53,6 +50,14 @@ bool StartSetupProgram(const CString& commandLine, UniqueHandle* pProcess) {
 }
 
 } // namespace
+
+bool IsOldBabelInstalled() {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    return FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr,
+                                     0) != 0;
+}
 
 bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder) {
     CString path;

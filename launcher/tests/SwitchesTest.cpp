@@ -29,6 +29,8 @@ std::string Describe(const SetupSwitches& s) {
         out += "passive ";
     if (s.bHelp)
         out += "help ";
+    if (s.bPlan)
+        out += "plan ";
     if (!s.strLogFile.IsEmpty())
         out += std::string("log[") + s.strLogFile.c_str() + "] ";
     if (s.choices.bProductsGiven) {
@@ -183,8 +185,8 @@ TEST(SwitchesHelp, ListsEverySwitchOnALineOfItsOwn) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Switches (each may start with / or -):");
     const std::vector<std::string> switches = {
-        "/quiet",          "/passive", "/norestart", "/products ", "/voices ",
-        "/waitforscrivo ", "/log ",    "/cleanall",  "/clean3",    "/? or /help"};
+        "/quiet", "/passive",  "/norestart", "/products ", "/voices ",   "/waitforscrivo ",
+        "/log ",  "/cleanall", "/clean3",    "/plan",      "/? or /help"};
     ASSERT_EQ(lines.size(), switches.size() + 1) << text;
     for (size_t i = 0; i < switches.size(); ++i)
         EXPECT_EQ(lines[i + 1].rfind(switches[i], 0), 0u) << lines[i + 1];
@@ -202,5 +204,18 @@ TEST(SwitchesSetupUi, FollowsFromWhoIsAtTheScreen) {
     // A refused command line is still refused with nobody at the screen.
     EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/passive /bogus")), SetupUi::Passive);
 }
+
+// /plan asks for the run's plan alone; it goes with every other switch, and a refusal keeps it.
+INSTANTIATE_TEST_SUITE_P(
+    PlanCommandLines, Switches,
+    testing::Values(SwitchCase{"/plan", "plan"}, SwitchCase{"/PLAN", "plan"},
+                    SwitchCase{"/plan /cleanall", "cleanall plan"},
+                    SwitchCase{"/plan /quiet /products scrivo,vocora /voices none /log p.log",
+                               "quiet plan log[p.log] products[SV] voices[]"},
+                    SwitchCase{"/planned", ""},
+                    SwitchCase{"/plan /plan", "error: /plan is given twice; plan"},
+                    SwitchCase{"/voices nobody /plan /quiet",
+                               "error: unknown voice \"nobody\"; quiet plan"},
+                    SwitchCase{"/plan extra", "error: unknown switch \"extra\"; plan"}));
 
 } // namespace

@@ -50,6 +50,7 @@ const char kSwitchesText[] =
     "/cleanall: removes every product of the suite\n"
     "/clean3: removes the keyboard product, Scrivo, Vocora, the Acapela core and the regional "
     "voice packs\n"
+    "/plan: writes what the run would do, to the log and a console, and changes nothing\n"
     "/? or /help: this list";
 
 const CSetupState& Catalog() {

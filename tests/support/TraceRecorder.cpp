@@ -10,6 +10,7 @@
 namespace {
 TraceSink g_sink = nullptr;
 void* g_sinkContext = nullptr;
+int g_silences = 0;
 
 std::vector<std::string>& Texts() {
     static std::vector<std::string> texts;
@@ -22,7 +23,17 @@ void SetTraceSink(TraceSink sink, void* context) {
     g_sinkContext = context;
 }
 
+CTraceSilence::CTraceSilence() {
+    ++g_silences;
+}
+
+CTraceSilence::~CTraceSilence() {
+    --g_silences;
+}
+
 int TraceMessage(const char* format, ...) {
+    if (g_silences > 0)
+        return 0;
     if (g_sink) {
         va_list sinkArgs;
         va_start(sinkArgs, format);
