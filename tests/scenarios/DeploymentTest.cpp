@@ -581,12 +581,19 @@ TEST(PassiveRun, AsksNothingShowsTheWaitWindowAndTheSetupsProgress) {
     LauncherSession session({}, Answer{IDCANCEL, nullptr});
     EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\" /passive /products scrivo"), 0);
 
-    EXPECT_FALSE(session.Seen().empty());
+    // Between two of the five packages the wait window is drawn, not only made: painted within
+    // half a second and again once uncovered (after the last one it may be gone before).
+    size_t waitsPainted = 0;
     for (const SeenWindow& seen : session.Seen()) {
         EXPECT_TRUE(seen.buttons.empty()) << session.Transcript();
-        EXPECT_EQ(seen.paintedWhenShown, SeenWindow::Paint::Painted) << seen.text;
-        EXPECT_NE(seen.paintedWhenUncovered, SeenWindow::Paint::Pending) << seen.text;
+        EXPECT_EQ(seen.text, "Veuillez patienter...");
+        if (seen.paintedWhenShown == SeenWindow::Paint::Unknown)
+            continue;
+        EXPECT_EQ(seen.paintedWhenShown, SeenWindow::Paint::Painted);
+        EXPECT_NE(seen.paintedWhenUncovered, SeenWindow::Paint::Pending);
+        waitsPainted += seen.paintedWhenUncovered == SeenWindow::Paint::Painted ? 1 : 0;
     }
+    EXPECT_GE(waitsPainted, 4u) << session.Transcript();
     const std::vector<std::string> setups = medium.SetupLog();
     ASSERT_EQ(setups.size(), 5u);
     EXPECT_EQ(setups[0], "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
