@@ -1,11 +1,8 @@
 // Names of the launcher's log files, the choice of the old ones, the refusal of a linked file.
 #include "common/LogFiles.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -93,25 +90,25 @@ bool RunLogRun(const char* name, CString& run) {
 }
 
 CString OldestKeptRun(const COwnedPtrArray<CString>& names, int kept) {
-    const int count = names.GetSize();
-    std::unique_ptr<CString[]> runs(count > 0 ? new (std::nothrow) CString[count] : nullptr);
-    if (!runs || kept <= 0)
-        return CString();
-    int found = 0;
-    for (int i = 0; i < count; ++i) {
-        if (names.GetAt(i) && RunLogRun(*names.GetAt(i), runs[found]))
-            ++found;
+    // The runs, newest first, one at a time: the newest older than the one counted before.
+    CString counted;
+    for (int count = 0; count <= kept; ++count) {
+        CString next;
+        for (int i = 0; i < names.GetSize(); ++i) {
+            CString run;
+            if (names.GetAt(i) && RunLogRun(*names.GetAt(i), run) &&
+                (count == 0 || std::strcmp(run, counted) < 0) &&
+                (next.IsEmpty() || std::strcmp(run, next) > 0))
+                next = run;
+        }
+        if (next.IsEmpty())
+            return CString();
+        // A run older than the kept ones: their oldest is the answer.
+        if (count == kept)
+            return counted;
+        counted = next;
     }
-    // The newest first.
-    std::sort(runs.get(), runs.get() + found, [](const CString& left, const CString& right) {
-        return std::strcmp(left, right) > 0;
-    });
-    const CString* const end =
-        std::unique(runs.get(), runs.get() + found, [](const CString& left, const CString& right) {
-            return std::strcmp(left, right) == 0;
-        });
-    const int distinct = static_cast<int>(end - runs.get());
-    return distinct > kept ? runs[kept - 1] : CString();
+    return CString();
 }
 
 LogFileRefusal RefusalOfOpenedLog(unsigned long attributes, unsigned long links) {
