@@ -15,7 +15,7 @@ int RemoveExistingInstallations(CSetupState& state, int mode, int ui, unsigned* 
     const int count = RowsToRemove(state, mode, rows);
     for (int i = 0; i < count; ++i) {
         const ComponentStruct& row = state.m_Components[rows[i]];
-        if (!UninstallRow(row, rows[i], nullptr, ui, pError)) {
+        if (!UninstallRow(row, rows[i], nullptr, ui, state.m_strRunFileStem, pError)) {
             state.m_strError.Format("Could not uninstall: %s", row.pszName);
             return 0;
         }

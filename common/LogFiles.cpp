@@ -35,27 +35,12 @@ bool SameIgnoringCase(const char* left, const char* right) {
 
 } // namespace
 
-CString RunLogName(const RunLogStamp& stamp, unsigned long pid, int attempt) {
-    CString name;
-    name.Format("%s%04d%02d%02d_%02d%02d%02d_%lu", kPrefix, stamp.year, stamp.month, stamp.day,
-                stamp.hour, stamp.minute, stamp.second, pid);
-    if (attempt > 0) {
-        CString suffix;
-        suffix.Format("_%d", attempt);
-        name += suffix;
-    }
-    name += kExtension;
-    return name;
-}
-
-CString RemovalLogPath(const char* runLog, int row) {
-    const size_t length = std::strlen(runLog);
-    const size_t extension = std::strlen(kExtension);
-    CString path;
-    path.Format("%.*s_row%d_removal%s",
-                static_cast<int>(length >= extension ? length - extension : length), runLog, row,
-                kExtension);
-    return path;
+CString RunLogName(const RunStamp& stamp, int attempt) {
+    CString what;
+    if (attempt > 0)
+        what.Format("_%d", attempt);
+    what += kExtension;
+    return RunFileName(stamp, what);
 }
 
 bool RunLogRun(const char* name, CString& run) {

@@ -1,34 +1,22 @@
-// The launcher's own log files: the name of each run's log and of the files beside it, which old
-// ones go, and whether a log file that was opened may be written through. Platform-free.
+// The launcher's own log files: the name of each run's log (common/RunLogName.h names every file
+// of a run), which old ones go, and whether a log file that was opened may be written through.
+// Platform-free.
 //
 //   ScrivoSetup_20261218_093012_4242.log               a run's log (local start time, process id)
 //   ScrivoSetup_20261218_093012_4242_2.log             the same, when that name was taken
 //   ScrivoSetup_20261218_093012_4242_row3_removal.log  the Installer's log of a removal
 #pragma once
 
+#include "common/RunLogName.h"
 #include "framework/PtrArray.h"
 #include "framework/String.h"
-
-// When a run started, in local time.
-struct RunLogStamp {
-    int year;
-    int month;
-    int day;
-    int hour;
-    int minute;
-    int second;
-};
 
 // How many runs' files the temporary folder keeps: the newest.
 constexpr int RUN_LOGS_KEPT = 20;
 
 // The name of a run's log; `attempt` above 0 when the plain name was taken ("_<attempt>" after
 // the process id).
-CString RunLogName(const RunLogStamp& stamp, unsigned long pid, int attempt);
-
-// The Installer's log of the removal of row `row`, beside the run's log `runLog` (its path or
-// name, ending in ".log").
-CString RemovalLogPath(const char* runLog, int row);
+CString RunLogName(const RunStamp& stamp, int attempt);
 
 // Whether `name` is one of the launcher's own log files: exactly "ScrivoSetup_", eight digits,
 // "_", six digits, "_", the process id's digits, then optionally "_" and a suffix of letters,

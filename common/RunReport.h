@@ -24,11 +24,20 @@ constexpr const char* REPORT_DIALOG_NOT_SHOWN = "Report> dialog %s not shown (qu
 constexpr const char* REPORT_DIALOG_GIVEN =
     "Report> dialog %s not shown, answered by the command line: %s\n";
 
+// The About box, which the launcher's menu command shows.
+constexpr const char* REPORT_DIALOG_ABOUT = "About setup";
+
 // The answers. "closed": a close from outside ended the box as if cancelled.
 constexpr const char* REPORT_ANSWER_OK = "OK";
 constexpr const char* REPORT_ANSWER_CANCEL = "Cancel";
 constexpr const char* REPORT_ANSWER_CLOSED = "closed";
 constexpr const char* REPORT_ANSWER_OTHER = "other";
+
+// The mode of the medium's distribution, first thing in a run: one of the REPORT_MEDIUM_ words.
+constexpr const char* REPORT_MEDIUM = "Report> medium: %s\n";
+constexpr const char* REPORT_MEDIUM_NORMAL = "normal";
+constexpr const char* REPORT_MEDIUM_UPGRADE_ONLY = "upgrade-only";
+constexpr const char* REPORT_MEDIUM_ADD_VOICES = "add-voices";
 
 // The run's language once it is known: its LanguageId and its English name ("none" for -1).
 constexpr const char* REPORT_LANGUAGE = "Report> language %d: %s\n";
@@ -42,6 +51,45 @@ constexpr const char* REPORT_REMOVING =
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
 // Where the run's own log is (in the temporary folder), written first in it.
 constexpr const char* REPORT_RUN_LOG = "Report> log %s\n";
+// The removal of the old Babel engine before the core's first installation, and its answer.
+constexpr const char* REPORT_BABEL = "the old Babel engine";
+constexpr const char* REPORT_REMOVING_BABEL = "Report> removing the old Babel engine, product %s\n";
+constexpr const char* REPORT_REMOVED_BABEL =
+    "Report> removal of the old Babel engine answered %u\n";
+// Where the Installer writes its own account of a removal ("row 3", or REPORT_BABEL), before it
+// starts; or why it keeps none. A refused removal's answer in the system's words, and where its
+// account is.
+constexpr const char* REPORT_REMOVAL_LOG = "Report> the Installer's log of the removal of %s: %s\n";
+constexpr const char* REPORT_REMOVAL_NO_LOG =
+    "Report> the Installer keeps no log of the removal of %s: %s\n";
+constexpr const char* REPORT_REMOVAL_REFUSED =
+    "Report> the removal of %s was refused: the Installer answered %u (%s); its account: %s\n";
+
+// A launcher asks each launcher started before it to close, naming its process. The one closed
+// gives REPORT_CLOSED_BY as its outcome's detail when the close named its sender.
+constexpr const char* REPORT_ASKED_TO_CLOSE =
+    "Report> asked the launcher of process %lu to close\n";
+constexpr const char* REPORT_CLOSED_BY = "by the launcher of process %lu, started later";
+
+// A completion signal that did not end the running package, and why: REPORT_SIGNAL_ no package
+// runs, it was posted before the running package's setup started (a second signal of the one
+// before, or a stray one of an earlier run's setup), or the launcher is closing.
+constexpr const char* REPORT_SIGNAL_IGNORED = "Report> completion signal ignored: %s\n";
+constexpr const char* REPORT_SIGNAL_NO_PACKAGE = "no package was running";
+constexpr const char* REPORT_SIGNAL_BEFORE_PACKAGE =
+    "it was posted before the running package's setup was started";
+constexpr const char* REPORT_SIGNAL_CLOSING = "the launcher was closing";
+
+// A wait while another installation held the Installer, before a step of the run ("the survey",
+// "the removal of row 3", "the start of row 3"), and its end: how long it took, and how it
+// ended (one of the REPORT_INSTALLER_ words).
+constexpr const char* REPORT_INSTALLER_WAIT =
+    "Report> waiting for the Installer before %s: another installation is in progress\n";
+constexpr const char* REPORT_INSTALLER_WAITED =
+    "Report> waited %lu.%03lu s for the Installer before %s: %s\n";
+constexpr const char* REPORT_INSTALLER_FREE = "it was free again";
+constexpr const char* REPORT_INSTALLER_STILL_BUSY = "it was still busy, the run gave up";
+constexpr const char* REPORT_INSTALLER_WAIT_CLOSED = "the launcher was closed meanwhile";
 
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
@@ -101,8 +149,14 @@ enum class RunOutcome {
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
-// and why, the product and the Installer's code), or nothing.
+// and why, the product and the Installer's code, who closed the launcher); the keyword alone
+// when there is nothing to say.
 constexpr const char* REPORT_OUTCOME = "Report> outcome %s: %s\n";
+constexpr const char* REPORT_OUTCOME_ALONE = "Report> outcome %s\n";
+// Before the outcome of a run that ended before it looked at the machine (a command line it
+// refused, an Installer busy for longer than it waits, a close meanwhile).
+constexpr const char* REPORT_NOT_SURVEYED =
+    "Report> machine not surveyed: the run ended before its survey\n";
 // The process's exit code, as the launcher ends.
 constexpr const char* REPORT_EXIT_CODE = "Report> exit code %lu\n";
 
@@ -143,7 +197,8 @@ struct RunOutcomeText {
     bool bComponentCodeFirst;
 };
 
-constexpr RunOutcomeText kRunOutcomeTexts[] = {
+// Inline: one copy in a program, however many of its files read it.
+inline constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::Completed, "completed",
      "completed: every chosen package was installed and the success message was shown",
      EXIT_SUCCESS_CODE, false},

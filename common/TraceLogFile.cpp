@@ -2,14 +2,12 @@
 // link; the header, each trace text in UTF-8 as whole lines, the end; the old runs' files removed.
 #include "common/TraceLogFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
 
-#include "common/FunctionLookup.h"
+#include "common/RunHeader.h"
 #include "common/Trace.h"
-#include "common/TraceProtocol.h"
 #include "common/WideText.h"
 
 static_assert(LOG_ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY, "the system's attribute");
@@ -25,38 +23,24 @@ long TimeOfDayMs(const SYSTEMTIME& t) {
     return ((t.wHour * 60L + t.wMinute) * 60L + t.wSecond) * 1000L + t.wMilliseconds;
 }
 
-CString ProgramFileName() {
+CString ProgramPath() {
     CString path;
-    GetModuleFileNameA(nullptr, path.GetBuffer(MAX_PATH), MAX_PATH);
-    path.ReleaseBuffer();
-    const char* name = path.c_str();
-    for (const char* p = name; *p; ++p) {
+    for (DWORD size = MAX_PATH;; size *= 2) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, path.GetBuffer(static_cast<int>(size)), size);
+        path.ReleaseBuffer();
+        if (length < size)
+            return path;
+    }
+}
+
+CString FileNameOf(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
         if (*p == '\\' || *p == '/')
             name = p + 1;
     }
     return name;
-}
-
-// "10.0 build 19045", with the service pack and, under Wine, Wine's version.
-CString WindowsVersion() {
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    CString text;
-    text.Format("%lu.%lu build %lu", version.dwMajorVersion, version.dwMinorVersion,
-                version.dwBuildNumber);
-    if (version.szCSDVersion[0]) {
-        text += ", ";
-        text += version.szCSDVersion;
-    }
-    using WineGetVersionFn = const char*(CDECL*)();
-    if (const auto wine =
-            LookUpFunction<WineGetVersionFn>(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
-        text += " (Wine ";
-        text += wine();
-        text += ")";
-    }
-    return text;
 }
 
 bool WriteAll(HANDLE file, const char* bytes, int length) {
@@ -148,14 +132,14 @@ CTraceLogFile::~CTraceLogFile() {
 bool CTraceLogFile::StartRunLog(const char* folder, DWORD& error) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const RunLogStamp stamp = {now.wYear, now.wMonth,  now.wDay,
-                               now.wHour, now.wMinute, now.wSecond};
+    const RunStamp stamp = {now.wYear,   now.wMonth,           now.wDay, now.wHour, now.wMinute,
+                            now.wSecond, GetCurrentProcessId()};
     for (int attempt = 0; attempt < kRunLogAttempts; ++attempt) {
         CString path = folder;
-        path += RunLogName(stamp, GetCurrentProcessId(), attempt);
+        path += RunLogName(stamp, attempt);
         UniqueFileHandle file = CreateNewFile(path);
         if (file) {
-            m_strStarted = TraceLogLocalTime(now.wYear, now.wMonth, now.wDay, TimeOfDayMs(now));
+            m_started = now;
             m_bStarted = true;
             m_strRunLogPath = path;
             return Add(std::move(file), path, error);
@@ -184,26 +168,29 @@ bool CTraceLogFile::Add(UniqueFileHandle file, const char* path, DWORD& error) {
         return false;
     }
     if (!m_bStarted) {
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        m_strStarted = TraceLogLocalTime(now.wYear, now.wMonth, now.wDay, TimeOfDayMs(now));
+        GetLocalTime(&m_started);
         m_bStarted = true;
     }
-    CString started = m_strStarted;
-    started += " (local time)";
-    const CString commandLine = AnsiToUtf8(GetCommandLineA());
-    const CString windows = WindowsVersion();
-    const TraceLogField fields[] = {
-        {"Started", started}, {"Command line", commandLine}, {"Windows", windows}};
+    const CString program = ProgramPath();
+    RunHeaderField header[RUN_HEADER_FIELDS];
+    MakeRunHeader(m_started, GetCommandLineA(), program, GetCurrentProcess(), header);
+    CString names[RUN_HEADER_FIELDS];
+    CString values[RUN_HEADER_FIELDS];
+    TraceLogField fields[RUN_HEADER_FIELDS];
+    for (int i = 0; i < RUN_HEADER_FIELDS; ++i) {
+        names[i] = AnsiToUtf8(header[i].name);
+        values[i] = AnsiToUtf8(header[i].value);
+        fields[i] = {names[i], values[i]};
+    }
     // A file appended to has its mark already.
-    CString header(IsEmptyFile(file.get()) ? TRACE_LOG_BOM : "");
-    AppendTraceLogStart(header, fields, sizeof fields / sizeof fields[0]);
-    if (!WriteAll(file.get(), header, header.GetLength())) {
+    CString start(IsEmptyFile(file.get()) ? TRACE_LOG_BOM : "");
+    AppendTraceLogStart(start, fields, RUN_HEADER_FIELDS);
+    if (!WriteAll(file.get(), start, start.GetLength())) {
         error = GetLastError();
         return false;
     }
     if (m_nOutputs == 0) {
-        m_strProgram = AnsiToUtf8(ProgramFileName());
+        m_strProgram = AnsiToUtf8(FileNameOf(program));
         m_dwStartTick = GetTickCount();
         SetTraceSink(TakeText, this);
     }
@@ -228,12 +215,7 @@ void CTraceLogFile::End(unsigned long exitCode) {
     Stop();
 }
 
-void CTraceLogFile::TakeText(void* context, const char* format, va_list args) {
-    char text[TRACE_TEXT_MAX + 1];
-    // The text as the channel sends it: at most TRACE_TEXT_MAX characters (msvcrt's counted
-    // formatter leaves a text that fills the count unterminated).
-    _vsnprintf(text, TRACE_TEXT_MAX, format, args);
-    text[TRACE_TEXT_MAX] = '\0';
+void CTraceLogFile::TakeText(void* context, const char* text) {
     static_cast<CTraceLogFile*>(context)->TakeRecord(text);
 }
 
@@ -254,28 +236,27 @@ void CTraceLogFile::WriteWholeLines() {
     if (!lastEnd)
         return;
     const int length = static_cast<int>(lastEnd - pending);
-    Output failed[kMaxFiles];
+    bool failed[kMaxFiles] = {};
     DWORD errors[kMaxFiles] = {};
-    int failures = 0;
-    for (int i = 0; i < m_nOutputs;) {
-        if (WriteAll(m_outputs[i].file.get(), pending, length)) {
-            ++i;
-            continue;
+    bool anyLeft = false;
+    for (int i = 0; i < m_nOutputs; ++i) {
+        UniqueFileHandle& file = m_outputs[i].file;
+        if (file && !WriteAll(file.get(), pending, length)) {
+            failed[i] = true;
+            errors[i] = GetLastError();
+            file.reset();
         }
-        errors[failures] = GetLastError();
-        failed[failures++] = std::move(m_outputs[i]);
-        for (int j = i + 1; j < m_nOutputs; ++j)
-            m_outputs[j - 1] = std::move(m_outputs[j]);
-        --m_nOutputs;
+        anyLeft = anyLeft || file;
     }
     m_strPending = CString(lastEnd);
-    if (m_nOutputs == 0)
+    if (!anyLeft)
         SetTraceSink(nullptr, nullptr);
     // Said once the files left are in order: the line goes to them.
-    for (int i = 0; i < failures; ++i) {
-        failed[i].file.reset();
-        TraceMessage("CTraceLogFile> the log %s could not be written (error %lu): it ends here\n",
-                     Utf8ToAnsi(failed[i].path).c_str(), errors[i]);
+    for (int i = 0; i < m_nOutputs; ++i) {
+        if (failed[i])
+            TraceMessage(
+                "CTraceLogFile> the log %s could not be written (error %lu): it ends here\n",
+                Utf8ToAnsi(m_outputs[i].path).c_str(), errors[i]);
     }
 }
 

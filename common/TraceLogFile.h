@@ -10,8 +10,6 @@
 
 #include <windows.h>
 
-#include <cstdarg>
-
 #include "common/LogFiles.h"
 #include "common/TraceLogFormat.h"
 #include "framework/Handle.h"
@@ -47,7 +45,7 @@ class CTraceLogFile {
     };
 
     bool Add(UniqueFileHandle file, const char* path, DWORD& error);
-    static void TakeText(void* context, const char* format, va_list args);
+    static void TakeText(void* context, const char* text);
     // Writes the records of one text; a file whose write fails is given up, said on the trace.
     void TakeRecord(const char* text);
     // Writes the whole lines of `m_strPending` to every file.
@@ -57,7 +55,7 @@ class CTraceLogFile {
     Output m_outputs[kMaxFiles];
     int m_nOutputs = 0;
     bool m_bStarted = false;
-    CString m_strStarted;
+    SYSTEMTIME m_started = {};
     DWORD m_dwStartTick = 0;
     CString m_strProgram;
     CString m_strRunLogPath;

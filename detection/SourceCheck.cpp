@@ -8,10 +8,14 @@
 
 namespace {
 
-bool SetupExists(const char* base, const char* setupPath) {
+CString SetupPathIn(const char* base, const char* setupPath) {
     CString path(base);
     AppendPath(path, setupPath);
-    return FileExists(path) != 0;
+    return path;
+}
+
+bool SetupExists(const char* base, const char* setupPath) {
+    return FileExists(SetupPathIn(base, setupPath)) != 0;
 }
 
 const char* SetupPathOf(const CSetupState& state, int row, int language) {
@@ -23,19 +27,34 @@ const char* SetupPathOf(const CSetupState& state, int row, int language) {
 } // namespace
 
 bool CheckSourcePathsIn(const CSetupState& state, const char* base,
-                        const MissingSetupReport& report) {
+                        const MissingSetupFileReport& report) {
     return CheckSourcePathsWith(
         state,
         [&](int row, int language) { return SetupExists(base, SetupPathOf(state, row, language)); },
-        report);
+        [&](int row, int language, const char* name) {
+            report(row, name, SetupPathIn(base, SetupPathOf(state, row, language)));
+        });
 }
 
-bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user) {
-    return CheckSourcePathsIn(state, launcherFolder, [&user](const char* name) {
-        CString text;
-        text.Format("Internal error: %s missing", name);
-        user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
-    });
+bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user,
+                      CString* pMissing) {
+    CString missing;
+    const bool complete =
+        CheckSourcePathsIn(state, launcherFolder, [&](int row, const char* name, const char* path) {
+            CString text;
+            text.Format("Internal error: %s missing", name);
+            user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
+            CString what;
+            if (missing.IsEmpty())
+                what.Format("row %d (%s): %s is missing", row, state.m_Components[row].pszName,
+                            path);
+            else
+                what.Format(", %s is missing", path);
+            missing += what;
+        });
+    if (pMissing)
+        *pMissing = missing;
+    return complete;
 }
 
 void ProbeMedium(const CSetupState& state, const char* launcherFolder, MediumContents& medium) {

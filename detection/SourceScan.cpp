@@ -17,14 +17,14 @@ bool CheckSourcePathsWith(const CSetupState& state, const SetupPresence& present
                 TraceMessage("CheckSourcePaths() missing product (i) %d, LangStruct (j)%d, "
                              "bMultiLanguageProduct is TRUE\n",
                              i, j);
-                report(variant.pszName);
+                report(i, j, variant.pszName);
             }
         } else if (row.bAvailable && !present(i, LANGUAGE_NONE)) {
             result = false;
             TraceMessage("CheckSourcePaths() missing product (i) %d,bMultiLanguageProduct is "
                          "FALSE\n",
                          i);
-            report(row.pszName);
+            report(i, LANGUAGE_NONE, row.pszName);
         }
     }
     return result;

@@ -22,6 +22,8 @@ namespace {
 // three-second gap between packages, or removing a product).
 constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
 
+constexpr const char kBeforeSurvey[] = "the survey";
+
 constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "German", "Spanish",
                                                        "Norwegian"};
 } // namespace
@@ -29,7 +31,9 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunHost& host)
     : m_distribution(distribution), m_state(distribution), m_options(options), m_user(user),
-      m_host(host) {}
+      m_host(host) {
+    m_state.m_strRunFileStem = options.strRunFileStem;
+}
 
 void CRun::Record(RunOutcome outcome, const char* detail) {
     if (m_bEnded)
@@ -37,17 +41,31 @@ void CRun::Record(RunOutcome outcome, const char* detail) {
     m_bEnded = true;
     m_outcome = outcome;
     m_strOutcomeDetail = detail;
-    TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+}
+
+void CRun::ReportOutcome() {
+    if (!m_bEnded || m_bOutcomeReported)
+        return;
+    m_bOutcomeReported = true;
+    if (!m_bSurveyed)
+        TraceMessage(REPORT_NOT_SURVEYED);
+    const char* keyword = OutcomeText(m_outcome).keyword;
+    if (m_strOutcomeDetail.IsEmpty())
+        TraceMessage(REPORT_OUTCOME_ALONE, keyword);
+    else
+        TraceMessage(REPORT_OUTCOME, keyword, m_strOutcomeDetail.c_str());
 }
 
 RunStep CRun::End(RunOutcome outcome, const char* detail) {
-    if (!m_user.IsCloseRequested())
+    if (!m_user.IsCloseRequested()) {
         Record(outcome, detail);
+        ReportOutcome();
+    }
     return RunStep::Ended;
 }
 
-void CRun::EndByClose(RunOutcome outcome) {
-    Record(outcome, "");
+void CRun::EndByClose(RunOutcome outcome, const char* detail) {
+    Record(outcome, detail);
 }
 
 int CRun::AskText(unsigned id, const char* text, UINT type, bool launcherTitle) {
@@ -100,12 +118,16 @@ RunStep CRun::RunCleanup() {
 }
 
 RunStep CRun::Start() {
+    TraceMessage(REPORT_MEDIUM, m_state.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
+                                : m_state.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
+                                                              : REPORT_MEDIUM_NORMAL);
     if (!AcceptCommandLine())
         return RunStep::Ended;
     // The survey would take a product that another installation is adding for absent.
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
+    if (!WaitWhileInstallerBusy(kBeforeSurvey))
+        return EndInstallerBusy(kBeforeSurvey);
     SurveyInstallations(m_state);
+    m_bSurveyed = true;
     ReportProductsFound();
     m_state.m_nLanguage = ChooseRunLanguage(m_state);
     ReportLanguage();
@@ -117,8 +139,9 @@ RunStep CRun::Start() {
         return RunCleanup();
 
     ResumeInterruptedUpgrade();
-    if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user))
-        return End(RunOutcome::MediumIncomplete);
+    CString missing;
+    if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user, &missing))
+        return End(RunOutcome::MediumIncomplete, missing);
 
     const bool normalMode = !m_state.IsUpgradeOnlyMode() && !m_state.IsAddVoicesMode();
     if (normalMode) {
@@ -213,17 +236,34 @@ CRun::CWaitWindow::~CWaitWindow() {
         m_run.m_user.HideWait();
 }
 
-bool CRun::WaitWhileInstallerBusy() {
+bool CRun::WaitWhileInstallerBusy(const char* before) {
     if (!IsInstallerBusy())
         return true;
     TraceMessage("CRun::WaitWhileInstallerBusy() another installation is in progress, waiting\n");
+    TraceMessage(REPORT_INSTALLER_WAIT, before);
+    const DWORD start = GetTickCount();
     const CWaitWindow wait(*this);
-    if (m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs))
+    const bool free =
+        m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs);
+    const DWORD waited = GetTickCount() - start;
+    const bool closed = m_user.IsCloseRequested();
+    TraceMessage(REPORT_INSTALLER_WAITED, waited / 1000, waited % 1000, before,
+                 free     ? REPORT_INSTALLER_FREE
+                 : closed ? REPORT_INSTALLER_WAIT_CLOSED
+                          : REPORT_INSTALLER_STILL_BUSY);
+    if (free)
         return true;
-    if (!m_user.IsCloseRequested())
+    if (!closed)
         TraceMessage("CRun::WaitWhileInstallerBusy() the other installation has not finished, "
                      "giving up\n");
     return false;
+}
+
+RunStep CRun::EndInstallerBusy(const char* before) {
+    CString detail;
+    detail.Format("another installation held the Installer for more than %lu s, before %s",
+                  m_options.dwInstallerBusyPatienceMs / 1000, before);
+    return End(RunOutcome::InstallerBusy, detail);
 }
 
 bool CRun::EarlierLauncherRuns() const {

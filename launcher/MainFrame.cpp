@@ -1,6 +1,7 @@
 // The hidden frame: creation, the window protocol, the watchdog, close and destruction.
 #include "launcher/MainFrame.h"
 
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/Modal.h"
 #include "launcher/UpgradeMarker.h"
@@ -97,7 +98,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - m_run.PackageStartTick()) < 0);
         return 0;
     case WM_CLOSE:
-        OnProtocolMessage(ProtocolMessage::Close);
+        // A later launcher names itself; anyone else is not known.
+        OnProtocolMessage(ProtocolMessage::Close, false,
+                          static_cast<unsigned long>(lParam) == LAUNCHER_CLOSE_TAG
+                              ? static_cast<DWORD>(wParam)
+                              : 0);
         return 0;
     }
     return RunHandler([&] {
@@ -135,7 +140,8 @@ template <typename Handler> LRESULT CMainFrame::RunHandler(Handler handler) {
     return result;
 }
 
-void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage) {
+void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage,
+                                   DWORD closerPid) {
     switch (ReactTo(m_phase, message, m_nHandlerDepth > 0, postedBeforePackage)) {
     case Reaction::Handle:
         if (message == ProtocolMessage::Start) {
@@ -156,11 +162,11 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
         m_bSignalKept = true;
         break;
     case Reaction::CloseNow:
-        EndRunByClose();
+        EndRunByClose(closerPid);
         OnClose();
         break;
     case Reaction::CloseAfterHandler:
-        EndRunByClose();
+        EndRunByClose(closerPid);
         m_phase = RunPhase::Closing;
         RemoveUpgradeMarker();
         CancelModalLoops();
@@ -170,14 +176,18 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
         break;
     case Reaction::IgnoreNoPackageRunning:
         TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
+        TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_NO_PACKAGE);
         break;
     case Reaction::IgnorePostedBeforePackage:
         TraceMessage("CMainFrame::OnPackageSignal() signal posted before the running package was "
                      "started, ignored\n");
+        TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_BEFORE_PACKAGE);
         break;
     case Reaction::IgnoreClosing:
-        if (message == ProtocolMessage::Signal)
+        if (message == ProtocolMessage::Signal) {
             TraceMessage("CMainFrame::OnPackageSignal() closing, signal ignored\n");
+            TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_CLOSING);
+        }
         break;
     }
 }
@@ -191,9 +201,15 @@ void CMainFrame::Continue(RunStep step) {
     }
 }
 
-void CMainFrame::EndRunByClose() {
-    m_run.EndByClose(m_bWatchdogExpired ? RunOutcome::ClosedByWatchdog
-                                        : RunOutcome::ClosedFromOutside);
+void CMainFrame::EndRunByClose(DWORD closerPid) {
+    if (m_bWatchdogExpired) {
+        m_run.EndByClose(RunOutcome::ClosedByWatchdog);
+        return;
+    }
+    CString closer;
+    if (closerPid)
+        closer.Format(REPORT_CLOSED_BY, closerPid);
+    m_run.EndByClose(RunOutcome::ClosedFromOutside, closer);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
@@ -254,6 +270,8 @@ void CMainFrame::RemoveUpgradeMarker() {
 
 void CMainFrame::OnClose() {
     m_phase = RunPhase::Closed;
+    // A close's outcome comes after the answer of the box it ended.
+    m_run.ReportOutcome();
     RemoveUpgradeMarker();
     CFrameWnd::WindowProc(WM_CLOSE, 0, 0);
 }

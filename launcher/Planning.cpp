@@ -81,9 +81,10 @@ RunStep CRun::PlanOnly() {
     // has no plan.
     if (!m_options.switches.strError.IsEmpty() && !AcceptCommandLine())
         return RunStep::Ended;
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
+    if (!WaitWhileInstallerBusy("the survey"))
+        return EndInstallerBusy("the survey");
     SurveyInstallations(m_state);
+    m_bSurveyed = true;
     ReportProductsFound();
     m_state.m_nLanguage = ChooseRunLanguage(m_state);
     ReportLanguage();

@@ -58,9 +58,13 @@ class CRun {
     bool HasPlan() const { return m_bPlanned; }
     const RunPlan& Plan() const { return m_plan; }
 
-    // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`) ends the run; it stands
-    // unless the run had ended before.
-    void EndByClose(RunOutcome outcome);
+    // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`, with who closed it in
+    // `detail` when that is known) ends the run; it stands unless the run had ended before. It
+    // is reported by ReportOutcome, once the box that the close ended has answered.
+    void EndByClose(RunOutcome outcome, const char* detail = "");
+    // Traces the outcome of a run that has ended, once: "Report> outcome ...", after the line
+    // that says the machine was not surveyed when the run ended before its survey.
+    void ReportOutcome();
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
     // What the outcome concerns, as its report line says.
@@ -89,8 +93,8 @@ class CRun {
     const CSetupState& State() const { return m_state; }
 
   private:
-    // Ends the run with its outcome, traced once; `detail` says what it concerns. A run that is
-    // being closed from outside takes the close's outcome instead: the box it ends with was
+    // Ends the run with its outcome, traced at once; `detail` says what it concerns. A run that
+    // is being closed from outside takes the close's outcome instead: the box it ends with was
     // cancelled by that close.
     RunStep End(RunOutcome outcome, const char* detail = "");
     void Record(RunOutcome outcome, const char* detail);
@@ -129,9 +133,12 @@ class CRun {
         CRun& m_run;
     };
     // Waits while another installation is in progress (the Installer's execute mutex is held),
-    // with the wait window shown. False when it still is after the run's patience, or when the
+    // with the wait window shown, before the step `before` names ("the survey"); reports the
+    // wait and how long it took. False when it still is after the run's patience, or when the
     // run is being closed.
-    bool WaitWhileInstallerBusy();
+    bool WaitWhileInstallerBusy(const char* before);
+    // The run's end when the Installer stayed busy before `before`.
+    RunStep EndInstallerBusy(const char* before);
     // Waits, with the wait window shown and the launcher's messages handled, until the earlier
     // launchers asked to close at start have gone, at most half a minute.
     void WaitForEarlierLaunchers();
@@ -185,6 +192,9 @@ class CRun {
     bool m_bScrivoRemoved = false;
     bool m_bScrivoStarted = false;
     bool m_bEnded = false;
+    bool m_bOutcomeReported = false;
+    // The survey has run: a run that ends before it says so.
+    bool m_bSurveyed = false;
     int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
     CString m_strOutcomeDetail;

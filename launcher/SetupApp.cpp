@@ -51,14 +51,26 @@ class CStartTurn {
     bool m_bHeld = false;
 };
 
-// Asks every launcher window there is to close, and keeps the first few of them.
+// Asks every launcher window there is to close, naming this launcher, and keeps the first few
+// of them.
 void CloseEarlierLaunchers(RunOptions& options) {
     HWND earlier = nullptr;
     while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
-        PostMessageA(earlier, WM_CLOSE, 0, 0);
+        PostMessageA(earlier, WM_CLOSE, GetCurrentProcessId(), LAUNCHER_CLOSE_TAG);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(earlier, &pid);
+        TraceMessage(REPORT_ASKED_TO_CLOSE, pid);
         if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
             options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
     }
+}
+
+// The folder and name that the run's other files start with: its own log's, without ".log", in
+// the ANSI code page; empty when the run has no log of its own.
+CString RunFileStem(const char* runLog) {
+    const CString log = Utf8ToAnsi(runLog);
+    const int extension = 4;
+    return log.GetLength() > extension ? CString(log, log.GetLength() - extension) : CString();
 }
 
 // What a /plan run needs of a host: a wait that looks again every tenth of a second. It has no
@@ -87,17 +99,6 @@ CString TemporaryFolder() {
     wchar_t folder[MAX_PATH + 1] = L"";
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
-}
-
-// `path` resolved against the working folder that the launcher was started in, in UTF-8; as
-// given when it cannot be resolved.
-CString FullPath(const char* path) {
-    const std::unique_ptr<wchar_t[]> wide = Utf8ToWide(path);
-    const DWORD length = wide ? GetFullPathNameW(wide.get(), 0, nullptr, nullptr) : 0;
-    std::unique_ptr<wchar_t[]> full(length ? new (std::nothrow) wchar_t[length] : nullptr);
-    if (!full || GetFullPathNameW(wide.get(), length, full.get(), nullptr) >= length)
-        return path;
-    return WideToUtf8(full.get());
 }
 
 const char* FileName(const char* path) {
@@ -138,6 +139,7 @@ BOOL CVel12App::InitInstance() {
     }
 
     GetModuleFolder(m_options.strLauncherFolder);
+    m_options.strRunFileStem = RunFileStem(m_log.RunLogPath());
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     // A plan asks no earlier launcher to close and makes no window that pkgping or a later
     // launcher could take for a launcher's.
@@ -183,6 +185,7 @@ int CVel12App::ExitInstance() {
     else if (IsUnattended(m_options.switches))
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
+    TraceEndOpenLine();
     m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
@@ -212,7 +215,11 @@ void CVel12App::WritePlanAlone() {
         return;
     }
     CString line;
-    line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword, run.OutcomeDetail().c_str());
+    if (run.OutcomeDetail().IsEmpty())
+        line.Format(REPORT_OUTCOME_ALONE, OutcomeText(run.Outcome()).keyword);
+    else
+        line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword,
+                    run.OutcomeDetail().c_str());
     console.Write(line);
 }
 
@@ -221,8 +228,14 @@ bool CVel12App::OnCmdMsg(UINT id) {
         return false;
     if (IsUnattended(m_options.switches))
         return true;
-    CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
-    about.DoModal();
+    const HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_ABOUT);
+    CAboutDlg about(owner);
+    const INT_PTR answer = about.DoModal();
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_ABOUT,
+                 answer == IDOK                    ? REPORT_ANSWER_OK
+                 : IsLauncherCloseRequested(owner) ? REPORT_ANSWER_CLOSED
+                                                   : REPORT_ANSWER_CANCEL);
     return true;
 }
 
@@ -232,7 +245,8 @@ bool CVel12App::StartLogs() {
     const bool runLog = m_log.StartRunLog(folder, runLogError);
     // The list of switches writes no file of the administrator's.
     const CString& file = m_options.switches.strLogFile;
-    const CString path = file.IsEmpty() || m_options.switches.bHelp ? CString() : FullPath(file);
+    // A relative path is the system's to resolve, against the folder the launcher started in.
+    const CString path = m_options.switches.bHelp ? CString() : file;
     LogFileRefusal refusal = LogFileRefusal::None;
     DWORD error = 0;
     const bool appended = path.IsEmpty() || m_log.AppendTo(path, refusal, error);
@@ -268,7 +282,8 @@ bool CVel12App::StartLogs() {
 }
 
 void CVel12App::ShowSwitches() {
-    const CString text = SwitchesHelpText();
+    CString text;
+    text.Load(IDS_SWITCHES_HELP);
     const BoxRequest box{0, text, nullptr, MB_OK | MB_ICONINFORMATION};
     if (IsUnattended(m_options.switches)) {
         CQuietUser nobody;

@@ -242,25 +242,6 @@ void ReadFlag(SwitchId id, SetupSwitches& switches) {
     }
 }
 
-// One line per switch, as the box of /? lists them.
-constexpr const char* kSwitchHelp[] = {
-    "Switches (each may start with / or -):",
-    "/quiet: nothing is shown; the exit code tells how the run ended (also /q, /qn, /s, /silent, "
-    "/verysilent)",
-    "/passive: no question is asked; the wait window and the setups' progress are shown",
-    "/norestart: accepted; the launcher never restarts the machine",
-    "/products LIST: the products to install: scrivo, scrivo,vocora, vocora or none",
-    "/voices LIST: the voices to install, comma-separated, or none",
-    "/waitforscrivo SECONDS: how long an unattended run waits for Scrivo to be closed (600, at "
-    "most 3600)",
-    "/log FILE: the run's log appended to FILE as well (each run has its own in %TEMP%)",
-    "/cleanall: removes every product of the suite",
-    "/clean3: removes the keyboard product, Scrivo, Vocora, the Acapela core and the regional "
-    "voice packs",
-    "/plan: writes what the run would do, to the log and a console, and changes nothing",
-    "/? or /help: this list",
-};
-
 // What the switches given together cannot mean; empty when they go together.
 const char* Conflict(const SetupSwitches& switches) {
     if (switches.bCleanAll && switches.bClean3)
@@ -343,16 +324,6 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
             switches.strLogFile = value;
     }
     return switches;
-}
-
-CString SwitchesHelpText() {
-    CString text;
-    for (const char* line : kSwitchHelp) {
-        if (!text.IsEmpty())
-            text += "\n";
-        text += line;
-    }
-    return text;
 }
 
 SetupUi SetupUiOf(const SetupSwitches& switches) {

@@ -55,8 +55,5 @@ inline bool IsUnattended(const SetupSwitches& switches) {
     return switches.bQuiet || switches.bPassive;
 }
 
-// The text of the box that /? shows: one line per switch.
-CString SwitchesHelpText();
-
 // How the component setups of a run started with `switches` show their Installer.
 SetupUi SetupUiOf(const SetupSwitches& switches);

@@ -203,7 +203,7 @@ void PlanInstallation(CSetupState& state, const SurveyFindings& found, const Med
         return row == COMPONENT_SCRIVO || row == 44 ? medium.bScrivoVariantPresent[language]
                                                     : medium.bVocoraVariantPresent[language];
     };
-    const auto missing = [&planner](const char* name) {
+    const auto missing = [&planner](int, int, const char* name) {
         CString text;
         text.Format("Internal error: %s missing", name);
         planner.Text(text);

@@ -16,14 +16,14 @@
 namespace {
 
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
-// the Installer's basic UI (none when nobody is at the screen), before the core's first
-// installation. A failed removal does not stop the launch.
-void RemoveOldBabelEngine(const IRunUser& user) {
+// the Installer's basic UI (none when nobody is at the screen) and its log beside the run's,
+// before the core's first installation. A failed removal does not stop the launch.
+void RemoveOldBabelEngine(const CSetupState& state, const IRunUser& user) {
     if (!IsOldBabelInstalled())
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
     const int bUninstallSuccess =
-        UninstallProduct(user.Owner(), BABEL_PRODUCT_CODE, RemovalUiFor(user));
+        UninstallOldBabel(user.Owner(), RemovalUiFor(user), state.m_strRunFileStem);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
@@ -78,7 +78,7 @@ int RunInstall(const CSetupState& state, int index, const char* launcherFolder, 
     if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(user);
+        RemoveOldBabelEngine(state, user);
         // The removal's window runs messages: the run may have been closed meanwhile.
         if (user.IsCloseRequested())
             return 0;

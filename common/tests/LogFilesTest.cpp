@@ -11,23 +11,15 @@
 namespace {
 
 TEST(RunLogName, IsTheRunsLocalStartTimeAndProcessId) {
-    EXPECT_EQ(std::string(RunLogName({2026, 12, 18, 9, 30, 12}, 4242, 0)),
+    EXPECT_EQ(std::string(RunLogName({2026, 12, 18, 9, 30, 12, 4242}, 0)),
               "ScrivoSetup_20261218_093012_4242.log");
-    EXPECT_EQ(std::string(RunLogName({2027, 1, 2, 23, 5, 9}, 8, 0)),
+    EXPECT_EQ(std::string(RunLogName({2027, 1, 2, 23, 5, 9, 8}, 0)),
               "ScrivoSetup_20270102_230509_8.log");
-    EXPECT_EQ(std::string(RunLogName({2026, 12, 18, 9, 30, 12}, 4294967295UL, 0)),
+    EXPECT_EQ(std::string(RunLogName({2026, 12, 18, 9, 30, 12, 4294967295UL}, 0)),
               "ScrivoSetup_20261218_093012_4294967295.log");
     // The name was taken: another one, of the same run.
-    EXPECT_EQ(std::string(RunLogName({2026, 12, 18, 9, 30, 12}, 4242, 2)),
+    EXPECT_EQ(std::string(RunLogName({2026, 12, 18, 9, 30, 12, 4242}, 2)),
               "ScrivoSetup_20261218_093012_4242_2.log");
-}
-
-TEST(RemovalLogPath, StandsBesideTheRunsLog) {
-    EXPECT_EQ(
-        std::string(RemovalLogPath("C:\\Windows\\Temp\\ScrivoSetup_20261218_093012_4242.log", 3)),
-        "C:\\Windows\\Temp\\ScrivoSetup_20261218_093012_4242_row3_removal.log");
-    EXPECT_EQ(std::string(RemovalLogPath("ScrivoSetup_20261218_093012_4242_2.log", 42)),
-              "ScrivoSetup_20261218_093012_4242_2_row42_removal.log");
 }
 
 struct NameCase {
@@ -79,7 +71,7 @@ struct Folder {
 
 // A run's log named for second `second` of one day and process `pid`.
 std::string LogOf(int second, unsigned long pid, const char* suffix = "") {
-    std::string name = RunLogName({2026, 12, 18, 9, second / 60, second % 60}, pid, 0).c_str();
+    std::string name = RunLogName({2026, 12, 18, 9, second / 60, second % 60, pid}, 0).c_str();
     return name.substr(0, name.size() - 4) + suffix + ".log";
 }
 

@@ -66,11 +66,25 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
 
     const std::string log = ReadBytes(path);
     EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u) << log;
-    EXPECT_NE(log.find("\r\nWindows:        "), std::string::npos) << log;
+    // The header the viewer gives a recorded run, field by field.
+    const std::string program = ProgramName();
+    char full[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, full, MAX_PATH);
+    const std::string programFolder =
+        std::string(full).substr(0, std::string(full).rfind('\\') + 1);
+    const std::string header = log.substr(0, log.find("\r\n\r\n"));
+    for (const std::string& field : std::vector<std::string>{
+             "\r\nCommand line:   " + std::string(GetCommandLineA()) + "\r\n",
+             "\r\n" + program + ":" +
+                 std::string(program.size() < 15 ? 15 - program.size() : 1, ' ') + full +
+                 ", no version resource\r\n",
+             "\r\npkgping.exe:    " + programFolder + "pkgping.exe, not found\r\n",
+             std::string("\r\nWindows:        "), std::string("\r\nElevated:       yes")})
+        EXPECT_NE((header + "\r\n").find(field), std::string::npos) << field << "\nin\n" << header;
+    EXPECT_NE(header.find(" (local time, UTC+"), std::string::npos) << header;
     EXPECT_NE(log.find("\r\n\r\nExit code:      1602\r\nDuration:       "), std::string::npos)
         << log;
     const std::string records = Records(log);
-    const std::string program = ProgramName();
     std::vector<std::string> lines;
     for (size_t at = 0; at < records.size();) {
         const size_t end = records.find("\r\n", at);
@@ -130,8 +144,9 @@ std::vector<std::string> RunLogNamesFromNow(int seconds) {
         SYSTEMTIME t;
         FileTimeToLocalFileTime(&utc, &local);
         FileTimeToSystemTime(&local, &t);
-        names.push_back(RunLogName({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond},
-                                   GetCurrentProcessId(), 0)
+        names.push_back(RunLogName({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
+                                    GetCurrentProcessId()},
+                                   0)
                             .c_str());
     }
     return names;
@@ -316,7 +331,7 @@ TEST(RemoveOldRunLogs, KeepsTheNewestRunsFiles) {
     harness::TempFolder folder;
     auto logOf = [](int run, const char* suffix) {
         std::string name =
-            RunLogName({2026, 12, 18, 10, run / 60, run % 60}, 5000 + run, 0).c_str();
+            RunLogName({2026, 12, 18, 10, run / 60, run % 60, 5000UL + run}, 0).c_str();
         return name.substr(0, name.size() - 4) + suffix + ".log";
     };
     const int runs = RUN_LOGS_KEPT + 5;
@@ -325,7 +340,7 @@ TEST(RemoveOldRunLogs, KeepsTheNewestRunsFiles) {
         if (run % 3 == 0)
             WriteBytes(folder.File(logOf(run, "_row3_removal").c_str()), "removal");
     }
-    const std::string own = RunLogName({2026, 1, 1, 0, 0, 0}, 4, 0).c_str();
+    const std::string own = RunLogName({2026, 1, 1, 0, 0, 0, 4}, 0).c_str();
     WriteBytes(folder.File(own.c_str()), "own");
     const std::vector<std::string> others = {"ScrivoSetup_notes.log", "setup-20261218-093012.log",
                                              "ScrivoSetup_20260101_000000_4.log.txt"};

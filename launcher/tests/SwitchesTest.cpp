@@ -2,7 +2,6 @@
 // and the unattended switches with their values, names and errors.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,27 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The list of switches is shown whatever else the command line holds.
         SwitchCase{"/? /bogus", "error: unknown switch \"/bogus\"; help"},
         SwitchCase{"/quiet /voices nobody -?", "error: unknown voice \"nobody\"; quiet help"}));
-
-// The box of /? lists every switch, one line each, under the line that says how they are written.
-TEST(SwitchesHelp, ListsEverySwitchOnALineOfItsOwn) {
-    const std::string text = SwitchesHelpText().c_str();
-    std::vector<std::string> lines;
-    for (size_t at = 0; at <= text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "Switches (each may start with / or -):");
-    const std::vector<std::string> switches = {
-        "/quiet", "/passive",  "/norestart", "/products ", "/voices ",   "/waitforscrivo ",
-        "/log ",  "/cleanall", "/clean3",    "/plan",      "/? or /help"};
-    ASSERT_EQ(lines.size(), switches.size() + 1) << text;
-    for (size_t i = 0; i < switches.size(); ++i)
-        EXPECT_EQ(lines[i + 1].rfind(switches[i], 0), 0u) << lines[i + 1];
-    for (const char* alias : {"/q,", "/qn,", "/s,", "/silent,", "/verysilent)"})
-        EXPECT_NE(lines[1].find(alias), std::string::npos) << alias;
-}
 
 // How a run's setups show their Installer follows from whether anyone is at the screen.
 TEST(SwitchesSetupUi, FollowsFromWhoIsAtTheScreen) {

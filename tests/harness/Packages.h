@@ -18,6 +18,9 @@ struct PackageSpec {
     // Folders between INSTALLDIR and the folder of the key path file, so that climbing this
     // many levels from the key path's folder gives the install folder.
     int keyPathDepth = 0;
+    // Its removal fails: a custom action that runs only when the product is removed ends with
+    // an error, and the Installer answers the removal with its failure (1627 under Wine).
+    bool refusesRemoval = false;
 };
 
 // The package of catalog row `row` (product code, component code, name, parent levels) at
@@ -32,7 +35,8 @@ bool BuildPackage(const PackageSpec& wanted, const std::string& msiPath);
 UINT InstallPackage(const std::string& msiPath, const std::string& properties);
 
 // Builds and installs the package of `row` at `version` into `folder`; true on success.
-bool InstallRow(int row, const std::string& version, const std::string& folder);
+bool InstallRow(int row, const std::string& version, const std::string& folder,
+                bool refusesRemoval = false);
 
 bool IsProductInstalled(const char* productCode);
 // The installed "ProductVersion", empty when not installed.

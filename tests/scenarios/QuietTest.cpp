@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
              .installed = kFrenchScrivo,
              .scrivoMarker = true,
              .answers = {IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39}},
         // The products on the command line, the voice checklist's preselection (the French
         // voice) as the person leaves it.
@@ -367,14 +367,14 @@ INSTANTIATE_TEST_SUITE_P(
              .distribution = "normal",
              .quietArguments = "/products scrivo,vocora",
              .answers = {CHOOSE_BOTH, IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}},
         // Both choices named; the North American voices, unchecked at the screen, stay out.
         Case{.name = "NormalRunWithTheProductAndTheVoiceOnTheCommandLine",
              .distribution = "normal",
              .quietArguments = "/products scrivo /voices antoine",
              .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
         Case{.name = "RefusedByTheValidation",
              .distribution = "normal",
@@ -598,7 +598,7 @@ TEST(QuietRun, CleanAllRemovesWithoutABox) {
     EXPECT_TRUE(HasLogLine(run.log, "Report> box 0 not shown (quiet): Existing installations "
                                     "successfully removed."))
         << run.log;
-    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome cleanup-done: ")) << run.log;
+    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome cleanup-done")) << run.log;
 }
 
 } // namespace

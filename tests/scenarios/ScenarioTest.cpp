@@ -25,6 +25,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/Planted.h"
 #include "tests/harness/PlanCheck.h"
 #include "tests/harness/Session.h"
 
@@ -511,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_SCRIVO, "4.0.96"}},
                  .traces = {"Report> removing row 3: Acapela Core Files, product "
                             "{745071DA-05BF-4980-AB66-207BBDE7A725}, version 9.1.0\n",
-                            "Report> outcome closed: \n"},
+                            "Report> outcome closed\n"},
                  .whileRunning =
                      [](const Medium&) {
                          WaitUntil([] {
@@ -717,38 +718,6 @@ void ShortcutsCreatedByTheSetup(Medium& m) {
                       DesktopShortcut(CSIDL_COMMON_DESKTOPDIRECTORY) + "\n");
 }
 
-// Libraries that a load by bare name would take from the launcher's folder, planted there: the
-// ones that the system's own libraries load for the dialogs and the shell calls (combase,
-// ole32, rpcrt4, uxtheme among them) and more. The programs' own imports are not among them:
-// the loader maps those before the first instruction (see README).
-const char* const kPlantedLibraries[] = {
-    "combase",  "ole32",   "rpcrt4",   "uxtheme",  "oleaut32", "comctl32",  "comdlg32", "winmm",
-    "msimg32",  "dwmapi",  "propsys",  "profapi",  "userenv",  "cryptbase", "sspicli",  "secur32",
-    "wintrust", "crypt32", "setupapi", "cfgmgr32", "iphlpapi", "netapi32",  "mpr",      "urlmon",
-    "wininet",  "dbghelp", "wtsapi32", "ntmarta",  "oleacc",   "msctf",     "riched20", "msi",
-    "apphelp",  "cabinet", "winsta",   "dnsapi",   "bcrypt",   "ws2_32",    "powrprof"};
-
-// Plants every library of kPlantedLibraries beside the launcher and pkgping, and tells Wine to
-// prefer a library found on the search path to its own for both programs, as Windows does for
-// every library that is not one of its known ones.
-void PlantLibraries(Medium& m) {
-    const std::string planted = BinDir() + "planted\\plantedlibrary.dll";
-    for (const char* program : {"setup.exe", "pkgping.exe"}) {
-        const std::string key =
-            std::string("Software\\Wine\\AppDefaults\\") + program + "\\DllOverrides";
-        ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key.c_str()));
-        UniqueHKey overrides;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, overrides.put()),
-                  ERROR_SUCCESS);
-        for (const char* name : kPlantedLibraries)
-            RegSetValueExA(overrides.get(), name, 0, REG_SZ,
-                           reinterpret_cast<const BYTE*>("native,builtin"),
-                           sizeof "native,builtin");
-    }
-    for (const char* name : kPlantedLibraries)
-        ASSERT_TRUE(CopyFileA(planted.c_str(), (m.Root() + name + ".dll").c_str(), FALSE)) << name;
-}
-
 const char kMappingKey[] =
     "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\Tavlo3.ini";
 // The keyboard product's settings, mapped from its INI file to its per-user key: each section
@@ -790,7 +759,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .distribution = "tavlo",
                  .afterBuild =
                      [](Medium& m) {
-                         PlantLibraries(m);
+                         // The libraries that the system's own ones load for the dialogs and
+                         // the shell calls (combase, ole32, rpcrt4, uxtheme among them) and more.
+                         ASSERT_TRUE(PlantLibraries(m.Root(), {"setup.exe", "pkgping.exe"}));
                          ShortcutsCreatedByTheSetup(m);
                      },
                  .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
@@ -801,8 +772,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_SCRIVO, "4.0.96"}},
                  .check =
                      [](const Medium& m) {
-                         for (const char* name : kPlantedLibraries)
-                             EXPECT_FALSE(FileThere(m.Root() + name + ".dll.loaded")) << name;
+                         EXPECT_EQ(PlantedLibrariesLoaded(m.Root()), std::vector<std::string>());
                      }},
         Scenario{.name = "KeyboardMediumRemovesTheShortcutItsSetupCreated",
                  .distribution = "tavlo",

@@ -1,5 +1,5 @@
 // Records each TraceMessage text, formatted as the channel would send it (at most 500
-// characters), and hands each call to the sink as the channel does.
+// characters), and hands each text to the sink as the channel does.
 #include "tests/support/TraceRecorder.h"
 
 #include <cstdarg>
@@ -34,20 +34,19 @@ CTraceSilence::~CTraceSilence() {
 int TraceMessage(const char* format, ...) {
     if (g_silences > 0)
         return 0;
-    if (g_sink) {
-        va_list sinkArgs;
-        va_start(sinkArgs, format);
-        g_sink(g_sinkContext, format, sinkArgs);
-        va_end(sinkArgs);
-    }
     char buffer[501];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    if (g_sink)
+        g_sink(g_sinkContext, buffer);
     Texts().emplace_back(buffer);
     return 0;
 }
+
+// The recorder keeps each call's text as it came.
+void TraceEndOpenLine() {}
 
 const std::vector<std::string>& TracedTexts() {
     return Texts();
