@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "normal",
                          kQuietLine,
                          EXIT_SUCCESS_CODE,
-                         "completed: ",
+                         "completed",
                          {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
                           COMPONENT_LOCALE_FR_EU, 39},
                          "Scrivo\\scrivosetup.exe\" /s /V\"ALLUSERS=1 /qn REBOOT=ReallySuppress\""},
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "tavlo",
                          kQuietLine,
                          EXIT_SUCCESS_CODE,
-                         "completed: ",
+                         "completed",
                          {COMPONENT_SCRIVO},
                          "Scrivo\\scrivosetup.exe\" /s /V\"ALLUSERS=1 /qn REBOOT=ReallySuppress\""},
         // The add-on's medium lacks the main product, which the add-on needs.
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "upgradeonly",
                          "/quiet /norestart",
                          EXIT_SUCCESS_CODE,
-                         "nothing-to-install: ",
+                         "nothing-to-install",
                          {}}),
     [](const testing::TestParamInfo<FreshMachineCase>& info) {
         return std::string(info.param.name);
@@ -288,7 +288,7 @@ TEST(RunLog, OfARunKilledHardIsKeptBesideTheRetrys) {
     EXPECT_NE(retry.pid, killedPid);
 
     EXPECT_EQ(ReadBytes(RunLogOf(killedPid)), killedLog);
-    EXPECT_TRUE(HasLogLine(retry.runLog, "Report> outcome completed: ")) << retry.runLog;
+    EXPECT_TRUE(HasLogLine(retry.runLog, "Report> outcome completed")) << retry.runLog;
     EXPECT_TRUE(Contains(retry.runLog, "\r\nExit code:      0\r\n")) << retry.runLog;
     EXPECT_TRUE(HasLogLine(retry.runLog, "Report> log " + RunLogOf(retry.pid)));
     EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), CatalogVersion(COMPONENT_SCRIVO));
@@ -358,12 +358,12 @@ TEST(AppendedLog, OfTwoLaunchersHoldsTheLinesOfBoth) {
     const std::string log = ReadBytes(file);
     for (const std::string& line : LinesOf(log))
         EXPECT_TRUE(IsWholeLogLine(line, {earlier.Id(), later.Id()})) << line;
-    auto linesOf = [&](DWORD pid, const std::string& text) {
-        return Contains(log, " " + std::to_string(pid) + " setup.exe: " + text + "\r\n");
+    auto lineOf = [&](DWORD pid, const std::string& start) {
+        return Contains(log, " " + std::to_string(pid) + " setup.exe: " + start);
     };
-    EXPECT_TRUE(linesOf(earlier.Id(), "Report> outcome closed: ")) << log;
-    EXPECT_TRUE(linesOf(later.Id(), "Report> outcome completed: ")) << log;
-    EXPECT_TRUE(linesOf(later.Id(), "Report> log " + RunLogOf(later.Id()))) << log;
+    EXPECT_TRUE(lineOf(earlier.Id(), "Report> outcome closed")) << log;
+    EXPECT_TRUE(lineOf(later.Id(), "Report> outcome completed\r\n")) << log;
+    EXPECT_TRUE(lineOf(later.Id(), "Report> log " + RunLogOf(later.Id()) + "\r\n")) << log;
     EXPECT_TRUE(Contains(log, "\r\nExit code:      1618\r\n")) << log;
     EXPECT_TRUE(Contains(log, "\r\nExit code:      0\r\n")) << log;
     EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u);
@@ -541,7 +541,7 @@ TEST_P(SwitchesList, IsOneBoxAndStartsNothing) {
                                          "(each may start with / or -):\\n/quiet: nothing is "
                                          "shown;"))
             << run.runLog;
-        EXPECT_TRUE(HasLogLine(run.runLog, "Report> outcome help: ")) << run.runLog;
+        EXPECT_TRUE(HasLogLine(run.runLog, "Report> outcome help")) << run.runLog;
     }
     EXPECT_TRUE(medium.SetupLog().empty());
     earlier.Pump(0);
@@ -586,9 +586,10 @@ TEST(PassiveRun, AsksNothingShowsTheWaitWindowAndTheSetupsProgress) {
     size_t waitsPainted = 0;
     for (const SeenWindow& seen : session.Seen()) {
         EXPECT_TRUE(seen.buttons.empty()) << session.Transcript();
-        EXPECT_EQ(seen.text, "Veuillez patienter...");
+        // One gone before it was looked at again may have been read as it went.
         if (seen.paintedWhenShown == SeenWindow::Paint::Unknown)
             continue;
+        EXPECT_EQ(seen.text, "Veuillez patienter...");
         EXPECT_EQ(seen.paintedWhenShown, SeenWindow::Paint::Painted);
         EXPECT_NE(seen.paintedWhenUncovered, SeenWindow::Paint::Pending);
         waitsPainted += seen.paintedWhenUncovered == SeenWindow::Paint::Painted ? 1 : 0;

@@ -637,14 +637,17 @@ TEST(RecordedRun, ARefusedRemovalKeepsTheInstallersAccountBesideTheRunsLog) {
               "Outcome: failed: the Windows Installer did not remove an installed copy\n"
               "  row 3 (Acapela Core Files), product " +
                   core + ": the Installer answered 1627\n");
-    const std::string account = folder.Path() + "ScrivoSetup_<run>_row" +
+    // Beside the run's own log, in the temporary folder.
+    char temp[MAX_PATH + 1] = "";
+    GetTempPathA(MAX_PATH + 1, temp);
+    const std::string account = std::string(temp) + "ScrivoSetup_<run>_row" +
                                 std::to_string(COMPONENT_ACAPELA_CORE) + "_removal.log";
     EXPECT_EQ(WithoutRunStamps(Section(summary, "Removals:", "Packages started:")),
               "Removals:\n  row 3 Acapela Core Files 9.1.0 (product " + core +
                   "): the Installer answered 1627 (Function failed.); the Installer's account: " +
                   account + "\n");
 
-    // The file the trace names, in the run's log's folder, with the Installer's account of the
+    // The file the trace names, beside the run's own log, with the Installer's account of the
     // removal it refused.
     const std::string texts = Joined(RecordsOf(ReadBytes(runLog)));
     const std::string named = "Report> the Installer's log of the removal of row 3: ";
