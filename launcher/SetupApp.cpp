@@ -296,7 +296,10 @@ void CVel12App::ShowSwitches() {
 }
 
 void CVel12App::EndAtStart(RunOutcome outcome, const char* detail) {
-    TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+    if (*detail)
+        TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+    else
+        TraceMessage(REPORT_OUTCOME_ALONE, OutcomeText(outcome).keyword);
     m_bEndedAtStart = true;
     m_nExitCodeAtStart = ExitCodeOf(outcome, 0);
 }
