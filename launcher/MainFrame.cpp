@@ -240,14 +240,14 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::WatchRunningSetup() {
-    if (m_phase != RunPhase::WaitingForPackage) {
+    // A signal already queued, or kept while a handler waits, is the package's end, whatever its
+    // setup did next.
+    MSG queued;
+    if (m_phase != RunPhase::WaitingForPackage || m_bSignalKept ||
+        PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD)) {
         m_run.NoteEndedSetups();
         return;
     }
-    // A signal already queued is the package's end, whatever its setup did next.
-    MSG queued;
-    if (PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD))
-        return;
     // The failure's box may be shown: a signal that comes meanwhile is no running package's.
     m_phase = RunPhase::FinishingPackage;
     Continue(m_run.CheckRunningSetup());

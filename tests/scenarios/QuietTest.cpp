@@ -431,21 +431,34 @@ INSTANTIATE_TEST_SUITE_P(
                         "and sent no completion signal",
              .logInOrder = {"Report> setup of row 3 (Acapela Core Files) ended with 1625\r\n",
                             "Report> box 61216 not shown (quiet): "}},
-        // The core's setup asks for a restart once it has signalled: everything is installed, and
-        // the exit code, the log and the summary say that a restart finishes it.
-        Case{.name = "ASetupThatAsksForARestartAfterItsSignal",
+        // The core's setup and the last one, the voice's, ask for a restart once they have
+        // signalled: everything is installed, and the exit code, the log and the summary say that
+        // a restart finishes it, and for whom.
+        Case{.name = "SetupsThatAskForARestartAfterTheirSignals",
              .distribution = "addvoices",
              .installed = kFrenchScrivo,
              .scrivoMarker = true,
-             .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010"); },
+             .medium =
+                 [](Medium& m) {
+                     m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010")
+                         .SetupFile(39, ".exitcode", "1641");
+                 },
              .answers = {IDOK, IDOK},
              .exitCode = EXIT_RESTART_REQUIRED,
-             .outcome = "completed: a restart is required, asked for by row 3 (Acapela Core Files)",
+             .outcome = std::string("completed: a restart is required, asked for by row 3 (Acapela "
+                                    "Core Files), row 39 (") +
+                        kAntoine + ")",
              .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39},
              .logInOrder = {"Signal message received\r\n",
                             "Report> setup of row 3 (Acapela Core Files) ended with 3010\r\n",
-                            "InstallNextPackage> running install for package 27\r\n"},
-             .summaryHolds = {kCoreAskedForARestart}},
+                            "InstallNextPackage> running install for package 27\r\n",
+                            std::string("Report> setup of row 39 (") + kAntoine +
+                                ") ended with 1641\r\n",
+                            "Report> outcome completed: "},
+             .summaryHolds = {kCoreAskedForARestart,
+                              std::string("  row 39 ") + kAntoine +
+                                  ", its setup ended with 1641 (succeeded; the setup has begun a "
+                                  "restart of Windows)\r\n"}},
         // The same restart asked for by a setup that ends before its signal comes: the run waits
         // on for the signal.
         Case{.name = "ASetupThatAsksForARestartBeforeItsSignal",

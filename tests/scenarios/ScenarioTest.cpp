@@ -1004,6 +1004,53 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
     EXPECT_EQ(medium.SetupLog().size(), 1u);
 }
 
+// The core's signal comes while the About box waits, and its setup then ends with an error: the
+// kept signal is the package's end, the setup's failure is only traced, and the run goes on to
+// its success message.
+TEST(KeptSignal, IsThePackagesEndWhenItsSetupThenFails) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
+    Medium medium("addvoices");
+    medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "")
+        .SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "1603");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".hold");
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+
+    std::thread beside([&] {
+        WaitForEvent(medium, "start");
+        PostToLauncher(WM_COMMAND, ID_APP_ABOUT);
+    });
+    const std::string coreEnded = "Report> setup of row 3 (Acapela Core Files) ended with 1603\n";
+    // The About box is answered once the setup watch has seen the core's end behind it.
+    LauncherSession session(
+        {{IDOK, nullptr},
+         {IDOK,
+          [&] {
+              DeleteFileA(hold.c_str());
+              WaitUntil([&] { return viewer.Output().find(coreEnded) != std::string::npos; });
+          }},
+         {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+
+    std::vector<std::string> texts;
+    for (const SeenWindow& w : session.Seen()) {
+        if (!w.buttons.empty())
+            texts.push_back(w.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{kVoicesWillInstall, kAboutBox.text, kFrenchSuccess}))
+        << session.Transcript();
+    const std::string trace = viewer.Output();
+    EXPECT_NE(trace.find(coreEnded), std::string::npos);
+    EXPECT_LT(trace.find(coreEnded), trace.find("Signal message received\n"));
+    EXPECT_NE(trace.find("Report> outcome completed\n"), std::string::npos) << trace;
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), "9.1.1") << "row " << row;
+}
+
 // A later launcher started while the first waits at its confirmation: the first does not wait
 // for the user, it is gone before the later one shows its own first box, and it ends with 0.
 TEST(LaterLauncher, ClosesTheLauncherThatWaitsAtItsConfirmation) {
