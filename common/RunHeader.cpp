@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/FunctionLookup.h"
+#include "common/Path.h"
 #include "common/TraceLogFormat.h"
 #include "framework/Handle.h"
 
@@ -22,15 +23,6 @@ int LocalUtcOffsetMinutes() {
     else if (which == TIME_ZONE_ID_STANDARD)
         bias += zone.StandardBias;
     return static_cast<int>(-bias);
-}
-
-CString FileNameOf(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
-    }
-    return name;
 }
 
 } // namespace
@@ -111,7 +103,7 @@ CString ElevationText(HANDLE process) {
 
 void MakeRunHeader(const SYSTEMTIME& started, const char* commandLine, const char* programPath,
                    HANDLE process, RunHeaderField (&fields)[RUN_HEADER_FIELDS]) {
-    const CString programName = FileNameOf(programPath);
+    const CString programName = FileNameOfPath(programPath);
     CString pkgping(programPath,
                     static_cast<int>(std::strlen(programPath)) - programName.GetLength());
     pkgping += "pkgping.exe";

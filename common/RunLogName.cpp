@@ -1,18 +1,11 @@
 // The names of a run's files.
 #include "common/RunLogName.h"
 
-#include <cstring>
-
 CString RunFileName(const RunStamp& stamp, const char* what) {
     CString name;
     name.Format("ScrivoSetup_%04d%02d%02d_%02d%02d%02d_%lu%s", stamp.year, stamp.month, stamp.day,
                 stamp.hour, stamp.minute, stamp.second, stamp.pid, what);
     return name;
-}
-
-CString FolderOfPath(const char* path) {
-    const char* slash = std::strrchr(path, '\\');
-    return slash ? CString(path, static_cast<int>(slash - path) + 1) : CString();
 }
 
 CString RowRemovalLogSuffix(int row) {

@@ -13,9 +13,6 @@ struct RunStamp {
 // "ScrivoSetup_20261218_093012_1234" followed by `what`.
 CString RunFileName(const RunStamp& stamp, const char* what);
 
-// The folder part of `path`, with its trailing backslash ("" for a bare file name).
-CString FolderOfPath(const char* path);
-
 // What follows a run's file name for the Installer's log of the removal of catalog row `row`
 // ("_row3_removal.log"), and of the old Babel engine's ("_babel_removal.log").
 CString RowRemovalLogSuffix(int row);

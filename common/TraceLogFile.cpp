@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/Path.h"
 #include "common/RunHeader.h"
 #include "common/Trace.h"
 #include "common/WideText.h"
@@ -32,15 +33,6 @@ CString ProgramPath() {
         if (length < size)
             return path;
     }
-}
-
-CString FileNameOf(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
-    }
-    return name;
 }
 
 bool WriteAll(HANDLE file, const char* bytes, int length) {
@@ -190,7 +182,7 @@ bool CTraceLogFile::Add(UniqueFileHandle file, const char* path, DWORD& error) {
         return false;
     }
     if (m_nOutputs == 0) {
-        m_strProgram = AnsiToUtf8(FileNameOf(program));
+        m_strProgram = AnsiToUtf8(FileNameOfPath(program));
         m_dwStartTick = GetTickCount();
         SetTraceSink(TakeText, this);
     }

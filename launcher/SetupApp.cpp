@@ -101,13 +101,7 @@ CString TemporaryFolder() {
     return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
 }
 
-const char* FileName(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
-    }
-    return name;
+return name;
 }
 
 } // namespace
@@ -253,7 +247,7 @@ bool CVel12App::StartLogs() {
     // Where the run's own log is goes to FILE too.
     if (runLog) {
         TraceMessage(REPORT_RUN_LOG, Utf8ToAnsi(m_log.RunLogPath()).c_str());
-        RemoveOldRunLogs(folder, FileName(m_log.RunLogPath()));
+        RemoveOldRunLogs(folder, FileNameOfPath(m_log.RunLogPath()));
     } else {
         TraceMessage("CVel12App::InitInstance> no log could be created in %s (error %lu)\n",
                      Utf8ToAnsi(folder).c_str(), runLogError);

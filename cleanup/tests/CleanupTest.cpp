@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cleanup/Cleanup.h"
+#include "detection/WindowsInstaller.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
@@ -118,6 +119,7 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
     EXPECT_EQ(tavloLog.find(core), std::string::npos) << tavloLog;
     EXPECT_NE(coreLog.find(core), std::string::npos) << coreLog;
     EXPECT_EQ(coreLog.find(tavlo), std::string::npos) << coreLog;
+
     EXPECT_EQ(UiLevel(), INSTALLUILEVEL_NONE);
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_TRUE(m_state.m_strError.IsEmpty());
@@ -169,6 +171,9 @@ TEST_F(Cleanup, ALogFileThatWasThereAlreadyIsLeftAlone) {
 TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     Install(COMPONENT_ACAPELA_CORE);
     Install(COMPONENT_ACAPELA_NO);
+    const harness::TempFolder logs;
+    const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
+    m_state.m_strRunFileStem = stem.c_str();
     ClearTrace();
 
     EXPECT_EQ(RemoveExistingInstallations(m_state, CLEAN3), 1);
@@ -177,6 +182,15 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
     EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 1);
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    // The Installer's logging ended with the removal: a later question (the survey's, of the
+    // product that stays) writes nothing to the removal's log.
+    const std::string coreLog = FileText(stem + "_row3_removal.log");
+    EXPECT_FALSE(coreLog.empty());
+    int major = 0, minor = 0, build = 0;
+    EXPECT_EQ(FindExistingInstallations(m_state.m_Components[COMPONENT_ACAPELA_NO].pszProductCode,
+                                        major, minor, build, nullptr, 0, nullptr, 0),
+              1);
+    EXPECT_EQ(FileText(stem + "_row3_removal.log"), coreLog);
 }
 
 // Rows 44 and 54 repeat rows 1 and 11, row 64 repeats row 11: each product is removed once, at

@@ -18,11 +18,4 @@ TEST(RunLogName, NamesEachFileAfterTheRunsStartAndProcess) {
                  "ScrivoSetup_20261208_090305_1234_babel_removal.log");
 }
 
-TEST(RunLogName, TheFolderOfAPathKeepsItsBackslash) {
-    EXPECT_STREQ(FolderOfPath("C:\\Windows\\Temp\\scrivo-setup.log").c_str(),
-                 "C:\\Windows\\Temp\\");
-    EXPECT_STREQ(FolderOfPath("\\\\server\\logs\\a.log").c_str(), "\\\\server\\logs\\");
-    EXPECT_STREQ(FolderOfPath("setup.log").c_str(), "");
-}
-
 } // namespace

@@ -927,6 +927,9 @@ INSTANTIATE_TEST_SUITE_P(
             .waitText = kFrenchWait,
             .started = kThreePackages,
             .after = {{39, "9.1.1"}},
+            // The About box is reported like any other.
+            .traces = {"Report> dialog About setup shown\n",
+                       "Report> dialog About setup answered: OK\n"},
             .onAnswer =
                 [](size_t index, const Medium& m) {
                     if (index != 1)

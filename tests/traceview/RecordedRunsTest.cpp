@@ -182,6 +182,13 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     EXPECT_EQ(ReadBytes(printed), summary);
 }
 
+// The summary that `traceview --summary` prints of a log.
+std::string PrintedSummary(const TempFolder& folder, const std::string& log) {
+    const std::string printed = folder.File("printed-summary.txt");
+    EXPECT_EQ(RunViewer("--summary \"" + log + "\"", printed, [] {}), 0);
+    return WithLineFeeds(ReadBytes(printed));
+}
+
 // The core's setup runs pkgping twice at once, while the launcher waits out its gap after the
 // first signal: each signal is named after its own pkgping, every other line after the launcher.
 TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
@@ -206,6 +213,12 @@ TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
     EXPECT_EQ(pings.size(), 4u);
     std::sort(pings.begin(), pings.end());
     EXPECT_EQ(std::unique(pings.begin(), pings.end()), pings.end());
+    // The second signal is none of the next package's: the summary lists it, and why.
+    const std::string summary = PrintedSummary(m_folder, log);
+    EXPECT_NE(summary.find("Completion signals ignored:\n  at "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" s): it was posted before the running package's setup was started\n"),
+              std::string::npos)
+        << summary;
 }
 
 const CSetupState& Catalog() {
@@ -284,11 +297,16 @@ std::string CaseName(const testing::TestParamInfo<RecordedRunCase>& info) {
 
 class RecordedRuns : public testing::TestWithParam<RecordedRunCase> {};
 
-TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
-    const RecordedRunCase& c = GetParam();
-    for (const Installed& i : c.installed)
+// The machine of a case: its products installed, the main product's marker file French.
+void InstallMachine(const std::vector<Installed>& installed) {
+    for (const Installed& i : installed)
         ASSERT_TRUE(InstallRow(i.row, i.version, FolderOf(i.row))) << i.row;
     WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+}
+
+TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
+    const RecordedRunCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(InstallMachine(c.installed));
     Medium medium(c.distribution);
     ASSERT_TRUE(medium.Build());
     if (c.afterBuild)
@@ -431,13 +449,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     Removed(COMPONENT_ACAPELA_CORE, "9.1.1", "removed") +
                                     Removed(COMPONENT_ACAPELA_NO, "9.1.1", "removed")}),
     CaseName);
-
-// The summary that `traceview --summary` prints of a log.
-std::string PrintedSummary(const TempFolder& folder, const std::string& log) {
-    const std::string printed = folder.File("printed-summary.txt");
-    EXPECT_EQ(RunViewer("--summary \"" + log + "\"", printed, [] {}), 0);
-    return WithLineFeeds(ReadBytes(printed));
-}
 
 DWORD ProcessOf(HWND window) {
     DWORD pid = 0;
@@ -684,9 +695,7 @@ class WholeReportLines : public testing::TestWithParam<WholeLinesCase> {};
 // has the same order.
 TEST_P(WholeReportLines, EveryReportTextIsALineOfItsOwn) {
     const WholeLinesCase& c = GetParam();
-    for (const Installed& i : c.installed)
-        ASSERT_TRUE(InstallRow(i.row, i.version, FolderOf(i.row))) << i.row;
-    WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_NO_FATAL_FAILURE(InstallMachine(c.installed));
     Medium medium("normal");
     ASSERT_TRUE(medium.Build());
     TempFolder folder;
@@ -731,8 +740,12 @@ TEST_P(WholeReportLines, EveryReportTextIsALineOfItsOwn) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Report> dialog voice checklist shown\n"),
                   texts.end());
     }
-    // The box and the outcome that give the long value were cut before their line ends.
+    // The box and the outcome that give the long value were cut before their line ends; the
+    // machine was never looked at.
     if (!GetParam().arguments.empty()) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            "Report> machine not surveyed: the run ended before its survey\n"),
+                  texts.end());
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                                 [](const std::string& t) {
                                     return t.rfind("Report> ", 0) == 0 && t.size() == 500 &&
