@@ -101,9 +101,6 @@ CString TemporaryFolder() {
     return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
 }
 
-return name;
-}
-
 } // namespace
 
 CVel12App::CVel12App() = default;
