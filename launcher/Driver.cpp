@@ -9,9 +9,9 @@
 #include "detection/Survey.h"
 #include "detection/Validation.h"
 #include "detection/WindowsInstaller.h"
+#include "launcher/UpgradeMarker.h"
 #include "plan/PackageSearch.h"
 #include "plan/RunLanguage.h"
-#include "launcher/UpgradeMarker.h"
 #include "runner/CommandLine.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
@@ -117,20 +117,32 @@ RunStep CRun::RunCleanup() {
     return End(RunOutcome::CleanupFailed, m_state.m_strError);
 }
 
-RunStep CRun::Start() {
+void CRun::ReportMedium() const {
     TraceMessage(REPORT_MEDIUM, m_state.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
                                 : m_state.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
                                                               : REPORT_MEDIUM_NORMAL);
-    if (!AcceptCommandLine())
-        return RunStep::Ended;
+}
+
+bool CRun::SurveyMachine() {
     // The survey would take a product that another installation is adding for absent.
-    if (!WaitWhileInstallerBusy(kBeforeSurvey))
-        return EndInstallerBusy(kBeforeSurvey);
+    if (!WaitWhileInstallerBusy(kBeforeSurvey)) {
+        EndInstallerBusy(kBeforeSurvey);
+        return false;
+    }
     SurveyInstallations(m_state);
     m_bSurveyed = true;
     ReportProductsFound();
     m_state.m_nLanguage = ChooseRunLanguage(m_state);
     ReportLanguage();
+    return true;
+}
+
+RunStep CRun::Start() {
+    ReportMedium();
+    if (!AcceptCommandLine())
+        return RunStep::Ended;
+    if (!SurveyMachine())
+        return RunStep::Ended;
     // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;

@@ -5,10 +5,8 @@
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/SourceCheck.h"
-#include "detection/Survey.h"
 #include "launcher/UpgradeMarker.h"
 #include "plan/PlanReport.h"
-#include "plan/RunLanguage.h"
 #include "runner/RunInstall.h"
 
 namespace {
@@ -77,17 +75,13 @@ void CRun::FollowPlan(PlanActionKind kind, int row, const char* commandLine) {
 }
 
 RunStep CRun::PlanOnly() {
+    ReportMedium();
     // Choices that this run would refuse are the plan's to say; a command line not understood
     // has no plan.
     if (!m_options.switches.strError.IsEmpty() && !AcceptCommandLine())
         return RunStep::Ended;
-    if (!WaitWhileInstallerBusy("the survey"))
-        return EndInstallerBusy("the survey");
-    SurveyInstallations(m_state);
-    m_bSurveyed = true;
-    ReportProductsFound();
-    m_state.m_nLanguage = ChooseRunLanguage(m_state);
-    ReportLanguage();
+    if (!SurveyMachine())
+        return RunStep::Ended;
     PlanTheRun(ChoicesMade{m_options.switches.choices, false});
     if (!m_bPlanned)
         return End(RunOutcome::PackageNotStarted, "the plan could not be made");

@@ -99,6 +99,12 @@ class CRun {
     RunStep End(RunOutcome outcome, const char* detail = "");
     void Record(RunOutcome outcome, const char* detail);
     void ReportLanguage() const;
+    // The medium's mode, as the run's first report.
+    void ReportMedium() const;
+    // Waits while another installation is in progress, then surveys the machine and reports what
+    // it found, chooses the run's language and reports it. False, the run ended, when the
+    // Installer stayed busy.
+    bool SurveyMachine();
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the
     // launcher's box title, else the application's box.

@@ -37,6 +37,10 @@ class CPlanner {
         }
         action->kind = kind;
         action->row = row;
+        if (row >= 0) {
+            action->pszName = m_state.m_Components[row].pszName;
+            action->pszProductCode = m_state.m_Components[row].pszProductCode;
+        }
         PlanAction* added = action.get();
         if (m_plan.actions.Add(std::move(action)) < 0) {
             m_bOk = false;
@@ -95,17 +99,20 @@ class CPlanner {
                                                         : m_medium.bVocoraVariantPresent[language];
     }
 
+    // 61216 for package `index`, which cannot be started, and the run's end there.
+    bool NotStarted(int index, const char* why) {
+        CString detail;
+        detail.Format("row %d (%s): %s", index, m_state.m_Components[index].pszName, why);
+        Message(IDS_INSTALL_PROBLEM);
+        End(RunOutcome::PackageNotStarted, detail);
+        return false;
+    }
+
     // The start of package `index` as the sequencing takes it: false when the run ends there.
     bool Install(int index, bool oldBabelInstalled) {
         ComponentStruct& row = m_state.m_Components[index];
-        if (!SetupPresent(index)) {
-            CString detail;
-            detail.Format("row %d (%s): its setup program is missing from the medium", index,
-                          row.pszName);
-            Message(IDS_INSTALL_PROBLEM);
-            End(RunOutcome::PackageNotStarted, detail);
-            return false;
-        }
+        if (!SetupPresent(index))
+            return NotStarted(index, "its setup program is missing from the medium");
         if (index == COMPONENT_SCRIVO && row.bInstalled)
             Message(IDS_WILL_UPGRADE);
         if (row.bInstalled)
@@ -116,14 +123,8 @@ class CPlanner {
                 Before(index, StartPreparation::RemoveOldBabelEngine);
         }
         CString commandLine;
-        if (!BuildSetupCommandLine(m_state, index, m_medium.strLauncherFolder, m_ui, commandLine)) {
-            CString detail;
-            detail.Format("row %d (%s): its setup program could not be started", index,
-                          row.pszName);
-            Message(IDS_INSTALL_PROBLEM);
-            End(RunOutcome::PackageNotStarted, detail);
-            return false;
-        }
+        if (!BuildSetupCommandLine(m_state, index, m_medium.strLauncherFolder, m_ui, commandLine))
+            return NotStarted(index, "its setup program could not be started");
         if (PlanAction* start = Add(PlanActionKind::Start, index))
             start->text = commandLine;
         if (index == COMPONENT_TAVLO)

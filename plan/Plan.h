@@ -49,6 +49,9 @@ enum class StartFollowUp {
 struct PlanAction {
     PlanActionKind kind = PlanActionKind::Message;
     int row = -1;
+    // The row's display name and product code (constants of the catalog), for its report line.
+    const char* pszName = nullptr;
+    const char* pszProductCode = nullptr;
     // Message: its English number, and the number of the string shown (the run's language).
     unsigned messageId = 0;
     unsigned stringId = 0;

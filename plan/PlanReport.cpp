@@ -1,7 +1,6 @@
 // The report lines of a plan.
 #include "plan/PlanReport.h"
 
-#include "catalog/CatalogTable.h"
 #include "common/ReportText.h"
 #include "common/RunReport.h"
 #include "plan/Plan.h"
@@ -40,7 +39,6 @@ void WritePlanLines(const RunPlan& plan, const PlanStringLoader& load, const Pla
     CString line;
     for (int i = 0; i < plan.actions.GetSize(); ++i) {
         const PlanAction& action = *plan.actions.GetAt(i);
-        const CatalogEntry* row = action.row >= 0 ? &kCatalog[action.row] : nullptr;
         switch (action.kind) {
         case PlanActionKind::Message: {
             const CString text = action.text.IsEmpty() ? load(action.stringId) : action.text;
@@ -48,14 +46,14 @@ void WritePlanLines(const RunPlan& plan, const PlanStringLoader& load, const Pla
             break;
         }
         case PlanActionKind::Remove:
-            line.Format(REPORT_PLAN_REMOVE, action.row, row->pszName, row->pszProductCode,
+            line.Format(REPORT_PLAN_REMOVE, action.row, action.pszName, action.pszProductCode,
                         action.nMajor, action.nMinor, action.nBuild);
             break;
         case PlanActionKind::Before:
             line.Format(REPORT_PLAN_BEFORE, action.row, PreparationText(action.preparation));
             break;
         case PlanActionKind::Start:
-            line.Format(REPORT_PLAN_START, action.row, row->pszName, action.text.c_str());
+            line.Format(REPORT_PLAN_START, action.row, action.pszName, action.text.c_str());
             break;
         case PlanActionKind::After:
             line.Format(REPORT_PLAN_AFTER, action.row, FollowUpText(action.followUp));

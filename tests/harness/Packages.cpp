@@ -230,6 +230,20 @@ std::string InstalledVersion(const char* productCode) {
     return version;
 }
 
+std::string InstalledFolderOfRow(int row) {
+    const PackageSpec package = PackageForRow(row, "0.0.0");
+    char path[MAX_PATH] = "";
+    DWORD size = sizeof path;
+    if (MsiGetComponentPathA(package.productCode.c_str(), package.componentCode.c_str(), path,
+                             &size) != INSTALLSTATE_LOCAL)
+        return std::string();
+    std::string folder = path;
+    for (int level = 0; level <= package.keyPathDepth && folder.find('\\') != std::string::npos;
+         ++level)
+        folder.erase(folder.rfind('\\'));
+    return folder;
+}
+
 UINT RemoveProduct(const char* productCode) {
     return Silently([&] {
         return MsiConfigureProductA(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);

@@ -42,6 +42,10 @@ bool IsProductInstalled(const char* productCode);
 // The installed "ProductVersion", empty when not installed.
 std::string InstalledVersion(const char* productCode);
 UINT RemoveProduct(const char* productCode);
+// The install folder of catalog row `row` as the survey finds it (the folder of its component's
+// key path, climbed the row's parent levels), without a trailing backslash; empty when the
+// product is not installed or the Installer knows no folder for it.
+std::string InstalledFolderOfRow(int row);
 
 // The products one test installed, removed again when it ends: the tests of one program share
 // a Wine prefix, and a product left behind would be found by the next test.

@@ -28,6 +28,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/PlanCheck.h"
 #include "tests/harness/Session.h"
 #include "tests/harness/WindowProbe.h"
 
@@ -289,6 +290,11 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     const InteractiveRun interactive = RunInteractively(asked, c.arguments, c.answers);
     EXPECT_EQ(interactive.exitCode, 0);
     const MachineState afterAsked = StateAfter(asked);
+    // Each run removed and started what its plan said, in order, with the same command lines.
+    std::string why;
+    EXPECT_TRUE(RunDidItsPlan(
+        ReadPlanAgainstRun(interactive.viewed, InstalledFolderOfRow(COMPONENT_SCRIVO)), why))
+        << why;
     EXPECT_FALSE(interactive.windows.empty()) << "the probe saw no window of the interactive run";
     // The log of an interactive run, beside a viewer: it has every report the viewer got.
     size_t reports = 0;
@@ -308,6 +314,9 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     ASSERT_TRUE(quiet.Build());
     const QuietRun run = RunQuietly(quiet, std::string(c.arguments) + " " + c.quietArguments);
     const MachineState afterQuiet = StateAfter(quiet);
+    EXPECT_TRUE(RunDidItsPlan(
+        ReadPlanAgainstRun(TextsOfLog(run.log), InstalledFolderOfRow(COMPONENT_SCRIVO)), why))
+        << why;
 
     EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode));
     EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);

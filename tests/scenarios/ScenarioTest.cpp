@@ -96,6 +96,8 @@ struct Scenario {
     std::function<void(size_t index, const Medium&)> onAnswer = {};
     // Runs beside the launcher, from its start until it ends.
     std::function<void(const Medium&)> whileRunning = {};
+    // The language variant of the main product and the add-on whose setups the run starts.
+    int language = LANGUAGE_FRENCH;
 };
 
 // Folder each installed row is put in: the main product's own, everything else below it.
@@ -338,7 +340,7 @@ TEST_P(Scenarios, Run) {
     std::vector<std::string> expected;
     for (const auto& [row, rest] : s.started) {
         std::string line = "\"";
-        line += medium.SetupPath(row, LANGUAGE_FRENCH);
+        line += medium.SetupPath(row, s.language);
         line += '"';
         line += rest == kScrivoTarget ? TargetOf(InstalledFolder(COMPONENT_SCRIVO)) : rest;
         expected.push_back(line);
@@ -363,6 +365,15 @@ TEST_P(Scenarios, Run) {
     if (!s.started.empty()) {
         EXPECT_FALSE(plan.planLines.empty());
     }
+    // The plan asked the rules and the search without a line of theirs: the search's finding is
+    // traced once for each package the run goes to install.
+    const auto startsWith = [&log](const char* start, const char* containing) {
+        return std::count_if(log.texts.begin(), log.texts.end(), [&](const std::string& t) {
+            return t.rfind(start, 0) == 0 && t.find(containing) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(startsWith("CMainFrame::FindNextPackageToInstall() package ", "Should be installed"),
+              startsWith("InstallNextPackage> running install for package ", ""));
     if (s.check)
         s.check(medium);
 }
@@ -846,6 +857,62 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_SCRIVO, "4.0.96"}},
                  .traces = {"CMainFrame::FindNextPackageToInstall() package 44 cannot be started, "
                             "skipped\n"}}),
+    ScenarioName);
+
+// The run's language: a German main product on the French medium keeps its language and is
+// neither removed nor replaced by the French variant; the German medium installs in German.
+const char kGermanSetupAddVoices[] = "Neue Stimmen";
+const Box kGermanProductChoice = {
+    kProductDialog,
+    "",
+    {"Cancel", "Scr&ivo && Vocora", "&Scrivo", "&Vocora", kGermanSetupAddVoices}};
+const Box kGermanProductChoiceWithoutAddOn = {
+    kProductDialog, "", {"Cancel", "&Scrivo", kGermanSetupAddVoices}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Scenarios,
+    testing::Values(
+        // The French medium has no German main product: it is not upgraded, and what the
+        // medium carries for it (the core and the locale packs) goes in beside it, in German.
+        Scenario{.name = "AGermanMainProductOnTheFrenchMediumStays",
+                 .distribution = "normal",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.90"}}, .scrivoMarker = "German"},
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kGermanProductChoiceWithoutAddOn, kVoiceChoice, Message(kGermanSuccess)},
+                 .waitText = kGermanWait,
+                 .started = {{COMPONENT_ACAPELA_CORE, kBorrowedTarget},
+                             {COMPONENT_LOCALE_EN_US, kBorrowedTarget},
+                             {COMPONENT_LOCALE_FR_EU, kBorrowedTarget}},
+                 .after = {{COMPONENT_SCRIVO, "4.0.90"},
+                           {COMPONENT_VOCORA, ""},
+                           {39, ""},
+                           {COMPONENT_ACAPELA_CORE, "9.1.1"}},
+                 .traces = {"Report> language 2: German\n",
+                            "CMainFrame::FindNextPackageToInstall() package 1 cannot be started, "
+                            "skipped\n"},
+                 .check =
+                     [](const Medium&) {
+                         EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_SCRIVO)));
+                     }},
+        // Nothing installed: the German variants, the German voice first and checked.
+        Scenario{.name = "TheGermanMediumInstallsInGerman",
+                 .distribution = "german",
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kGermanProductChoice, kVoiceChoice, Message(kGermanSuccess)},
+                 .waitText = kGermanWait,
+                 .started = {{COMPONENT_SCRIVO, ""},
+                             {COMPONENT_ACAPELA_CORE, kScrivoTarget},
+                             {COMPONENT_LOCALE_EN_US, kScrivoTarget},
+                             {COMPONENT_LOCALE_DE_EU, kScrivoTarget},
+                             {41, kScrivoTarget}},
+                 .after = {{COMPONENT_SCRIVO, "4.0.96"},
+                           {COMPONENT_ACAPELA_NA, ""},
+                           {41, "9.1.1"},
+                           {COMPONENT_LOCALE_DE_EU, "9.1.1"}},
+                 .traces = {"Report> language 2: German\n",
+                            "AddTTSLanguagesToList loop 1, adding index: 41, \"Acapela Deutsch "
+                            "\"Sarah\"\""},
+                 .language = LANGUAGE_GERMAN}),
     ScenarioName);
 
 // A completion signal or a close that arrives while the driver waits in a box.
@@ -1523,6 +1590,35 @@ TEST(VanishedSetup, LeavesTheInstalledCopyAlone) {
                                    "medium"),
               std::string::npos);
     EXPECT_EQ(viewer.Output().find("Report> removing row 39"), std::string::npos);
+}
+
+// The main product's setup installs into another folder than the one its command line named (its
+// user chose one): the run goes on with the folder the survey finds now, and says where its
+// start departs from its plan.
+TEST(RunAndPlan, AStartThatDepartsFromThePlanIsTraced) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
+    for (const Product& p : kNormalCompanions)
+        ASSERT_TRUE(InstallRow(p.row, p.row == 39 ? "9.1.0" : p.version, FolderOf(p.row)));
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const char elsewhere[] = "C:\\Scrivo Elsewhere";
+    WriteFileText(SetupSibling(medium, COMPONENT_SCRIVO, ".installdir"), elsewhere);
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    LauncherSession session(
+        {{CHOOSE_SCRIVO, nullptr}, {IDOK, nullptr}, {IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+
+    const std::string setup = "\"" + medium.SetupPath(39) + "\"";
+    const PlanAgainstRun plan = ReadPlanAgainstRun(viewer.Read().texts);
+    EXPECT_EQ(plan.departures, std::vector<std::string>{
+                                   "starting row 39 with " + setup + TargetOf(elsewhere) +
+                                   "; the plan: starting row 39 with " + setup + kBorrowedTarget});
+    EXPECT_EQ(plan.done.size(), 4u);
+    EXPECT_EQ(plan.outcome, "completed");
+    EXPECT_EQ(InstalledFolder(COMPONENT_SCRIVO), elsewhere);
+    EXPECT_EQ(InstalledVersion(ProductCode(39)), "9.1.1");
 }
 
 // A user ends the launcher hard while the core's installation runs and starts it again: the new
