@@ -49,6 +49,8 @@ constexpr const char* REPORT_FOUND =
 constexpr const char* REPORT_REMOVING =
     "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
+// Where the run's own log is (in the temporary folder), written first in it.
+constexpr const char* REPORT_RUN_LOG = "Report> log %s\n";
 // The removal of the old Babel engine before the core's first installation, and its answer.
 constexpr const char* REPORT_BABEL = "the old Babel engine";
 constexpr const char* REPORT_REMOVING_BABEL = "Report> removing the old Babel engine, product %s\n";
@@ -142,6 +144,8 @@ enum class RunOutcome {
     PackageFailed,     // a package's setup ended with an error, unsignalled, or left its row
                        // not installed at the medium's version
     Planned,           // /plan: the run's plan was written and nothing was changed
+    HelpShown,         // /? or /help: the list of switches, and nothing else
+    LogFailure,        // an unattended run's /log FILE could not be opened or was a link
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -164,6 +168,7 @@ constexpr unsigned long EXIT_INSTALL_USEREXIT = 1602;        // ERROR_INSTALL_US
 constexpr unsigned long EXIT_INSTALL_FAILURE = 1603;         // ERROR_INSTALL_FAILURE
 constexpr unsigned long EXIT_INSTALL_SOURCE_ABSENT = 1612;   // ERROR_INSTALL_SOURCE_ABSENT
 constexpr unsigned long EXIT_INSTALL_ALREADY_RUNNING = 1618; // ERROR_INSTALL_ALREADY_RUNNING
+constexpr unsigned long EXIT_INSTALL_LOG_FAILURE = 1622;     // ERROR_INSTALL_LOG_FAILURE
 constexpr unsigned long EXIT_INVALID_COMMAND_LINE = 1639;    // ERROR_INVALID_COMMAND_LINE
 constexpr unsigned long EXIT_TIMEOUT = 1460;                 // ERROR_TIMEOUT
 constexpr unsigned long EXIT_REFUSED = 20001;
@@ -192,7 +197,8 @@ struct RunOutcomeText {
     bool bComponentCodeFirst;
 };
 
-constexpr RunOutcomeText kRunOutcomeTexts[] = {
+// Inline: one copy in a program, however many of its files read it.
+inline constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::Completed, "completed",
      "completed: every chosen package was installed and the success message was shown",
      EXIT_SUCCESS_CODE, false},
@@ -240,6 +246,11 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
     // An unattended /plan ends with the code of the outcome its plan foresees instead.
     {RunOutcome::Planned, "planned", "planned: the plan was written and nothing was changed",
      EXIT_SUCCESS_CODE, false},
+    {RunOutcome::HelpShown, "help", "the list of switches was asked for; nothing else was done",
+     EXIT_SUCCESS_CODE, false},
+    {RunOutcome::LogFailure, "log-failed",
+     "the log named on the command line could not be written; nothing was looked at or changed",
+     EXIT_INSTALL_LOG_FAILURE, false},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -257,7 +268,7 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::Planned) + 1;
+    return index == static_cast<int>(RunOutcome::LogFailure) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
 

@@ -177,6 +177,10 @@ RunStep CRun::Start() {
         CString text;
         if (!ValidateVersions(m_state, &messageId) && messageId != 0 &&
             text.Load(LocalizeId(m_state, messageId))) {
+            if (messageId == IDS_INSTALL_PROBLEM) {
+                const CString format = text;
+                text.Format(format, m_state.m_Components[COMPONENT_SCRIVO].pszName);
+            }
             AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
             CString detail;
             detail.Format("message %u", messageId);

@@ -50,9 +50,10 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
 }
 
 CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options)
-    : CFrameWnd(app), m_bQuiet(options.switches.bQuiet),
-      m_run(BuildDistribution(), options, m_bQuiet ? static_cast<IRunUser&>(m_quietUser) : m_user,
-            m_host) {}
+    : CFrameWnd(app), m_bUnattended(IsUnattended(options.switches)),
+      m_quietUser(options.switches.bPassive),
+      m_run(BuildDistribution(), options,
+            m_bUnattended ? static_cast<IRunUser&>(m_quietUser) : m_user, m_host) {}
 
 CMainFrame::~CMainFrame() = default;
 

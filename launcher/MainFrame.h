@@ -86,10 +86,10 @@ class CMainFrame : public CFrameWnd {
     void RemoveUpgradeMarker();
 
     CLauncherView m_wndView;
-    // Nobody is at the screen (/quiet).
-    const bool m_bQuiet;
+    // Nobody answers (/quiet, /passive).
+    const bool m_bUnattended;
     CWindowUser m_user;
-    // The run's user with /quiet; the window's user otherwise.
+    // The run's user with /quiet or /passive; the window's user otherwise.
     CQuietUser m_quietUser;
     Host m_host{*this};
     CRun m_run;

@@ -50,8 +50,9 @@ class CPlanner {
     }
 
     // A box of message `id` in the run's language; 61313 holds every language in one string.
-    void Message(unsigned id) {
-        if (PlanAction* action = Add(PlanActionKind::Message, -1)) {
+    // A message about a row (61216) names it.
+    void Message(unsigned id, int row = -1) {
+        if (PlanAction* action = Add(PlanActionKind::Message, row)) {
             action->messageId = id;
             action->stringId = id == IDS_VOICES_NEED_MAIN_PRODUCT ? id : LocalizeId(m_state, id);
         }
@@ -103,7 +104,7 @@ class CPlanner {
     bool NotStarted(int index, const char* why) {
         CString detail;
         detail.Format("row %d (%s): %s", index, m_state.m_Components[index].pszName, why);
-        Message(IDS_INSTALL_PROBLEM);
+        Message(IDS_INSTALL_PROBLEM, index);
         End(RunOutcome::PackageNotStarted, detail);
         return false;
     }
@@ -221,7 +222,7 @@ void PlanInstallation(CSetupState& state, const SurveyFindings& found, const Med
         ComputeMustUpgradeFlags(state);
         unsigned messageId = 0;
         if (!ValidateVersions(state, &messageId) && messageId != 0) {
-            planner.Message(messageId);
+            planner.Message(messageId, messageId == IDS_INSTALL_PROBLEM ? COMPONENT_SCRIVO : -1);
             CString detail;
             detail.Format("message %u", messageId);
             planner.End(messageId == IDS_ALREADY_INSTALLED ? RunOutcome::AlreadyInstalled

@@ -41,7 +41,11 @@ void WritePlanLines(const RunPlan& plan, const PlanStringLoader& load, const Pla
         const PlanAction& action = *plan.actions.GetAt(i);
         switch (action.kind) {
         case PlanActionKind::Message: {
-            const CString text = action.text.IsEmpty() ? load(action.stringId) : action.text;
+            CString text = action.text.IsEmpty() ? load(action.stringId) : action.text;
+            if (action.text.IsEmpty() && action.row >= 0) {
+                const CString format = text;
+                text.Format(format, action.pszName);
+            }
             line.Format(REPORT_PLAN_BOX, action.messageId, OneReportLine(text).c_str());
             break;
         }

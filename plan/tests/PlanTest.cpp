@@ -235,12 +235,12 @@ const PlanCase kPlanCases[] = {
              "normal",
              Current({SCRIVO, CORE, EN_US, FR_EU, ANTOINE}),
              {"box 61209", "outcome already-installed"}},
-    // The German main product is neither removed for the French one nor upgraded by it.
+    // The German main product is neither removed for the French one nor upgraded by it: the run
+    // says it cannot upgrade it before anything is changed.
     PlanCase{"NormalOnAnOlderGermanMainProduct",
              "normal",
              Older({SCRIVO}, LANGUAGE_GERMAN),
-             {"before 3 tokens", Start(CORE, kIntoScrivo), Start(EN_US, kIntoScrivo),
-              Start(FR_EU, kIntoScrivo), "box 61217", "outcome completed"}},
+             {"box 61216", "outcome refused"}},
 
     // Upgrade only: what is installed and older, nothing new.
     PlanCase{
@@ -287,7 +287,7 @@ const PlanCase kPlanCases[] = {
     PlanCase{"KeyboardMediumOnAnotherLanguage",
              "tavlo",
              Older({SCRIVO}, LANGUAGE_ENGLISH),
-             {"outcome nothing-to-install"}},
+             {"box 61216", "outcome refused"}},
 
     // The add-on's own medium: the main product must be there.
     PlanCase{
@@ -323,8 +323,7 @@ const PlanCase kPlanCases[] = {
     PlanCase{"GermanMediumLeavesAnOlderFrenchMainProduct",
              "german",
              Older({SCRIVO}),
-             {"before 3 tokens", Start(CORE, kIntoScrivo), Start(EN_US, kIntoScrivo),
-              Start(DE_EU, kIntoScrivo), "box 61217", "outcome completed"}}};
+             {"box 61216", "outcome refused"}}};
 
 INSTANTIATE_TEST_SUITE_P(Distributions, Plans, testing::ValuesIn(kPlanCases),
                          [](const testing::TestParamInfo<PlanCase>& info) {

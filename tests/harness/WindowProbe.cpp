@@ -1,5 +1,7 @@
-// The probe that sees every window a process shows.
+// The probe's thread: the watched processes, their windows, what was seen.
 #include "tests/harness/WindowProbe.h"
+
+#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -9,8 +11,11 @@ namespace harness {
 
 namespace {
 
+// How many looks at the windows go between two looks for new processes.
+constexpr int kLooksPerProcessSearch = 20;
+
 struct Search {
-    DWORD pid;
+    const std::set<DWORD>* pids;
     std::vector<HWND> windows;
 };
 
@@ -18,24 +23,32 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
     auto& search = *reinterpret_cast<Search*>(lParam);
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
-    if (owner == search.pid)
+    if (search.pids->count(owner))
         search.windows.push_back(hwnd);
     return TRUE;
 }
 
 } // namespace
 
-WindowProbe::WindowProbe(std::function<DWORD()> pid) {
+WindowProbe::WindowProbe(std::function<DWORD()> pid, bool andDescendants)
+    : m_bDescendants(andDescendants) {
     m_thread = std::thread([this, pid] {
-        DWORD target = 0;
-        while (!m_stop) {
-            if (!target)
-                target = pid();
-            if (target)
-                Look(target);
+        for (int look = 0; !m_stop; ++look) {
+            if (m_watched.empty()) {
+                if (const DWORD target = pid())
+                    m_watched.insert(target);
+            }
+            if (m_bDescendants && !m_watched.empty() && look % kLooksPerProcessSearch == 0)
+                AddDescendants();
+            if (!m_watched.empty())
+                Look();
             Sleep(1);
         }
     });
+}
+
+WindowProbe::~WindowProbe() {
+    Stop();
 }
 
 std::vector<std::string> WindowProbe::Stop() {
@@ -45,8 +58,25 @@ std::vector<std::string> WindowProbe::Stop() {
     return m_seen;
 }
 
-void WindowProbe::Look(DWORD target) {
-    Search search{target, {}};
+void WindowProbe::AddDescendants() {
+    const UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return;
+    // A child can come before its parent in the list: go round until nothing is added.
+    for (bool added = true; added;) {
+        added = false;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot.get(), &entry); more;
+             more = Process32Next(snapshot.get(), &entry)) {
+            if (m_watched.count(entry.th32ParentProcessID) && !m_watched.count(entry.th32ProcessID))
+                added = m_watched.insert(entry.th32ProcessID).second;
+        }
+    }
+}
+
+void WindowProbe::Look() {
+    Search search{&m_watched, {}};
     EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
     for (HWND hwnd : search.windows) {
         const std::string className = ClassNameOf(hwnd);

@@ -186,7 +186,7 @@ long PrintSummary(const std::string& log, const std::string& outputPath) {
 }
 
 // Runs the medium's launcher with /quiet, the arguments and a log, until it ends (three minutes
-// at most), with the probe looking at its windows all along.
+// at most), with the probe looking at its windows and its setups' all along.
 QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     TempFolder logs;
     const std::string log = logs.File("setup.log");
@@ -196,7 +196,7 @@ QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     if (!launcher.IsStarted())
         return run;
     const DWORD pid = launcher.Id();
-    WindowProbe probe([pid] { return pid; });
+    WindowProbe probe([pid] { return pid; }, true);
     run.exitCode = launcher.Wait(180000);
     run.windows = probe.Stop();
     run.log = ReadBytes(log);
@@ -578,17 +578,20 @@ TEST(QuietRun, SaysOnceAMinuteWhatItWaitsFor) {
         EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "9.1.1") << row;
 }
 
-// A log that cannot be written: the run goes on without it, and says so on the trace.
-TEST(QuietRun, GoesOnWithoutALogThatCannotBeWritten) {
+// A log that cannot be written, with someone at the screen: the run goes on without it, and says
+// so on the trace (with nobody there it ends: tests/scenarios/DeploymentTest.cpp).
+TEST(InteractiveRun, GoesOnWithoutALogThatCannotBeWritten) {
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     TempFolder logs;
     TraceViewer viewer(logs);
     ASSERT_TRUE(viewer.IsRunning());
     const std::string log = logs.File("no such folder\\setup.log");
-    ChildProcess launcher =
-        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
-    EXPECT_EQ(launcher.Wait(180000), static_cast<long>(EXIT_REFUSED));
+    LauncherSession session({Answer{IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\" /log \"" + log + "\""), 0);
+    ASSERT_EQ(session.Seen().size(), 1u) << session.Transcript();
+    EXPECT_EQ(session.Seen()[0].text.rfind("Scrivo must be installed before adding new voices.", 0),
+              0u);
 
     const std::vector<std::string> texts = viewer.Read().texts;
     EXPECT_NE(std::find(texts.begin(), texts.end(),

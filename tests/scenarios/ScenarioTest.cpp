@@ -862,6 +862,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The run's language: a German main product on the French medium keeps its language and is
 // neither removed nor replaced by the French variant; the German medium installs in German.
 const char kGermanSetupAddVoices[] = "Neue Stimmen";
+const char kGermanScrivoProblem[] =
+    "Es gab ein Problem bei der Installation von Scrivo. Falls bereits eine andere Version "
+    "dieses Produkts auf diesem PC installiert ist, deinstallieren Sie sie bitte zun\xc3\xa4"
+    "chst "
+    "\xc3\xbc"
+    "ber die Systemsteuerung.";
 const Box kGermanProductChoice = {
     kProductDialog,
     "",
@@ -872,28 +878,25 @@ const Box kGermanProductChoiceWithoutAddOn = {
 INSTANTIATE_TEST_SUITE_P(
     Languages, Scenarios,
     testing::Values(
-        // The French medium has no German main product: it is not upgraded, and what the
-        // medium carries for it (the core and the locale packs) goes in beside it, in German.
-        Scenario{.name = "AGermanMainProductOnTheFrenchMediumStays",
-                 .distribution = "normal",
-                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.90"}}, .scrivoMarker = "German"},
-                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
-                 .boxes = {kGermanProductChoiceWithoutAddOn, kVoiceChoice, Message(kGermanSuccess)},
-                 .waitText = kGermanWait,
-                 .started = {{COMPONENT_ACAPELA_CORE, kBorrowedTarget},
-                             {COMPONENT_LOCALE_EN_US, kBorrowedTarget},
-                             {COMPONENT_LOCALE_FR_EU, kBorrowedTarget}},
-                 .after = {{COMPONENT_SCRIVO, "4.0.90"},
-                           {COMPONENT_VOCORA, ""},
-                           {39, ""},
-                           {COMPONENT_ACAPELA_CORE, "9.1.1"}},
-                 .traces = {"Report> language 2: German\n",
-                            "CMainFrame::FindNextPackageToInstall() package 1 cannot be started, "
-                            "skipped\n"},
-                 .check =
-                     [](const Medium&) {
-                         EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_SCRIVO)));
-                     }},
+        // The French medium has no German main product: it is neither replaced by the French
+        // one nor reported upgraded. The run says, in German, that it cannot install it, before
+        // anything is changed.
+        Scenario{
+            .name = "AGermanMainProductOnTheFrenchMediumStays",
+            .distribution = "normal",
+            .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.90"}}, .scrivoMarker = "German"},
+            .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+            .boxes = {kGermanProductChoiceWithoutAddOn, kVoiceChoice,
+                      Message(kGermanScrivoProblem)},
+            .after = {{COMPONENT_SCRIVO, "4.0.90"},
+                      {COMPONENT_VOCORA, ""},
+                      {39, ""},
+                      {COMPONENT_ACAPELA_CORE, ""}},
+            .traces = {"Report> language 2: German\n", "Report> outcome refused: message 61216\n"},
+            .check =
+                [](const Medium&) {
+                    EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_SCRIVO)));
+                }},
         // Nothing installed: the German variants, the German voice first and checked.
         Scenario{.name = "TheGermanMediumInstallsInGerman",
                  .distribution = "german",

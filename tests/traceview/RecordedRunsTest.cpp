@@ -26,6 +26,15 @@ using namespace viewer_runs;
 
 namespace {
 
+// `texts` with the path of the launcher's own log, which is each run's own, written as "<log>".
+std::string WithRunLogNamed(std::string texts) {
+    const std::string report = "Report> log ";
+    const size_t at = texts.find(report);
+    if (at != std::string::npos)
+        texts.replace(at + report.size(), texts.find('\n', at) - at - report.size(), "<log>");
+    return texts;
+}
+
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const int kVoiceRow = 39;
 
@@ -115,7 +124,8 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     // Every line the launcher and pkgping traced, in UTF-8, each named after its sender and
     // stamped with the time of day and the time since the start.
     const std::vector<TraceRecord>& records = parsed.records;
-    EXPECT_EQ(Joined(records), LinesOf(reference));
+    // Each run names its own log in the temporary folder.
+    EXPECT_EQ(WithRunLogNamed(Joined(records)), WithRunLogNamed(LinesOf(reference)));
     const std::vector<std::string> setups = m_medium.SetupLog();
     ASSERT_EQ(setups.size(), 6u); // the reference run's three, then this run's
     unsigned long last = 0;
@@ -638,14 +648,17 @@ TEST(RecordedRun, ARefusedRemovalKeepsTheInstallersAccountBesideTheRunsLog) {
               "Outcome: failed: the Windows Installer did not remove an installed copy\n"
               "  row 3 (Acapela Core Files), product " +
                   core + ": the Installer answered 1627\n");
-    const std::string account = folder.Path() + "ScrivoSetup_<run>_row" +
+    // Beside the run's own log, in the temporary folder.
+    char temp[MAX_PATH + 1] = "";
+    GetTempPathA(MAX_PATH + 1, temp);
+    const std::string account = std::string(temp) + "ScrivoSetup_<run>_row" +
                                 std::to_string(COMPONENT_ACAPELA_CORE) + "_removal.log";
     EXPECT_EQ(WithoutRunStamps(Section(summary, "Removals:", "Packages started:")),
               "Removals:\n  row 3 Acapela Core Files 9.1.0 (product " + core +
                   "): the Installer answered 1627 (Function failed.); the Installer's account: " +
                   account + "\n");
 
-    // The file the trace names, in the run's log's folder, with the Installer's account of the
+    // The file the trace names, beside the run's own log, with the Installer's account of the
     // removal it refused.
     const std::string texts = Joined(RecordsOf(ReadBytes(runLog)));
     const std::string named = "Report> the Installer's log of the removal of row 3: ";
