@@ -1,8 +1,7 @@
-// The component catalog: ComponentStruct, LangStruct, the catalog indices and the description of
-// a distribution (which rows and language variants it carries, and its modes).
+// The component catalog's names: the catalog indices, the languages, LangStruct (one language
+// variant of a multi-language product) and the codes and keys that are no row's. The rows
+// themselves are catalog/CatalogTable.h's.
 #pragma once
-
-#include "framework/String.h"
 
 // LanguageId values.
 constexpr int LANGUAGE_NONE = -1;
@@ -56,32 +55,9 @@ constexpr int COMPONENT_LOCALE_FR_EU = 27;
 constexpr int COMPONENT_LOCALE_DE_EU = 28;
 constexpr int COMPONENT_LOCALE_ES_US = 29;
 
+// One language variant of a multi-language product: its display name and its setup program.
+// Which variants a medium carries is the distribution's (catalog/Distribution.h).
 struct LangStruct {
     const char* pszName;
     const char* pszSetupPath;
-    int bAvailable;
-};
-
-struct ComponentStruct {
-    const char* pszProductCode;
-    int nMajor;
-    int nMinor;
-    int nBuild;
-    const char* pszName;
-    const char* pszComponentCode;
-    int nParentLevels;
-    const char* pszSetupPath;
-    int bInstalled;
-    CString strInstallDir;
-    int nInstMajor;
-    int nInstMinor;
-    int nInstBuild;
-    int bUseOtherInstallDir;
-    int nInstallDirComponent;
-    int bAvailable;
-    int bSelected;
-    int bMultiLanguageProduct;
-    int bIsVoice;
-    const LangStruct* pLangStructs;
-    int nLanguage;
 };

@@ -7,16 +7,16 @@
 #include <shlwapi.h>
 
 #include "cleanup/CleanupRows.h"
+#include "catalog/CatalogTable.h"
 #include "detection/Removal.h"
-#include "state/SetupState.h"
 
-int RemoveExistingInstallations(CSetupState& state, int mode, int ui, unsigned* pError) {
+int RemoveExistingInstallations(const SurveyFindings& found, int mode, const char* runFileStem,
+                                CString& strError, int ui, unsigned* pError) {
     int rows[NUM_COMPONENTS];
-    const int count = RowsToRemove(state, mode, rows);
+    const int count = RowsToRemove(found, mode, rows);
     for (int i = 0; i < count; ++i) {
-        const ComponentStruct& row = state.m_Components[rows[i]];
-        if (!UninstallRow(row, rows[i], nullptr, ui, state.m_strRunFileStem, pError)) {
-            state.m_strError.Format("Could not uninstall: %s", row.pszName);
+        if (!UninstallRow(found, rows[i], nullptr, ui, runFileStem, pError)) {
+            strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
             return 0;
         }
     }

@@ -4,7 +4,7 @@
 
 #include "catalog/Catalog.h"
 
-class CSetupState;
+struct SurveyFindings;
 
 // The box that tells a clean-up's success (not localised).
 constexpr const char* CLEANUP_DONE_TEXT = "Existing installations successfully removed.";
@@ -17,4 +17,4 @@ constexpr int CLEAN3_ROWS = 11;
 // "/clean3", rows 0 to 10) removes, in catalog order, into `rows`; answers how many. Several rows
 // name the same product (the previous-generation rows repeat rows 1 to 11): the survey marks them
 // all installed, but the product is removed once, for the first of them.
-int RowsToRemove(const CSetupState& state, int mode, int (&rows)[NUM_COMPONENTS]);
+int RowsToRemove(const SurveyFindings& found, int mode, int (&rows)[NUM_COMPONENTS]);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "catalog/CatalogTable.h"
 #include "common/Trace.h"
+#include "runner/CommandLine.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -39,12 +41,6 @@ static_assert(sizeof(kLocaleRegionalPack) / sizeof(kLocaleRegionalPack[0]) ==
                   COMPONENT_LOCALE_ES_US - COMPONENT_LOCALE_EN_US + 1,
               "one regional pack per locale pack");
 
-// A variant's availability; a language outside 0..4 (none chosen) has no variant.
-bool VariantAvailable(const ComponentStruct& row, int language) {
-    return row.pLangStructs != nullptr && language >= 0 && language < NUM_LANGUAGES &&
-           row.pLangStructs[language].bAvailable != 0;
-}
-
 } // namespace
 
 bool IsOlderVersion(int aMajor, int aMinor, int aBuild, int bMajor, int bMinor, int bBuild) {
@@ -58,54 +54,61 @@ bool IsOlderVersion(int aMajor, int aMinor, int aBuild, int bMajor, int bMinor, 
     return part(aBuild) < part(bBuild);
 }
 
-bool NeedsUpgrade(const CSetupState& state, int index) {
+bool NeedsUpgrade(const SurveyFindings& found, int index) {
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const ComponentStruct& row = state.m_Components[index];
+    const CatalogEntry& entry = kCatalog[index];
+    const FoundProduct& row = found.rows[index];
     return row.bInstalled && IsOlderVersion(row.nInstMajor, row.nInstMinor, row.nInstBuild,
-                                            row.nMajor, row.nMinor, row.nBuild);
+                                            entry.nMajor, entry.nMinor, entry.nBuild);
 }
 
 bool ShouldInstall(const CSetupState& state, int index) {
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const ComponentStruct& row = state.m_Components[index];
+    const CatalogEntry& entry = kCatalog[index];
+    const MediumContents& medium = state.m_medium;
+    const SurveyFindings& found = state.m_found;
+    const RunDecisions& decided = state.m_decided;
+    const bool installed = found.rows[index].bInstalled != 0;
 
-    if (index == COMPONENT_SCRIVO && state.m_bResumeScrivoUpgrade && !row.bInstalled) {
+    if (index == COMPONENT_SCRIVO && decided.m_bResumeScrivoUpgrade && !installed) {
         return true;
     }
-    if (state.IsUpgradeOnlyMode()) {
+    if (medium.IsUpgradeOnlyMode()) {
         // A multi-language product is carried in the chosen language or not at all.
-        const bool carried = row.bMultiLanguageProduct ? VariantAvailable(row, state.m_nLanguage)
-                                                       : row.bAvailable != 0;
-        return carried && row.bInstalled && NeedsUpgrade(state, index);
+        const bool carried = entry.bMultiLanguageProduct
+                                 ? medium.CarriesVariant(index, decided.m_nLanguage)
+                                 : medium.Carries(index);
+        return carried && installed && NeedsUpgrade(found, index);
     }
 
-    if (!row.bAvailable) {
+    if (!medium.Carries(index)) {
         return false;
     }
-    const bool installed = row.bInstalled != 0;
-    const bool absentOrOlder = !installed || NeedsUpgrade(state, index);
-    if (row.bIsVoice) {
-        return (row.bSelected && absentOrOlder) ||
-               (state.m_bMustUpgradeAcapela && installed && NeedsUpgrade(state, index));
+    const bool selected = state.m_chosen.bSelected[index] != 0;
+    const bool absentOrOlder = !installed || NeedsUpgrade(found, index);
+    if (entry.bIsVoice) {
+        return (selected && absentOrOlder) ||
+               (decided.m_bMustUpgradeAcapela && installed && NeedsUpgrade(found, index));
     }
 
     if (index == COMPONENT_SCRIVO) {
-        return (row.bSelected || state.m_bMustUpgrade) && absentOrOlder;
+        return (selected || decided.m_bMustUpgrade) && absentOrOlder;
     }
     if (index == COMPONENT_VOCORA) {
-        return (row.bSelected && absentOrOlder) ||
-               (state.m_bMustUpgrade && installed && NeedsUpgrade(state, index));
+        return (selected && absentOrOlder) ||
+               (decided.m_bMustUpgrade && installed && NeedsUpgrade(found, index));
     }
     if (index == COMPONENT_ACAPELA_CORE) {
         const bool shouldInstall =
-            (state.m_bMustUpgradeAcapela || (state.IsAddVoicesMode() && AnyVoiceSelected(state))) &&
+            (decided.m_bMustUpgradeAcapela ||
+             (medium.IsAddVoicesMode() && AnyVoiceSelected(state.m_chosen))) &&
             absentOrOlder;
         TraceMessage("ShouldInstall COMPONENT_ACAPELA_CORE: m_bMustUpgradeAcapela is %s\n",
-                     TrueFalse(state.m_bMustUpgradeAcapela));
+                     TrueFalse(decided.m_bMustUpgradeAcapela));
         return shouldInstall;
     }
     if (index >= COMPONENT_PRO_CA && index <= COMPONENT_PRO_EUFR_TEMPLATES) {
@@ -114,14 +117,14 @@ bool ShouldInstall(const CSetupState& state, int index) {
         const bool shouldInstall = dictionary ? !installed : absentOrOlder;
         TraceMessage("ShouldInstall %s, %s installed, %s upgrade, bShouldInstall:%s\n",
                      kProRowNames[index - COMPONENT_PRO_CA], IsNot(installed),
-                     IsNot(NeedsUpgrade(state, index)), TrueFalse(shouldInstall));
+                     IsNot(NeedsUpgrade(found, index)), TrueFalse(shouldInstall));
         return shouldInstall;
     }
     if (index >= COMPONENT_LOCALE_EN_US && index <= COMPONENT_LOCALE_ES_US) {
         // The regional voice pack brings the locale data with it.
         const int regionalPack = kLocaleRegionalPack[index - COMPONENT_LOCALE_EN_US];
-        return (index != COMPONENT_LOCALE_EN_US || AnyVoiceSelected(state)) && !installed &&
-               !state.m_Components[regionalPack].bInstalled;
+        return (index != COMPONENT_LOCALE_EN_US || AnyVoiceSelected(state.m_chosen)) &&
+               !installed && !found.rows[regionalPack].bInstalled;
     }
     // The keyboard product and the rows kept for detection are never installed here.
     return false;
@@ -132,71 +135,85 @@ bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent, 
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const ComponentStruct& row = state.m_Components[index];
+    const CatalogEntry& entry = kCatalog[index];
+    const FoundProduct& row = state.m_found.rows[index];
     const bool shouldInstall = ShouldInstall(state, index);
     if (!row.bInstalled && !shouldInstall) {
         bPresent = 0;
         return true;
     }
     bPresent = 1;
-    const bool packageVersion = !row.bInstalled || (shouldInstall && NeedsUpgrade(state, index));
-    nMajor = packageVersion ? row.nMajor : row.nInstMajor;
-    nMinor = packageVersion ? row.nMinor : row.nInstMinor;
-    nBuild = packageVersion ? row.nBuild : row.nInstBuild;
+    const bool packageVersion =
+        !row.bInstalled || (shouldInstall && NeedsUpgrade(state.m_found, index));
+    nMajor = packageVersion ? entry.nMajor : row.nInstMajor;
+    nMinor = packageVersion ? entry.nMinor : row.nInstMinor;
+    nBuild = packageVersion ? entry.nBuild : row.nInstBuild;
     return true;
 }
 
-void ComputeMustUpgradeFlags(CSetupState& state) {
-    state.m_bMustUpgrade = 0;
-    state.m_bMustUpgradeAcapela = 0;
+void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& chosen,
+                             RunDecisions& decided) {
+    decided.m_bMustUpgrade = 0;
+    decided.m_bMustUpgradeAcapela = 0;
 
     // The main product and the speech add-on only work together at the same major.minor.
-    const ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
-    const ComponentStruct& vocora = state.m_Components[COMPONENT_VOCORA];
-    if (vocora.bSelected ||
+    const FoundProduct& scrivo = found.rows[COMPONENT_SCRIVO];
+    const FoundProduct& vocora = found.rows[COMPONENT_VOCORA];
+    if (chosen.bSelected[COMPONENT_VOCORA] ||
         (vocora.bInstalled && (!scrivo.bInstalled || scrivo.nInstMajor != vocora.nInstMajor ||
                                scrivo.nInstMinor != vocora.nInstMinor))) {
-        state.m_bMustUpgrade = 1;
+        decided.m_bMustUpgrade = 1;
     }
 
     // Voices only work with a core of their own major.minor.
-    if (AnyVoiceSelected(state)) {
-        state.m_bMustUpgradeAcapela = 1;
+    if (AnyVoiceSelected(chosen)) {
+        decided.m_bMustUpgradeAcapela = 1;
         return;
     }
     bool anyVoiceInstalled = false;
-    for (const ComponentStruct& row : state.m_Components) {
-        anyVoiceInstalled = anyVoiceInstalled || (row.bIsVoice && row.bInstalled);
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        anyVoiceInstalled =
+            anyVoiceInstalled || (kCatalog[index].bIsVoice && found.rows[index].bInstalled);
     }
     if (!anyVoiceInstalled) {
         return;
     }
-    const ComponentStruct& core = state.m_Components[COMPONENT_ACAPELA_CORE];
+    const FoundProduct& core = found.rows[COMPONENT_ACAPELA_CORE];
     if (!core.bInstalled) {
-        state.m_bMustUpgradeAcapela = 1;
+        decided.m_bMustUpgradeAcapela = 1;
         return;
     }
-    for (const ComponentStruct& row : state.m_Components) {
-        if (row.bIsVoice && row.bInstalled &&
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        const FoundProduct& row = found.rows[index];
+        if (kCatalog[index].bIsVoice && row.bInstalled &&
             (row.nInstMajor != core.nInstMajor || row.nInstMinor != core.nInstMinor)) {
-            state.m_bMustUpgradeAcapela = 1;
+            decided.m_bMustUpgradeAcapela = 1;
             return;
         }
     }
 }
 
-bool AnyVoiceSelected(const CSetupState& state) {
-    for (const ComponentStruct& row : state.m_Components) {
-        if (row.bIsVoice && row.bSelected) {
+void DecideUnfinishedUpgrade(const MediumContents& medium, const SurveyFindings& found,
+                             bool bUpgradeMarker, RunDecisions& decided) {
+    decided.m_bResumeScrivoUpgrade =
+        !found.rows[COMPONENT_SCRIVO].bInstalled && bUpgradeMarker &&
+                CanStartSetup(medium, decided.m_nLanguage, COMPONENT_SCRIVO)
+            ? 1
+            : 0;
+}
+
+bool AnyVoiceSelected(const ChoicesMade& chosen) {
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        if (kCatalog[index].bIsVoice && chosen.bSelected[index]) {
             return true;
         }
     }
     return false;
 }
 
-bool ProDictionaryAvailable(const CSetupState& state) {
+bool ProDictionaryAvailable(const MediumContents& medium) {
     for (int index = COMPONENT_PRO_CA; index <= COMPONENT_PRO_EUFR; index += 2) {
-        if (state.m_Components[index].bAvailable) {
+        if (medium.Carries(index)) {
             return true;
         }
     }

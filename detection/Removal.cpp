@@ -1,13 +1,14 @@
 // Reported removals, each with the Installer's own log in a file the launcher makes.
 #include "detection/Removal.h"
 
-#include "catalog/Catalog.h"
+#include "catalog/CatalogTable.h"
 #include "common/RunLogName.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/WindowsInstaller.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
+#include "state/RunInputs.h"
 #include "state/RunUser.h"
 
 namespace {
@@ -76,10 +77,12 @@ void ReportRefusal(const char* what, const LoggedRemoval& removal) {
 
 } // namespace
 
-int UninstallRow(const ComponentStruct& row, int index, HWND owner, int ui, const char* runFileStem,
-                 UINT* pError) {
-    TraceMessage(REPORT_REMOVING, index, row.pszName, row.pszProductCode, row.nInstMajor,
-                 row.nInstMinor, row.nInstBuild);
+int UninstallRow(const SurveyFindings& found, int index, HWND owner, int ui,
+                 const char* runFileStem, UINT* pError) {
+    const CatalogEntry& row = kCatalog[index];
+    const FoundProduct& installed = found.rows[index];
+    TraceMessage(REPORT_REMOVING, index, row.pszName, row.pszProductCode, installed.nInstMajor,
+                 installed.nInstMinor, installed.nInstBuild);
     CString what;
     what.Format("row %d", index);
     const LoggedRemoval removal =

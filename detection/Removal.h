@@ -6,16 +6,17 @@
 
 #include <windows.h>
 
-struct ComponentStruct;
 class IRunUser;
+struct SurveyFindings;
 
-// UninstallProduct for the row's product with the Installer's UI level `ui` (REMOVAL_UI_); 1 on
-// success. `runFileStem` is the folder and name that the run's files start with
+// UninstallProduct for row `index`'s product, at the version the survey found, with the
+// Installer's UI level `ui` (REMOVAL_UI_); 1 on success. `runFileStem` is the folder and name that
+// the run's files start with
 // ("C:\Windows\Temp\ScrivoSetup_20261218_093012_1234"): the Installer's log is that followed by
 // "_row<N>_removal.log" (none when it is empty). `pError`, when given, receives the Installer's
 // answer.
-int UninstallRow(const ComponentStruct& row, int index, HWND owner, int ui, const char* runFileStem,
-                 UINT* pError = nullptr);
+int UninstallRow(const SurveyFindings& found, int index, HWND owner, int ui,
+                 const char* runFileStem, UINT* pError = nullptr);
 // The same for the old Babel engine, its log "_babel_removal.log".
 int UninstallOldBabel(HWND owner, int ui, const char* runFileStem);
 

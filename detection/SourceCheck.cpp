@@ -1,10 +1,10 @@
 // The check of the medium: the setup program of every available row and language variant.
 #include "detection/SourceCheck.h"
 
+#include "catalog/CatalogTable.h"
 #include "common/Path.h"
 #include "state/RunInputs.h"
 #include "state/RunUser.h"
-#include "state/SetupState.h"
 
 namespace {
 
@@ -18,36 +18,34 @@ bool SetupExists(const char* base, const char* setupPath) {
     return FileExists(SetupPathIn(base, setupPath)) != 0;
 }
 
-const char* SetupPathOf(const CSetupState& state, int row, int language) {
-    const ComponentStruct& component = state.m_Components[row];
-    return language == LANGUAGE_NONE ? component.pszSetupPath
-                                     : component.pLangStructs[language].pszSetupPath;
+const char* SetupPathOf(int row, int language) {
+    return language == LANGUAGE_NONE ? kCatalog[row].pszSetupPath
+                                     : VariantsOf(row)[language].pszSetupPath;
 }
 
 } // namespace
 
-bool CheckSourcePathsIn(const CSetupState& state, const char* base,
+bool CheckSourcePathsIn(const MediumContents& medium, const char* base,
                         const MissingSetupFileReport& report) {
     return CheckSourcePathsWith(
-        state,
-        [&](int row, int language) { return SetupExists(base, SetupPathOf(state, row, language)); },
+        medium,
+        [&](int row, int language) { return SetupExists(base, SetupPathOf(row, language)); },
         [&](int row, int language, const char* name) {
-            report(row, name, SetupPathIn(base, SetupPathOf(state, row, language)));
+            report(row, name, SetupPathIn(base, SetupPathOf(row, language)));
         });
 }
 
-bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user,
+bool CheckSourcePaths(const MediumContents& medium, const char* launcherFolder, IRunUser& user,
                       CString* pMissing) {
     CString missing;
-    const bool complete =
-        CheckSourcePathsIn(state, launcherFolder, [&](int row, const char* name, const char* path) {
+    const bool complete = CheckSourcePathsIn(
+        medium, launcherFolder, [&](int row, const char* name, const char* path) {
             CString text;
             text.Format("Internal error: %s missing", name);
             user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
             CString what;
             if (missing.IsEmpty())
-                what.Format("row %d (%s): %s is missing", row, state.m_Components[row].pszName,
-                            path);
+                what.Format("row %d (%s): %s is missing", row, kCatalog[row].pszName, path);
             else
                 what.Format(", %s is missing", path);
             missing += what;
@@ -57,17 +55,17 @@ bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRun
     return complete;
 }
 
-void ProbeMedium(const CSetupState& state, const char* launcherFolder, MediumContents& medium) {
+void ProbeMedium(const char* launcherFolder, MediumContents& medium) {
     medium.strLauncherFolder = launcherFolder;
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
-        const ComponentStruct& component = state.m_Components[row];
-        medium.bRowSetupPresent[row] = component.pszSetupPath && *component.pszSetupPath &&
-                                       SetupExists(launcherFolder, component.pszSetupPath);
+        const char* setupPath = kCatalog[row].pszSetupPath;
+        medium.bRowSetupPresent[row] =
+            setupPath && *setupPath && SetupExists(launcherFolder, setupPath);
     }
     for (int language = 0; language < NUM_LANGUAGES; ++language) {
         medium.bScrivoVariantPresent[language] =
-            SetupExists(launcherFolder, SetupPathOf(state, COMPONENT_SCRIVO, language));
+            SetupExists(launcherFolder, SetupPathOf(COMPONENT_SCRIVO, language));
         medium.bVocoraVariantPresent[language] =
-            SetupExists(launcherFolder, SetupPathOf(state, COMPONENT_VOCORA, language));
+            SetupExists(launcherFolder, SetupPathOf(COMPONENT_VOCORA, language));
     }
 }

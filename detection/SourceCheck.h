@@ -4,7 +4,6 @@
 #include "framework/FunctionRef.h"
 #include "framework/String.h"
 
-class CSetupState;
 class IRunUser;
 struct MediumContents;
 
@@ -20,19 +19,19 @@ using SetupPresence = CFunctionRef<bool(int row, int language)>;
 // Looks for every available setup program of the catalog, row by row, reporting each missing one
 // (trace line and `report`). Answers false after the first row with a missing one (all its
 // language variants are still looked for); true when nothing is missing. Platform-free.
-bool CheckSourcePathsWith(const CSetupState& state, const SetupPresence& present,
+bool CheckSourcePathsWith(const MediumContents& medium, const SetupPresence& present,
                           const MissingSetupReport& report);
 
 // The same check, of the files below `base`.
-bool CheckSourcePathsIn(const CSetupState& state, const char* base,
+bool CheckSourcePathsIn(const MediumContents& medium, const char* base,
                         const MissingSetupFileReport& report);
 
 // The check of the medium below `launcherFolder`: each missing setup program reported in an
 // application box "Internal error: <name> missing". `pMissing`, when given, receives what was
 // missing, for the run's outcome: "row 27 (NAME): PATH is missing".
-bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user,
+bool CheckSourcePaths(const MediumContents& medium, const char* launcherFolder, IRunUser& user,
                       CString* pMissing = nullptr);
 
-// Which setup programs of the run's distribution are on the medium below `launcherFolder` (given
-// with its trailing backslash), into `medium`; traces nothing.
-void ProbeMedium(const CSetupState& state, const char* launcherFolder, MediumContents& medium);
+// Which setup programs of the catalog are on the medium below `launcherFolder` (given with its
+// trailing backslash), with that folder as the medium's root, into `medium`; traces nothing.
+void ProbeMedium(const char* launcherFolder, MediumContents& medium);

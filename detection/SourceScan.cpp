@@ -1,17 +1,18 @@
 // The scan of the medium's setup programs, row by row and language variant by variant.
+#include "catalog/CatalogTable.h"
 #include "common/Trace.h"
 #include "detection/SourceCheck.h"
-#include "state/SetupState.h"
+#include "state/RunInputs.h"
 
-bool CheckSourcePathsWith(const CSetupState& state, const SetupPresence& present,
+bool CheckSourcePathsWith(const MediumContents& medium, const SetupPresence& present,
                           const MissingSetupReport& report) {
     bool result = true;
     for (int i = 0; i < NUM_COMPONENTS && result; ++i) {
-        const ComponentStruct& row = state.m_Components[i];
+        const CatalogEntry& row = kCatalog[i];
         if (row.bMultiLanguageProduct) {
             for (int j = 0; j < NUM_LANGUAGES; ++j) {
-                const LangStruct& variant = row.pLangStructs[j];
-                if (!variant.bAvailable || present(i, j))
+                const LangStruct& variant = VariantsOf(i)[j];
+                if (!medium.CarriesVariant(i, j) || present(i, j))
                     continue;
                 result = false;
                 TraceMessage("CheckSourcePaths() missing product (i) %d, LangStruct (j)%d, "
@@ -19,7 +20,7 @@ bool CheckSourcePathsWith(const CSetupState& state, const SetupPresence& present
                              i, j);
                 report(i, j, variant.pszName);
             }
-        } else if (row.bAvailable && !present(i, LANGUAGE_NONE)) {
+        } else if (medium.Carries(i) && !present(i, LANGUAGE_NONE)) {
             result = false;
             TraceMessage("CheckSourcePaths() missing product (i) %d,bMultiLanguageProduct is "
                          "FALSE\n",

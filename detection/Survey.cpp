@@ -7,8 +7,9 @@
 #include "common/Path.h"
 #include "common/Trace.h"
 #include "detection/WindowsInstaller.h"
+#include "catalog/CatalogTable.h"
 #include "framework/Handle.h"
-#include "state/SetupState.h"
+#include "state/RunInputs.h"
 
 namespace {
 
@@ -51,20 +52,23 @@ int GetLanguageIDFromDroppedFile(const char* path) {
     return LANGUAGE_NONE;
 }
 
-int RefreshInstalledState(ComponentStruct& row) {
-    const int installed = FindExistingInstallations(
-        row.pszProductCode, row.nInstMajor, row.nInstMinor, row.nInstBuild, row.pszComponentCode,
-        row.nParentLevels, row.strInstallDir.GetBuffer(INSTALL_DIR_SIZE), INSTALL_DIR_SIZE);
+int RefreshInstalledState(SurveyFindings& found, int index) {
+    const CatalogEntry& entry = kCatalog[index];
+    FoundProduct& row = found.rows[index];
+    const int installed =
+        FindExistingInstallations(entry.pszProductCode, row.nInstMajor, row.nInstMinor,
+                                  row.nInstBuild, entry.pszComponentCode, entry.nParentLevels,
+                                  row.strInstallDir.GetBuffer(INSTALL_DIR_SIZE), INSTALL_DIR_SIZE);
     row.strInstallDir.ReleaseBuffer();
     row.bInstalled = installed;
     return installed;
 }
 
-int SurveyInstallations(CSetupState& state) {
-    return SurveyInstallations(state, [] { return false; });
+int SurveyInstallations(SurveyFindings& found) {
+    return SurveyInstallations(found, [] { return false; });
 }
 
-int SurveyInstallations(CSetupState& state, SurveyStop stop) {
+int SurveyInstallations(SurveyFindings& found, SurveyStop stop) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
         if (stop()) {
             TraceMessage("SurveyInstallations> the run is to end: the survey stopped before row "
@@ -72,24 +76,39 @@ int SurveyInstallations(CSetupState& state, SurveyStop stop) {
                          i);
             return 0;
         }
-        ComponentStruct& row = state.m_Components[i];
-        const int installed = RefreshInstalledState(row);
+        const int installed = RefreshInstalledState(found, i);
+        const FoundProduct& row = found.rows[i];
 
-        TraceMessage("Product:%s ", row.pszName);
+        TraceMessage("Product:%s ", kCatalog[i].pszName);
         if (!installed) {
             TraceMessage("not installed\n");
             continue;
         }
         TraceMessage("Version %d.%d.%d installed in %s\n", row.nInstMajor, row.nInstMinor,
                      row.nInstBuild, row.strInstallDir.c_str());
-        const char* markerFile = i == COMPONENT_SCRIVO   ? SCRIVO_LANGUAGE_FILE
-                                 : i == COMPONENT_VOCORA ? VOCORA_LANGUAGE_FILE
-                                                         : nullptr;
-        if (markerFile) {
+        int* language = i == COMPONENT_SCRIVO   ? &found.nScrivoLanguage
+                        : i == COMPONENT_VOCORA ? &found.nVocoraLanguage
+                                                : nullptr;
+        if (language) {
             CString markerPath = row.strInstallDir;
-            AppendPath(markerPath, markerFile);
-            row.nLanguage = GetLanguageIDFromDroppedFile(markerPath);
+            AppendPath(markerPath,
+                       i == COMPONENT_SCRIVO ? SCRIVO_LANGUAGE_FILE : VOCORA_LANGUAGE_FILE);
+            *language = GetLanguageIDFromDroppedFile(markerPath);
         }
     }
     return 1;
+}
+
+bool IsOldBabelInstalled() {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    return FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr,
+                                     0) != 0;
+}
+
+void LookForOldBabelEngine(SurveyFindings& found) {
+    // The Installer's own lines for the look at the old engine belong to the core's start.
+    const CTraceSilence silence;
+    found.bOldBabelInstalled = IsOldBabelInstalled();
 }

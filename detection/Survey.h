@@ -4,8 +4,7 @@
 
 #include "framework/FunctionRef.h"
 
-class CSetupState;
-struct ComponentStruct;
+struct SurveyFindings;
 
 // Asked before each row: true once the run is to end (a later launcher asked this one to close),
 // and the survey stops there instead of asking the Installer about every row that is left.
@@ -15,16 +14,21 @@ using SurveyStop = CFunctionRef<bool()>;
 // detected languages of the main product and the speech add-on from their marker files. 1 when
 // every row was surveyed; 0, with a trace line, when `stop` answered true before a row: that row
 // and the ones after it are left as they were.
-int SurveyInstallations(CSetupState& state, SurveyStop stop);
+int SurveyInstallations(SurveyFindings& found, SurveyStop stop);
 // The whole survey, which nothing stops.
-int SurveyInstallations(CSetupState& state);
+int SurveyInstallations(SurveyFindings& found);
 
-// Asks the Windows Installer about one row's product, as the survey does for each row: writes
-// bInstalled (the answer), the installed version and strInstallDir (the install folder, empty
-// when it was not found; left as it was when the product is not installed). The marker file is
-// not read and nothing is traced beyond the Installer query's own lines. The sequencing asks
+// Asks the Windows Installer about row `index`'s product, as the survey does for each row:
+// writes bInstalled (the answer), the installed version and strInstallDir (the install folder,
+// empty when it was not found; left as it was when the product is not installed). The marker file
+// is not read and nothing is traced beyond the Installer query's own lines. The sequencing asks
 // again about the main product's row once its setup has finished.
-int RefreshInstalledState(ComponentStruct& row);
+int RefreshInstalledState(SurveyFindings& found, int index);
+
+// Whether the old Babel engine, which the core's first installation removes, is installed now.
+bool IsOldBabelInstalled();
+// The same into the findings, tracing nothing: what the plan foresees for the core's start.
+void LookForOldBabelEngine(SurveyFindings& found);
 
 // The marker files, in the install folders of rows 1 and 2.
 constexpr const char* SCRIVO_LANGUAGE_FILE = "SCLang.txt";

@@ -2,6 +2,7 @@
 // afterwards must work together, and there must be something to install.
 #include "detection/Validation.h"
 
+#include "catalog/CatalogTable.h"
 #include "common/MessageIds.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
@@ -48,22 +49,18 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
         return Fail(pMessageId, IDS_ADDON_VERSION_MISMATCH);
     }
 
-    if (ShouldInstall(state, COMPONENT_VOCORA)) {
-        const LangStruct* variants = state.m_Components[COMPONENT_VOCORA].pLangStructs;
-        const bool variantAvailable = variants != nullptr && state.m_nLanguage >= 0 &&
-                                      state.m_nLanguage < NUM_LANGUAGES &&
-                                      variants[state.m_nLanguage].bAvailable;
-        if (!variantAvailable) {
-            return Fail(pMessageId, IDS_ADDON_LANGUAGE_MISMATCH);
-        }
+    const int language = state.m_decided.m_nLanguage;
+    if (ShouldInstall(state, COMPONENT_VOCORA) &&
+        !state.m_medium.CarriesVariant(COMPONENT_VOCORA, language)) {
+        return Fail(pMessageId, IDS_ADDON_LANGUAGE_MISMATCH);
     }
 
     // An installed main product that the run would upgrade but whose setup the medium does not
     // carry in its language (a German main product beside a French medium) would be skipped by
     // the package search: the run cannot do what was chosen, and says so before anything is
     // changed instead of reporting a success.
-    if (state.m_Components[COMPONENT_SCRIVO].bInstalled && ShouldInstall(state, COMPONENT_SCRIVO) &&
-        !CanStartSetup(state, COMPONENT_SCRIVO)) {
+    if (state.m_found.rows[COMPONENT_SCRIVO].bInstalled && ShouldInstall(state, COMPONENT_SCRIVO) &&
+        !CanStartSetup(state.m_medium, language, COMPONENT_SCRIVO)) {
         return Fail(pMessageId, IDS_INSTALL_PROBLEM);
     }
 
@@ -72,7 +69,7 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
         return false;
     }
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
-        if (!state.m_Components[index].bIsVoice) {
+        if (!kCatalog[index].bIsVoice) {
             continue;
         }
         VersionAfterInstall voice;

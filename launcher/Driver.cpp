@@ -1,6 +1,7 @@
 // The installation driver: the start sequence of a run, from the survey to the first package.
 #include "launcher/Run.h"
 
+#include "catalog/CatalogTable.h"
 #include "cleanup/Cleanup.h"
 #include "cleanup/CleanupRows.h"
 #include "common/Trace.h"
@@ -30,9 +31,8 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunHost& host)
-    : m_distribution(distribution), m_state(distribution), m_options(options), m_user(user),
-      m_host(host) {
-    m_state.m_strRunFileStem = options.strRunFileStem;
+    : m_state(distribution), m_options(options), m_user(user), m_host(host) {
+    m_state.m_medium.strLauncherFolder = options.strLauncherFolder;
 }
 
 void CRun::Record(RunOutcome outcome, const char* detail) {
@@ -71,56 +71,60 @@ void CRun::EndByClose(RunOutcome outcome, const char* detail) {
 int CRun::AskText(unsigned id, const char* text, UINT type, bool launcherTitle) {
     CString title;
     if (launcherTitle)
-        LoadMessageTitle(m_state, title);
+        LoadMessageTitle(m_state.m_medium, title);
     return m_user.Ask(BoxRequest{id, text, launcherTitle ? title.c_str() : nullptr, type});
 }
 
 int CRun::AskMessage(unsigned id, UINT type, bool launcherTitle) {
     CString text;
-    text.Load(id == IDS_VOICES_NEED_MAIN_PRODUCT ? id : LocalizeId(m_state, id));
+    text.Load(id == IDS_VOICES_NEED_MAIN_PRODUCT ? id
+                                                 : LocalizeId(m_state.m_decided.m_nLanguage, id));
     return AskText(id, text, type, launcherTitle);
 }
 
 void CRun::ReportLanguage() const {
-    const int language = m_state.m_nLanguage;
+    const int language = m_state.m_decided.m_nLanguage;
     TraceMessage(REPORT_LANGUAGE, language,
                  language >= 0 && language < NUM_LANGUAGES ? kLanguageNames[language] : "none");
 }
 
 void CRun::ReportProductsFound() const {
+    const SurveyFindings& found = m_state.m_found;
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
-        const ComponentStruct& row = m_state.m_Components[i];
+        const FoundProduct& row = found.rows[i];
         if (!row.bInstalled)
             continue;
         // Rows that repeat an earlier row's product are found with it.
         bool repeat = false;
         for (int earlier = 0; earlier < i && !repeat; ++earlier) {
-            const ComponentStruct& other = m_state.m_Components[earlier];
-            repeat = other.bInstalled && CString(other.pszProductCode) == row.pszProductCode;
+            repeat = found.rows[earlier].bInstalled &&
+                     CString(kCatalog[earlier].pszProductCode) == kCatalog[i].pszProductCode;
         }
         if (!repeat)
-            TraceMessage(REPORT_FOUND, i, row.pszName, row.pszProductCode, row.nInstMajor,
-                         row.nInstMinor, row.nInstBuild, row.strInstallDir.c_str());
+            TraceMessage(REPORT_FOUND, i, kCatalog[i].pszName, kCatalog[i].pszProductCode,
+                         row.nInstMajor, row.nInstMinor, row.nInstBuild, row.strInstallDir.c_str());
     }
 }
 
 RunStep CRun::RunCleanup() {
-    PlanTheRun(ChoicesMade{});
+    PlanTheRun();
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
-    if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1,
+    if (RemoveExistingInstallations(m_state.m_found, m_options.switches.bCleanAll ? 0 : 1,
+                                    m_options.strRunFileStem, m_strError,
                                     m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
                                     &m_nComponentCode)) {
         AskText(0, CLEANUP_DONE_TEXT, MB_ICONINFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
-    AskText(0, m_state.m_strError, MB_ICONERROR, false);
-    return End(RunOutcome::CleanupFailed, m_state.m_strError);
+    AskText(0, m_strError, MB_ICONERROR, false);
+    return End(RunOutcome::CleanupFailed, m_strError);
 }
 
 void CRun::ReportMedium() const {
-    TraceMessage(REPORT_MEDIUM, m_state.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
-                                : m_state.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
-                                                              : REPORT_MEDIUM_NORMAL);
+    const MediumContents& medium = m_state.m_medium;
+    TraceMessage(REPORT_MEDIUM, medium.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
+                                : medium.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
+                                                             : REPORT_MEDIUM_NORMAL);
 }
 
 bool CRun::SurveyMachine() {
@@ -131,11 +135,12 @@ bool CRun::SurveyMachine() {
     }
     // A later launcher that asks this one to close during the survey need not wait for every
     // row's Installer query: the run ends as closed, before any box.
-    if (!SurveyInstallations(m_state, [this] { return m_user.IsCloseRequested(); }))
+    if (!SurveyInstallations(m_state.m_found, [this] { return m_user.IsCloseRequested(); }))
         return false;
+    LookForOldBabelEngine(m_state.m_found);
     m_bSurveyed = true;
     ReportProductsFound();
-    m_state.m_nLanguage = ChooseRunLanguage(m_state);
+    ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
     ReportLanguage();
     return true;
 }
@@ -155,31 +160,32 @@ RunStep CRun::Start() {
 
     ResumeInterruptedUpgrade();
     CString missing;
-    if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user, &missing))
+    const MediumContents& medium = m_state.m_medium;
+    if (!CheckSourcePaths(medium, m_options.strLauncherFolder, m_user, &missing))
         return End(RunOutcome::MediumIncomplete, missing);
 
-    const bool normalMode = !m_state.IsUpgradeOnlyMode() && !m_state.IsAddVoicesMode();
-    if (normalMode) {
+    const int language = m_state.m_decided.m_nLanguage;
+    if (medium.IsNormalMode()) {
         CString refusal;
-        if (!CollectUserPreferences(m_state, m_user, m_options.bVistaOrLater,
-                                    m_options.switches.choices, &refusal))
+        if (!CollectUserPreferences(medium, m_state.m_found, language, m_state.m_chosen, m_user,
+                                    m_options.bVistaOrLater, m_options.switches.choices, &refusal))
             return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
                                      : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
     }
-    PlanTheRun(normalMode ? ChoicesOf(m_state) : ChoicesMade{});
+    PlanTheRun();
 
     TraceMessage("Starting installation process\n");
     m_host.StartWatchdog();
 
-    if (normalMode) {
-        ComputeMustUpgradeFlags(m_state);
+    if (medium.IsNormalMode()) {
+        ComputeMustUpgradeFlags(m_state.m_found, m_state.m_chosen, m_state.m_decided);
         unsigned messageId = 0;
         CString text;
         if (!ValidateVersions(m_state, &messageId) && messageId != 0 &&
-            text.Load(LocalizeId(m_state, messageId))) {
+            text.Load(LocalizeId(language, messageId))) {
             if (messageId == IDS_INSTALL_PROBLEM) {
                 const CString format = text;
-                text.Format(format, m_state.m_Components[COMPONENT_SCRIVO].pszName);
+                text.Format(format, kCatalog[COMPONENT_SCRIVO].pszName);
             }
             AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
             CString detail;
@@ -190,8 +196,9 @@ RunStep CRun::Start() {
         }
     }
 
-    if (m_state.IsAddVoicesMode()) {
-        if (!m_state.m_Components[COMPONENT_SCRIVO].bInstalled) {
+    const bool scrivoInstalled = m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled != 0;
+    if (medium.IsAddVoicesMode()) {
+        if (!scrivoInstalled) {
             AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, MB_SYSTEMMODAL | MB_ICONERROR, false);
             return End(RunOutcome::Refused, "message 61313");
         }
@@ -206,9 +213,9 @@ RunStep CRun::Start() {
         WaitForEarlierLaunchers();
         if (m_user.IsCloseRequested())
             return RunStep::Ended;
-        if (m_state.m_Components[COMPONENT_SCRIVO].bInstalled)
+        if (scrivoInstalled)
             SetUpgradeMarker();
-        else if (!m_state.m_bResumeScrivoUpgrade)
+        else if (!m_state.m_decided.m_bResumeScrivoUpgrade)
             DeleteUpgradeMarker();
     }
 
@@ -219,34 +226,34 @@ RunStep CRun::Start() {
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
-    m_state.m_nCurrentPackage = 0;
+    m_progress.m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
     int next = 0;
     if (!FindNextPackageToInstall(m_state, 0, next))
         return End(RunOutcome::NothingToInstall);
-    m_state.m_nCurrentPackage = next;
+    m_progress.m_nCurrentPackage = next;
     TraceMessage("Installing component: %d\n", next);
     return InstallNextPackage(next);
 }
 
 void CRun::ResumeInterruptedUpgrade() {
-    if (m_state.m_Components[COMPONENT_SCRIVO].bInstalled || !UpgradeMarkerExists() ||
-        !CanStartSetup(m_state, COMPONENT_SCRIVO))
+    DecideUnfinishedUpgrade(m_state.m_medium, m_state.m_found, UpgradeMarkerExists(),
+                            m_state.m_decided);
+    if (!m_state.m_decided.m_bResumeScrivoUpgrade)
         return;
-    m_state.m_bResumeScrivoUpgrade = 1;
     TraceMessage("CMainFrame::OnStartSetup() Scrivo was removed by an upgrade that did not "
                  "finish: it is installed again\n");
 }
 
 bool CRun::KeepsUpgradeMarker() const {
-    return (m_bScrivoRemoved || m_state.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
+    return (m_bScrivoRemoved || m_state.m_decided.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
 }
 
 CRun::CWaitWindow::CWaitWindow(CRun& run) : m_run(run) {
     if (m_run.m_nWaitWindows++ > 0)
         return;
     CString text;
-    text.Load(LocalizeId(m_run.m_state, IDS_PLEASE_WAIT));
+    text.Load(LocalizeId(m_run.m_state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
     m_run.m_user.ShowWait(text);
 }
 

@@ -23,23 +23,17 @@ CString Described(PlanActionKind kind, int row, const char* commandLine) {
 
 } // namespace
 
-void CRun::PlanTheRun(const ChoicesMade& choices) {
-    SurveyFindings found = FindingsOf(m_state);
-    {
-        // The Installer's own lines for the look at the old engine belong to the core's start.
-        const CTraceSilence silence;
-        found.bOldBabelInstalled = IsOldBabelInstalled();
-    }
-    found.bUpgradeMarker = UpgradeMarkerExists();
-    found.bVistaOrLater = m_options.bVistaOrLater;
-    MediumContents medium;
-    medium.pDistribution = &m_distribution;
-    ProbeMedium(m_state, m_options.strLauncherFolder, medium);
+void CRun::PlanTheRun() {
+    // The medium as it is now: which of its setup programs are there.
+    ProbeMedium(m_options.strLauncherFolder, m_state.m_medium);
     RunMode mode;
     mode.bCleanAll = m_options.switches.bCleanAll != 0;
     mode.bClean3 = m_options.switches.bClean3 != 0;
     mode.setupUi = SetupUiOf(m_options.switches);
-    if (!MakePlan(found, medium, choices, mode, m_plan)) {
+    mode.given = m_options.switches.choices;
+    mode.bVistaOrLater = m_options.bVistaOrLater;
+    mode.bUpgradeMarker = UpgradeMarkerExists();
+    if (!MakePlan(m_state.m_found, m_state.m_medium, m_state.m_chosen, mode, m_plan)) {
         TraceMessage("CRun::PlanTheRun() out of memory: the run goes on without its plan\n");
         return;
     }
@@ -62,7 +56,7 @@ void CRun::FollowPlan(PlanActionKind kind, int row, const char* commandLine) {
     CString expected;
     if (planned && planned->kind == PlanActionKind::Start)
         expected =
-            ExpectedCommandLine(*planned, m_state.m_Components[COMPONENT_SCRIVO].strInstallDir);
+            ExpectedCommandLine(*planned, m_state.m_found.rows[COMPONENT_SCRIVO].strInstallDir);
     if (planned && planned->kind == kind && planned->row == row &&
         (kind == PlanActionKind::Remove || expected == commandLine))
         return;
@@ -82,7 +76,7 @@ RunStep CRun::PlanOnly() {
         return RunStep::Ended;
     if (!SurveyMachine())
         return RunStep::Ended;
-    PlanTheRun(ChoicesMade{m_options.switches.choices, false});
+    PlanTheRun();
     if (!m_bPlanned)
         return End(RunOutcome::PackageNotStarted, "the plan could not be made");
     return End(RunOutcome::Planned, OutcomeText(m_plan.outcome).keyword);

@@ -31,6 +31,19 @@ class IRunHost {
 // exists.
 constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
 
+// How far the run is; written only by the run.
+struct RunProgress {
+    // Despite its name, the index the next package search starts from: the package found, then
+    // that index + 1 once its setup has been started.
+    int m_nCurrentPackage = 0;
+    // A setup of the main product or of the keyboard product was started: its post-install
+    // actions follow its completion signal.
+    int m_bPostInstallScrivo = 0;
+    int m_bPostInstallTavlo = 0;
+    // The main product's desktop shortcut was there before its setup was started.
+    int m_bScrivoIconPreviouslyExisted = 0;
+};
+
 // What the run is doing once one of its operations has returned.
 enum class RunStep {
     PackageRunning, // a component setup runs; its completion signal continues the run
@@ -91,6 +104,7 @@ class CRun {
     // launcher closes, so that the next run installs it again.
     bool KeepsUpgradeMarker() const;
     const CSetupState& State() const { return m_state; }
+    const RunProgress& Progress() const { return m_progress; }
 
   private:
     // Ends the run with its outcome, traced at once; `detail` says what it concerns. A run that
@@ -112,9 +126,10 @@ class CRun {
     int AskMessage(unsigned id, UINT type, bool launcherTitle);
     int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
     RunStep RunCleanup();
-    // Makes the run's plan from what the survey found, the medium as it is now, the choices and
-    // the mode, and writes it (the report lines of the plan) before the run's first action.
-    void PlanTheRun(const ChoicesMade& choices);
+    // Makes the run's plan from what the survey found, the medium as it is now, the choices (the
+    // command line's when the run took none) and the mode, and writes it (the report lines of the
+    // plan) before the run's first action.
+    void PlanTheRun();
     // A removal (no command line) or a start of row `row` that the run is about to do, against
     // the plan's next one; a departure is traced.
     void FollowPlan(PlanActionKind kind, int row, const char* commandLine = "");
@@ -185,8 +200,10 @@ class CRun {
         DWORD dwExitCode = 0;
     };
 
-    const Distribution& m_distribution;
     CSetupState m_state;
+    RunProgress m_progress;
+    // The clean-up's error text, which the run shows.
+    CString m_strError;
     const RunOptions m_options;
     IRunUser& m_user;
     IRunHost& m_host;

@@ -5,6 +5,7 @@
 
 #include <shlobj.h>
 
+#include "catalog/CatalogTable.h"
 #include "common/Trace.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
@@ -23,12 +24,13 @@ constexpr DWORD PACKAGE_GAP_MS = 3000;
 } // namespace
 
 RunStep CRun::InstallNextPackage(int index) {
-    TraceMessage("InstallNextPackage> running install for package %d\n", m_state.m_nCurrentPackage);
-    ComponentStruct& row = m_state.m_Components[index];
+    TraceMessage("InstallNextPackage> running install for package %d\n",
+                 m_progress.m_nCurrentPackage);
+    const FoundProduct& row = m_state.m_found.rows[index];
 
     // An installed copy is removed only when the setup that replaces it is there now: the medium
     // was checked at the start, but a file can be gone since.
-    if (!SetupProgramExists(m_state, index, m_options.strLauncherFolder))
+    if (!SetupProgramExists(m_state.m_decided.m_nLanguage, index, m_options.strLauncherFolder))
         return CannotStart(index, "its setup program is missing from the medium");
     if (index == COMPONENT_SCRIVO && row.bInstalled)
         AskMessage(IDS_WILL_UPGRADE, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
@@ -48,11 +50,11 @@ RunStep CRun::InstallNextPackage(int index) {
     if (row.bInstalled) {
         FollowPlan(PlanActionKind::Remove, index);
         UINT error = ERROR_SUCCESS;
-        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user),
-                          m_state.m_strRunFileStem, &error)) {
+        if (!UninstallRow(m_state.m_found, index, m_user.Owner(), RemovalUiFor(m_user),
+                          m_options.strRunFileStem, &error)) {
             m_nComponentCode = error;
-            failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
-                           row.pszProductCode, error);
+            failure.Format("row %d (%s), product %s: the Installer answered %u", index,
+                           kCatalog[index].pszName, kCatalog[index].pszProductCode, error);
         } else {
             m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
             if (m_user.IsCloseRequested())
@@ -67,13 +69,13 @@ RunStep CRun::InstallNextPackage(int index) {
             DeleteAcapelaTokenEnum();
         if (index == COMPONENT_SCRIVO) {
             CString path;
-            m_state.m_bScrivoIconPreviouslyExisted =
+            m_progress.m_bScrivoIconPreviouslyExisted =
                 LookForScrivoIcon(CSIDL_DESKTOPDIRECTORY, path) ||
                         LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path)
                     ? 1
                     : 0;
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
-                         m_state.m_bScrivoIconPreviouslyExisted);
+                         m_progress.m_bScrivoIconPreviouslyExisted);
         }
         CString commandLine;
         {
@@ -83,20 +85,20 @@ RunStep CRun::InstallNextPackage(int index) {
                                   SetupUiOf(m_options.switches), commandLine);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
-        started =
-            RunInstall(m_state, index, m_options.strLauncherFolder, SetupUiOf(m_options.switches),
-                       m_user, m_dwPackageStartTick, &m_setups[index].process) != 0;
+        started = RunInstall(m_state, index, m_options.strLauncherFolder,
+                             SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
+                             m_dwPackageStartTick, &m_setups[index].process) != 0;
         if (index == COMPONENT_SCRIVO)
-            m_state.m_bPostInstallScrivo = 1;
+            m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)
-            m_state.m_bPostInstallTavlo = 1;
+            m_progress.m_bPostInstallTavlo = 1;
     }
 
     if (started) {
         m_setups[index].bStarted = true;
         m_nRunningPackage = index;
         m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
-        m_state.m_nCurrentPackage = index + 1;
+        m_progress.m_nCurrentPackage = index + 1;
         return RunStep::PackageRunning;
     }
     if (!failure.IsEmpty())
@@ -106,7 +108,7 @@ RunStep CRun::InstallNextPackage(int index) {
 
 RunStep CRun::CannotStart(int index, const char* why) {
     CString detail;
-    detail.Format("row %d (%s): %s", index, m_state.m_Components[index].pszName, why);
+    detail.Format("row %d (%s): %s", index, kCatalog[index].pszName, why);
     return ReportProblem(index, RunOutcome::PackageNotStarted, detail);
 }
 
@@ -114,18 +116,18 @@ RunStep CRun::ReportProblem(int index, RunOutcome outcome, const char* detail) {
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
     CString format;
-    format.Load(LocalizeId(m_state, IDS_INSTALL_PROBLEM));
+    format.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_INSTALL_PROBLEM));
     CString text;
-    text.Format(format, m_state.m_Components[index].pszName);
+    text.Format(format, kCatalog[index].pszName);
     AskText(IDS_INSTALL_PROBLEM, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
     return End(outcome, detail);
 }
 
 void CRun::FinishMainProduct() {
-    ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
-    RefreshInstalledState(scrivo);
-    TraceMessage("Scrivo has been installed in: %s\n", scrivo.strInstallDir.c_str());
-    if (m_state.m_bTavloPackage && !m_state.m_bScrivoIconPreviouslyExisted) {
+    RefreshInstalledState(m_state.m_found, COMPONENT_SCRIVO);
+    TraceMessage("Scrivo has been installed in: %s\n",
+                 m_state.m_found.rows[COMPONENT_SCRIVO].strInstallDir.c_str());
+    if (m_state.m_medium.IsTavloPackage() && !m_progress.m_bScrivoIconPreviouslyExisted) {
         TraceMessage("Trying to delete icon\n");
         DeleteScrivoShortcuts();
     }
@@ -149,16 +151,16 @@ RunStep CRun::OnPackageSignal() {
 }
 
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
-    if (m_state.m_bPostInstallTavlo) {
-        m_state.m_bPostInstallTavlo = 0;
+    if (m_progress.m_bPostInstallTavlo) {
+        m_progress.m_bPostInstallTavlo = 0;
         RegistryMapIniFile();
     }
-    if (m_state.m_bPostInstallScrivo) {
-        m_state.m_bPostInstallScrivo = 0;
+    if (m_progress.m_bPostInstallScrivo) {
+        m_progress.m_bPostInstallScrivo = 0;
         FinishMainProduct();
     }
 
-    const int start = m_state.m_nCurrentPackage;
+    const int start = m_progress.m_nCurrentPackage;
     int next = -1;
     const bool found = FindNextPackageToInstall(m_state, start, next);
     TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
@@ -171,7 +173,7 @@ bool CRun::FinishPackageAndStartNext(RunStep& step) {
         // The package's setup has ended meanwhile, as a rule: its exit code is known before the
         // next one starts.
         NoteEndedSetups();
-        m_state.m_nCurrentPackage = next;
+        m_progress.m_nCurrentPackage = next;
         step = InstallNextPackage(next);
     }
     return found;

@@ -3,6 +3,7 @@
 // waits, and the check of the machine before the run completes.
 #include "launcher/Run.h"
 
+#include "catalog/CatalogTable.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "detection/Survey.h"
@@ -26,7 +27,7 @@ void CRun::NoteEndedSetups() {
         setup.process.reset();
         setup.bEnded = true;
         setup.dwExitCode = exitCode;
-        TraceMessage(REPORT_SETUP_ENDED, row, m_state.m_Components[row].pszName, exitCode);
+        TraceMessage(REPORT_SETUP_ENDED, row, kCatalog[row].pszName, exitCode);
     }
 }
 
@@ -42,7 +43,7 @@ RunStep CRun::CheckRunningSetup() {
     m_nComponentCode = setup.dwExitCode;
     CString detail;
     detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal", row,
-                  m_state.m_Components[row].pszName, setup.dwExitCode);
+                  kCatalog[row].pszName, setup.dwExitCode);
     return ReportProblem(row, RunOutcome::PackageFailed, detail);
 }
 
@@ -54,10 +55,10 @@ void CRun::ReportWaiting() {
     const StartedSetup& setup = m_setups[row];
     const unsigned long seconds = (GetTickCount() - m_dwPackageStartTick) / 1000;
     if (setup.bEnded)
-        TraceMessage(REPORT_WAITING_SETUP_ENDED, row, m_state.m_Components[row].pszName, seconds,
+        TraceMessage(REPORT_WAITING_SETUP_ENDED, row, kCatalog[row].pszName, seconds,
                      setup.dwExitCode);
     else
-        TraceMessage(REPORT_WAITING_SETUP_RUNS, row, m_state.m_Components[row].pszName, seconds);
+        TraceMessage(REPORT_WAITING_SETUP_RUNS, row, kCatalog[row].pszName, seconds);
 }
 
 bool CRun::AnySetupRuns() const {
@@ -86,8 +87,7 @@ CString CRun::RestartRequests() const {
         if (!setup.bEnded || !SetupAskedForRestart(setup.dwExitCode))
             continue;
         CString one;
-        one.Format("%srow %d (%s)", rows.IsEmpty() ? "" : ", ", row,
-                   m_state.m_Components[row].pszName);
+        one.Format("%srow %d (%s)", rows.IsEmpty() ? "" : ", ", row, kCatalog[row].pszName);
         rows += one;
     }
     return rows;
@@ -98,28 +98,30 @@ int CRun::FirstRowNotInstalled(CString& detail) {
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         if (!m_setups[index].bStarted)
             continue;
-        ComponentStruct& row = m_state.m_Components[index];
+        const CatalogEntry& entry = kCatalog[index];
+        const FoundProduct& row = m_state.m_found.rows[index];
         // The install rules' own test: a row at the medium's version or newer is current, and the
         // next run would leave it alone.
-        const bool current = RefreshInstalledState(row) && !NeedsUpgrade(m_state, index);
+        const bool current =
+            RefreshInstalledState(m_state.m_found, index) && !NeedsUpgrade(m_state.m_found, index);
         if (row.bInstalled)
-            TraceMessage(REPORT_END_INSTALLED, index, row.pszName, row.nInstMajor, row.nInstMinor,
-                         row.nInstBuild, row.nMajor, row.nMinor, row.nBuild);
+            TraceMessage(REPORT_END_INSTALLED, index, entry.pszName, row.nInstMajor, row.nInstMinor,
+                         row.nInstBuild, entry.nMajor, entry.nMinor, entry.nBuild);
         else
-            TraceMessage(REPORT_END_NOT_INSTALLED, index, row.pszName, row.nMajor, row.nMinor,
-                         row.nBuild);
+            TraceMessage(REPORT_END_NOT_INSTALLED, index, entry.pszName, entry.nMajor, entry.nMinor,
+                         entry.nBuild);
         if (current || first >= 0)
             continue;
         first = index;
         if (row.bInstalled)
             detail.Format("row %d (%s): its setup signalled, but the Installer has it at %d.%d.%d, "
                           "older than the medium's %d.%d.%d",
-                          index, row.pszName, row.nInstMajor, row.nInstMinor, row.nInstBuild,
-                          row.nMajor, row.nMinor, row.nBuild);
+                          index, entry.pszName, row.nInstMajor, row.nInstMinor, row.nInstBuild,
+                          entry.nMajor, entry.nMinor, entry.nBuild);
         else
             detail.Format("row %d (%s): its setup signalled, but the Installer does not have it "
                           "installed",
-                          index, row.pszName);
+                          index, entry.pszName);
         // A setup that signalled and then ended with an error said why itself.
         const StartedSetup& setup = m_setups[index];
         if (setup.bEnded && !SetupSucceeded(setup.dwExitCode))

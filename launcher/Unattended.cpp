@@ -14,7 +14,7 @@ bool CRun::AcceptCommandLine() {
     if (!switches.strError.IsEmpty()) {
         why.Format("The command line was not understood: %s.", switches.strError.c_str());
     } else if (const char* refusal = RefusalOfGivenChoices(
-                   m_state, switches.choices, switches.bCleanAll || switches.bClean3)) {
+                   m_state.m_medium, switches.choices, switches.bCleanAll || switches.bClean3)) {
         why = refusal;
         outcome = RunOutcome::ChoiceNotOffered;
     } else {
@@ -33,7 +33,7 @@ bool CRun::WaitForMainProductToClose() {
     if (!FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr))
         return true;
     CString text;
-    text.Load(LocalizeId(m_state, IDS_EXIT_MAIN_PRODUCT));
+    text.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_EXIT_MAIN_PRODUCT));
     TraceMessage(REPORT_BOX_NOT_SHOWN, IDS_EXIT_MAIN_PRODUCT, text.c_str());
     const unsigned long seconds = m_options.switches.nScrivoWaitSeconds;
     TraceMessage("CRun::WaitForMainProductToClose() Scrivo is running: waiting %lu s for it to "

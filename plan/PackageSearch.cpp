@@ -14,7 +14,7 @@ bool FindNextPackageToInstall(const CSetupState& state, int start, int& next) {
             continue;
         // A row the launcher cannot start is never chosen, so nothing installed is removed for
         // it: the previous-generation rows repeat products of launchable rows.
-        if (!CanStartSetup(state, i)) {
+        if (!CanStartSetup(state.m_medium, state.m_decided.m_nLanguage, i)) {
             TraceMessage(
                 "CMainFrame::FindNextPackageToInstall() package %d cannot be started, skipped\n",
                 i);

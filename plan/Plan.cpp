@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "catalog/CatalogTable.h"
 #include "cleanup/CleanupRows.h"
 #include "common/MessageIds.h"
 #include "common/Trace.h"
@@ -23,8 +24,8 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, const MediumContents& medium, SetupUi ui, RunPlan& plan)
-        : m_state(state), m_medium(medium), m_ui(ui), m_plan(plan) {}
+    CPlanner(CSetupState& state, SetupUi ui, RunPlan& plan)
+        : m_state(state), m_ui(ui), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -38,8 +39,8 @@ class CPlanner {
         action->kind = kind;
         action->row = row;
         if (row >= 0) {
-            action->pszName = m_state.m_Components[row].pszName;
-            action->pszProductCode = m_state.m_Components[row].pszProductCode;
+            action->pszName = kCatalog[row].pszName;
+            action->pszProductCode = kCatalog[row].pszProductCode;
         }
         PlanAction* added = action.get();
         if (m_plan.actions.Add(std::move(action)) < 0) {
@@ -54,7 +55,9 @@ class CPlanner {
     void Message(unsigned id, int row = -1) {
         if (PlanAction* action = Add(PlanActionKind::Message, row)) {
             action->messageId = id;
-            action->stringId = id == IDS_VOICES_NEED_MAIN_PRODUCT ? id : LocalizeId(m_state, id);
+            action->stringId = id == IDS_VOICES_NEED_MAIN_PRODUCT
+                                   ? id
+                                   : LocalizeId(m_state.m_decided.m_nLanguage, id);
         }
     }
     void Text(const char* text, int row = -1) {
@@ -72,7 +75,7 @@ class CPlanner {
     }
 
     void Removal(int row) {
-        const ComponentStruct& component = m_state.m_Components[row];
+        const FoundProduct& component = m_state.m_found.rows[row];
         if (PlanAction* action = Add(PlanActionKind::Remove, row)) {
             action->nMajor = component.nInstMajor;
             action->nMinor = component.nInstMinor;
@@ -90,28 +93,24 @@ class CPlanner {
 
     // Whether the setup that row `index`'s command line starts is on the medium.
     bool SetupPresent(int index) const {
-        const ComponentStruct& row = m_state.m_Components[index];
-        if (!row.bMultiLanguageProduct)
-            return m_medium.bRowSetupPresent[index];
-        const int language = m_state.m_nLanguage;
-        if (language < 0 || language >= NUM_LANGUAGES)
-            return false;
-        return index == COMPONENT_SCRIVO || index == 44 ? m_medium.bScrivoVariantPresent[language]
-                                                        : m_medium.bVocoraVariantPresent[language];
+        const MediumContents& medium = m_state.m_medium;
+        if (!kCatalog[index].bMultiLanguageProduct)
+            return medium.bRowSetupPresent[index];
+        return medium.VariantSetupPresent(index, m_state.m_decided.m_nLanguage);
     }
 
     // 61216 for package `index`, which cannot be started, and the run's end there.
     bool NotStarted(int index, const char* why) {
         CString detail;
-        detail.Format("row %d (%s): %s", index, m_state.m_Components[index].pszName, why);
+        detail.Format("row %d (%s): %s", index, kCatalog[index].pszName, why);
         Message(IDS_INSTALL_PROBLEM, index);
         End(RunOutcome::PackageNotStarted, detail);
         return false;
     }
 
     // The start of package `index` as the sequencing takes it: false when the run ends there.
-    bool Install(int index, bool oldBabelInstalled) {
-        ComponentStruct& row = m_state.m_Components[index];
+    bool Install(int index) {
+        FoundProduct& row = m_state.m_found.rows[index];
         if (!SetupPresent(index))
             return NotStarted(index, "its setup program is missing from the medium");
         if (index == COMPONENT_SCRIVO && row.bInstalled)
@@ -120,11 +119,12 @@ class CPlanner {
             Removal(index);
         if (index == COMPONENT_ACAPELA_CORE) {
             Before(index, StartPreparation::RemoveSpeechTokenEnum);
-            if (!row.bInstalled && oldBabelInstalled)
+            if (!row.bInstalled && m_state.m_found.bOldBabelInstalled)
                 Before(index, StartPreparation::RemoveOldBabelEngine);
         }
         CString commandLine;
-        if (!BuildSetupCommandLine(m_state, index, m_medium.strLauncherFolder, m_ui, commandLine))
+        if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_ui,
+                                   commandLine))
             return NotStarted(index, "its setup program could not be started");
         if (PlanAction* start = Add(PlanActionKind::Start, index))
             start->text = commandLine;
@@ -132,14 +132,14 @@ class CPlanner {
             After(index, StartFollowUp::MapKeyboardSettings);
         if (index == COMPONENT_SCRIVO) {
             After(index, StartFollowUp::SurveyMainProductAgain);
-            if (m_state.m_bTavloPackage)
+            if (m_state.m_medium.IsTavloPackage())
                 After(index, StartFollowUp::RemoveNewShortcut);
             // The survey after the setup finds the main product at this medium's version, in
             // the folder it had or, on its first installation, in the one its setup chose.
             row.bInstalled = 1;
-            row.nInstMajor = row.nMajor;
-            row.nInstMinor = row.nMinor;
-            row.nInstBuild = row.nBuild;
+            row.nInstMajor = kCatalog[index].nMajor;
+            row.nInstMinor = kCatalog[index].nMinor;
+            row.nInstBuild = kCatalog[index].nBuild;
             if (row.strInstallDir.IsEmpty())
                 row.strInstallDir = PLAN_NEW_MAIN_PRODUCT_FOLDER;
         }
@@ -148,78 +148,70 @@ class CPlanner {
 
   private:
     CSetupState& m_state;
-    const MediumContents& m_medium;
     const SetupUi m_ui;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
 
-// The choices of a normal medium into the rows: false, with the refusal planned, when the command
-// line gives one that this medium and machine do not offer.
-bool TakeChoices(CSetupState& state, const SurveyFindings& found, const ChoicesMade& choices,
-                 CPlanner& planner) {
-    const RunChoices& answers = choices.answers;
-    const ProductOffers offers = OfferedProducts(state, found.bVistaOrLater);
+// The choices of a normal medium into the plan's state, taken as the run would take them: false,
+// with the refusal planned, when the command line gives one that this medium and machine do not
+// offer.
+bool TakeChoices(CSetupState& state, const RunMode& mode, CPlanner& planner) {
+    ChoicesMade& chosen = state.m_chosen;
+    if (chosen.bTaken)
+        return true;
+    const RunChoices& given = mode.given;
+    const ProductOffers offers = OfferedProducts(state.m_medium, state.m_found,
+                                                 state.m_decided.m_nLanguage, mode.bVistaOrLater);
     CString refusal;
-    if (choices.bFromDialogs) {
-        TakeProducts(state, answers.bInstallScrivo, answers.bInstallVocora);
-    } else if (answers.bProductsGiven) {
-        if (!TakeGivenProducts(state, offers, answers, refusal)) {
+    if (given.bProductsGiven) {
+        if (!TakeGivenProducts(chosen, offers, given, refusal)) {
             planner.Refuse(RunOutcome::ChoiceNotOffered, refusal);
             return false;
         }
     } else {
         // The dialog's first choice: the main product alone.
-        TakeProducts(state, true, false);
+        TakeProducts(chosen, true, false);
     }
 
-    state.m_pVoiceList.reset(new (std::nothrow) VoiceList);
-    if (!state.m_pVoiceList || !AddTTSLanguagesToList(state)) {
+    chosen.m_pVoiceList.reset(new (std::nothrow) VoiceList);
+    if (!AddTTSLanguagesToList(state.m_medium, state.m_decided.m_nLanguage, chosen)) {
         planner.OutOfMemory();
         return false;
     }
-    VoiceList& list = *state.m_pVoiceList;
-    if (choices.bFromDialogs && answers.bVoicesGiven) {
-        for (int i = 0; i < list.GetSize(); ++i) {
-            if (VoiceListItem* item = list.GetAt(i))
-                item->bChecked = answers.bVoice[item->nComponent] ? 1 : 0;
-        }
-    } else if (answers.bVoicesGiven && !TakeGivenVoices(list, answers, refusal)) {
+    if (given.bVoicesGiven && !TakeGivenVoices(*chosen.m_pVoiceList, given, refusal)) {
         planner.Refuse(RunOutcome::ChoiceNotOffered, refusal);
         return false;
     }
-    ApplyVoiceSelection(state);
+    ApplyVoiceSelection(chosen);
+    chosen.bTaken = true;
     return true;
 }
 
 // The plan from the check of the medium on, once the state holds the findings and the language.
-void PlanInstallation(CSetupState& state, const SurveyFindings& found, const MediumContents& medium,
-                      const ChoicesMade& choices, CPlanner& planner) {
-    ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
-    if (!scrivo.bInstalled && found.bUpgradeMarker && CanStartSetup(state, COMPONENT_SCRIVO))
-        state.m_bResumeScrivoUpgrade = 1;
+void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner) {
+    const MediumContents& medium = state.m_medium;
+    const FoundProduct& scrivo = state.m_found.rows[COMPONENT_SCRIVO];
+    DecideUnfinishedUpgrade(medium, state.m_found, mode.bUpgradeMarker, state.m_decided);
 
     const auto present = [&medium](int row, int language) {
-        if (language == LANGUAGE_NONE)
-            return medium.bRowSetupPresent[row];
-        return row == COMPONENT_SCRIVO || row == 44 ? medium.bScrivoVariantPresent[language]
-                                                    : medium.bVocoraVariantPresent[language];
+        return language == LANGUAGE_NONE ? medium.bRowSetupPresent[row]
+                                         : medium.VariantSetupPresent(row, language);
     };
     const auto missing = [&planner](int, int, const char* name) {
         CString text;
         text.Format("Internal error: %s missing", name);
         planner.Text(text);
     };
-    if (!CheckSourcePathsWith(state, present, missing)) {
+    if (!CheckSourcePathsWith(medium, present, missing)) {
         planner.End(RunOutcome::MediumIncomplete);
         return;
     }
 
-    const bool normalMode = !state.IsUpgradeOnlyMode() && !state.IsAddVoicesMode();
-    if (normalMode) {
-        if (!TakeChoices(state, found, choices, planner))
+    if (medium.IsNormalMode()) {
+        if (!TakeChoices(state, mode, planner))
             return;
-        ComputeMustUpgradeFlags(state);
+        ComputeMustUpgradeFlags(state.m_found, state.m_chosen, state.m_decided);
         unsigned messageId = 0;
         if (!ValidateVersions(state, &messageId) && messageId != 0) {
             planner.Message(messageId, messageId == IDS_INSTALL_PROBLEM ? COMPONENT_SCRIVO : -1);
@@ -231,7 +223,7 @@ void PlanInstallation(CSetupState& state, const SurveyFindings& found, const Med
             return;
         }
     }
-    if (state.IsAddVoicesMode()) {
+    if (medium.IsAddVoicesMode()) {
         if (!scrivo.bInstalled) {
             planner.Message(IDS_VOICES_NEED_MAIN_PRODUCT);
             planner.End(RunOutcome::Refused, "message 61313");
@@ -245,45 +237,47 @@ void PlanInstallation(CSetupState& state, const SurveyFindings& found, const Med
         planner.End(RunOutcome::NothingToInstall);
         return;
     }
-    for (;;) {
-        state.m_nCurrentPackage = next;
-        if (!planner.Install(next, found.bOldBabelInstalled))
+    do {
+        if (!planner.Install(next))
             return;
-        state.m_nCurrentPackage = next + 1;
-        if (!FindNextPackageToInstall(state, state.m_nCurrentPackage, next))
-            break;
-    }
+    } while (FindNextPackageToInstall(state, next + 1, next));
     planner.Message(IDS_INSTALL_SUCCESS);
     planner.End(RunOutcome::Completed);
 }
 
 } // namespace
 
-bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& choices,
+bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
               const RunMode& mode, RunPlan& plan) {
     // The rules, the searches and the validation trace the decisions the run takes; the plan's
     // asking of them is no decision.
     const CTraceSilence silence;
-    CSetupState state(*medium.pDistribution);
-    ApplyFindings(found, state);
-    state.m_nLanguage = ChooseRunLanguage(state);
-    plan.nLanguage = state.m_nLanguage;
-    CPlanner planner(state, medium, mode.setupUi, plan);
+    CSetupState state(medium.distribution);
+    state.m_medium = medium;
+    state.m_found = found;
+    if (chosen.bTaken) {
+        for (int index = 0; index < NUM_COMPONENTS; ++index)
+            state.m_chosen.bSelected[index] = chosen.bSelected[index];
+        state.m_chosen.bTaken = true;
+    }
+    ChooseRunLanguage(state.m_medium, state.m_found, state.m_decided);
+    plan.nLanguage = state.m_decided.m_nLanguage;
+    CPlanner planner(state, mode.setupUi, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3;
     const char* refusal =
-        choices.bFromDialogs ? nullptr : RefusalOfGivenChoices(state, choices.answers, cleanup);
+        chosen.bTaken ? nullptr : RefusalOfGivenChoices(state.m_medium, mode.given, cleanup);
     if (refusal) {
         planner.Refuse(RunOutcome::ChoiceNotOffered, refusal);
     } else if (cleanup) {
         int rows[NUM_COMPONENTS];
-        const int count = RowsToRemove(state, mode.bCleanAll ? 0 : 1, rows);
+        const int count = RowsToRemove(state.m_found, mode.bCleanAll ? 0 : 1, rows);
         for (int i = 0; i < count; ++i)
             planner.Removal(rows[i]);
         planner.Text(CLEANUP_DONE_TEXT);
         planner.End(RunOutcome::CleanupDone);
     } else {
-        PlanInstallation(state, found, medium, choices, planner);
+        PlanInstallation(state, mode, planner);
     }
     return planner.Ok();
 }

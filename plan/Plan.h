@@ -19,6 +19,7 @@
 #include "framework/PtrArray.h"
 #include "framework/String.h"
 #include "runner/CommandLine.h"
+#include "state/RunChoices.h"
 #include "state/RunInputs.h"
 
 // Stands for the main product's folder in a plan's command line, where the folder is the one its
@@ -65,11 +66,22 @@ struct PlanAction {
     StartFollowUp followUp = StartFollowUp::None;
 };
 
-// How the run goes: the clean-up modes, and who watches the component setups.
+// How the run goes beside its state: the clean-up modes, who watches the component setups, the
+// command line's answers to the dialogs, and what the run knows of the system apart from the
+// survey.
 struct RunMode {
     bool bCleanAll = false;
     bool bClean3 = false;
     SetupUi setupUi = SetupUi::Interactive;
+    // Taken when the run's choices were not (/plan): those of a normal medium as its dialogs
+    // would take them, refused where not offered; a dialog they leave unanswered takes its
+    // preselected answer.
+    RunChoices given;
+    // Windows Vista or later: the speech add-on is offered in every language.
+    bool bVistaOrLater = false;
+    // The upgrade marker stands: with no main product installed, an earlier upgrade removed it
+    // and never installed it again.
+    bool bUpgradeMarker = false;
 };
 
 struct RunPlan {
@@ -80,8 +92,9 @@ struct RunPlan {
     CString strDetail;
 };
 
-// The plan of the run; `plan` is to be empty. False only when memory ran out.
-bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& choices,
+// The plan of the run; `plan` is to be empty. `chosen`: the run's choices, gone by when they
+// were taken. False only when memory ran out.
+bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
               const RunMode& mode, RunPlan& plan);
 
 // The next removal or start of the plan from `cursor` on (which then stands after it), or null

@@ -5,20 +5,13 @@
 
 namespace {
 
-bool Carried(const ComponentStruct& scrivo, int language) {
-    return scrivo.pLangStructs && scrivo.pLangStructs[language].bAvailable;
-}
-
-} // namespace
-
-int ChooseRunLanguage(const CSetupState& state) {
-    const ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
-    const bool normalMode = !state.IsUpgradeOnlyMode() && !state.IsAddVoicesMode();
-    if (scrivo.bInstalled && (scrivo.nLanguage != LANGUAGE_NONE || !normalMode))
-        return scrivo.nLanguage;
-    if (normalMode) {
+int RunLanguage(const MediumContents& medium, const SurveyFindings& found) {
+    const bool installed = found.rows[COMPONENT_SCRIVO].bInstalled != 0;
+    if (installed && (found.nScrivoLanguage != LANGUAGE_NONE || !medium.IsNormalMode()))
+        return found.nScrivoLanguage;
+    if (medium.IsNormalMode()) {
         for (int language = 0; language < NUM_LANGUAGES; ++language) {
-            if (Carried(scrivo, language))
+            if (medium.CarriesVariant(COMPONENT_SCRIVO, language))
                 return language;
         }
         return LANGUAGE_FRENCH;
@@ -26,10 +19,17 @@ int ChooseRunLanguage(const CSetupState& state) {
     int carried = 0;
     int only = LANGUAGE_NONE;
     for (int language = 0; language < NUM_LANGUAGES; ++language) {
-        if (Carried(scrivo, language)) {
+        if (medium.CarriesVariant(COMPONENT_SCRIVO, language)) {
             ++carried;
             only = language;
         }
     }
     return carried == 1 ? only : LANGUAGE_NONE;
+}
+
+} // namespace
+
+void ChooseRunLanguage(const MediumContents& medium, const SurveyFindings& found,
+                       RunDecisions& decided) {
+    decided.m_nLanguage = RunLanguage(medium, found);
 }

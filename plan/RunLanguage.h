@@ -3,12 +3,15 @@
 // all follow it. Platform-free.
 #pragma once
 
-class CSetupState;
+struct MediumContents;
+struct RunDecisions;
+struct SurveyFindings;
 
 // A main product found installed in a known language keeps it: nothing is replaced by another
 // language's variant, and an add-on of another language is refused. Otherwise a medium that asks
 // the user (the normal mode) goes by the variants it carries: English, else French, else the
 // first it carries (a German medium installs in German), French when it carries none; the other
 // modes take the only variant the medium carries, and no language when it carries none or
-// several, or when the installed main product's language is not known.
-int ChooseRunLanguage(const CSetupState& state);
+// several, or when the installed main product's language is not known. Into `decided`.
+void ChooseRunLanguage(const MediumContents& medium, const SurveyFindings& found,
+                       RunDecisions& decided);

@@ -1,6 +1,7 @@
 // Command line of one component setup: setup path, target folder, silent switch, pieces.
 #include "runner/CommandLine.h"
 
+#include "catalog/CatalogTable.h"
 #include "common/Trace.h"
 #include "state/SetupState.h"
 
@@ -11,13 +12,13 @@ void TraceUndefinedComponent(int index) {
 }
 
 // The setup program of a row for the run's language, or null.
-const char* ResolveSetupPath(const CSetupState& state, int index) {
-    const ComponentStruct& row = state.m_Components[index];
+const char* ResolveSetupPath(int language, int index) {
+    const CatalogEntry& row = kCatalog[index];
     if (!row.bMultiLanguageProduct)
         return row.pszSetupPath;
-    const int language = state.m_nLanguage;
-    if (row.pLangStructs && language >= 0 && language < NUM_LANGUAGES) {
-        const char* path = row.pLangStructs[language].pszSetupPath;
+    const LangStruct* variants = VariantsOf(index);
+    if (variants && language >= 0 && language < NUM_LANGUAGES) {
+        const char* path = variants[language].pszSetupPath;
         if (path && *path)
             return path;
     }
@@ -51,35 +52,32 @@ const char* InstallerOptions(SetupUi ui) {
 
 } // namespace
 
-const char* ChooseSetupPath(const CSetupState& state, int index) {
-    const char* path = ResolveSetupPath(state, index);
+const char* ChooseSetupPath(int nLanguage, int index) {
+    const char* path = ResolveSetupPath(nLanguage, index);
     if (!path)
-        TraceMessage("Can't get the chosen language (%d) of product %d\n", state.m_nLanguage,
-                     index);
+        TraceMessage("Can't get the chosen language (%d) of product %d\n", nLanguage, index);
     return path;
 }
 
-bool CanStartSetup(const CSetupState& state, int index) {
-    if (!IsLaunchable(index) || !ResolveSetupPath(state, index))
+bool CanStartSetup(const MediumContents& medium, int nLanguage, int index) {
+    if (!IsLaunchable(index) || !ResolveSetupPath(nLanguage, index))
         return false;
     // Every language variant has a setup path; the medium carries only some of them.
-    const ComponentStruct& row = state.m_Components[index];
-    return !row.bMultiLanguageProduct || row.pLangStructs[state.m_nLanguage].bAvailable;
+    return !kCatalog[index].bMultiLanguageProduct || medium.CarriesVariant(index, nLanguage);
 }
 
-bool SetupProgramPath(const CSetupState& state, int index, const char* launcherFolder,
-                      CString& path) {
-    const char* setupPath = IsLaunchable(index) ? ResolveSetupPath(state, index) : nullptr;
+bool SetupProgramPath(int nLanguage, int index, const char* launcherFolder, CString& path) {
+    const char* setupPath = IsLaunchable(index) ? ResolveSetupPath(nLanguage, index) : nullptr;
     if (!setupPath)
         return false;
     path = JoinSetupPath(launcherFolder, setupPath);
     return true;
 }
 
-CString QuotedTargetFolder(const CSetupState& state, int index) {
-    const ComponentStruct& row = state.m_Components[index];
-    const ComponentStruct& lender =
-        row.bUseOtherInstallDir ? state.m_Components[row.nInstallDirComponent] : row;
+CString QuotedTargetFolder(const SurveyFindings& found, int index) {
+    const CatalogEntry& row = kCatalog[index];
+    const FoundProduct& lender =
+        found.rows[row.bUseOtherInstallDir ? row.nInstallDirComponent : index];
     if (!lender.bInstalled || lender.strInstallDir.IsEmpty())
         return CString();
     CString doubled = lender.strInstallDir;
@@ -90,14 +88,15 @@ CString QuotedTargetFolder(const CSetupState& state, int index) {
     return quoted;
 }
 
-bool IsSilentSetup(const CSetupState& state, int index, SetupUi ui) {
+bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, int index,
+                   SetupUi ui) {
     if (ui != SetupUi::Interactive)
         return true;
     switch (index) {
     case COMPONENT_TAVLO:
-        return state.m_Components[COMPONENT_TAVLO].bInstalled != 0;
+        return found.rows[COMPONENT_TAVLO].bInstalled != 0;
     case COMPONENT_SCRIVO:
-        return state.m_Components[COMPONENT_SCRIVO].bInstalled || state.IsTavloPackage();
+        return found.rows[COMPONENT_SCRIVO].bInstalled || medium.IsTavloPackage();
     default:
         return true;
     }
@@ -133,14 +132,15 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
         TraceUndefinedComponent(index);
         return false;
     }
-    const char* setupPath = ChooseSetupPath(state, index);
+    const char* setupPath = ChooseSetupPath(state.m_decided.m_nLanguage, index);
     if (!setupPath)
         return false;
     if (!IsLaunchable(index)) {
         TraceUndefinedComponent(index);
         return false;
     }
-    commandLine = ComposeCommandLine(launcherFolder, setupPath, IsSilentSetup(state, index, ui),
-                                     QuotedTargetFolder(state, index), ui);
+    commandLine = ComposeCommandLine(launcherFolder, setupPath,
+                                     IsSilentSetup(state.m_medium, state.m_found, index, ui),
+                                     QuotedTargetFolder(state.m_found, index), ui);
     return true;
 }

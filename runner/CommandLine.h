@@ -6,6 +6,8 @@
 #include "framework/String.h"
 
 class CSetupState;
+struct MediumContents;
+struct SurveyFindings;
 
 // Who watches a component setup's Windows Installer: the person at the screen (the setups'
 // own forms), nobody but with its progress shown (/passive), or nobody at all (/quiet). With
@@ -15,32 +17,32 @@ enum class SetupUi { Interactive, Passive, Quiet };
 // Rows above this index are never started.
 constexpr int HIGHEST_LAUNCHABLE_COMPONENT = 42;
 
-// The setup program of row `index`, relative to the launcher folder. Null, with the trace line,
-// when a multi-language row has no setup program for the run's language.
-const char* ChooseSetupPath(const CSetupState& state, int index);
+// The setup program of row `index`, relative to the launcher folder, for the run's language
+// `nLanguage`. Null, with the trace line, when a multi-language row has no setup program for it.
+const char* ChooseSetupPath(int nLanguage, int index);
 
 // Whether the launcher can start row `index` at all: a launchable row whose setup program is
 // known for the run's language and, for a multi-language row, carried by the medium in that
 // language. Traces nothing.
-bool CanStartSetup(const CSetupState& state, int index);
+bool CanStartSetup(const MediumContents& medium, int nLanguage, int index);
 
 // The full path of the setup program that row `index`'s command line starts: the launcher
 // folder (given with its trailing backslash) joined to the row's setup path for the run's
 // language. False, tracing nothing and leaving `path` alone, when no command line would be built
 // for the row: outside the launchable rows, or no setup program for the run's language.
-bool SetupProgramPath(const CSetupState& state, int index, const char* launcherFolder,
-                      CString& path);
+bool SetupProgramPath(int nLanguage, int index, const char* launcherFolder, CString& path);
 
 // The target folder as it follows "INSTALLDIR=": every backslash doubled, wrapped in a
 // backslash-quote pair on both sides. Empty when the folder is not known: the row that lends
 // it (the row itself, or the row it borrows from) is not installed or its folder was not found.
-CString QuotedTargetFolder(const CSetupState& state, int index);
+CString QuotedTargetFolder(const SurveyFindings& found, int index);
 
 // Whether the setup of a launchable row runs silent. With someone at the screen, the keyboard
 // product and the main product show their full user interface on a first installation (the main
 // product not in the keyboard product's distribution); every other setup, and every setup of an
 // unattended run, is silent.
-bool IsSilentSetup(const CSetupState& state, int index, SetupUi ui);
+bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, int index,
+                   SetupUi ui);
 
 // Joins the pieces: the quoted program path, then " /s" when silent, then the /V argument with
 // INSTALLDIR (when a target is given) and, when silent, "ALLUSERS=1" with the Installer's

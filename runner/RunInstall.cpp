@@ -7,6 +7,7 @@
 #include "common/Path.h"
 #include "common/Trace.h"
 #include "detection/Removal.h"
+#include "detection/Survey.h"
 #include "detection/WindowsInstaller.h"
 #include "framework/Handle.h"
 #include "runner/CommandLine.h"
@@ -18,12 +19,11 @@ namespace {
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
 // the Installer's basic UI (none when nobody is at the screen) and its log beside the run's,
 // before the core's first installation. A failed removal does not stop the launch.
-void RemoveOldBabelEngine(const CSetupState& state, const IRunUser& user) {
+void RemoveOldBabelEngine(const IRunUser& user, const char* runFileStem) {
     if (!IsOldBabelInstalled())
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
-    const int bUninstallSuccess =
-        UninstallOldBabel(user.Owner(), RemovalUiFor(user), state.m_strRunFileStem);
+    const int bUninstallSuccess = UninstallOldBabel(user.Owner(), RemovalUiFor(user), runFileStem);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
@@ -51,17 +51,9 @@ bool StartSetupProgram(const CString& commandLine, UniqueHandle* pProcess) {
 
 } // namespace
 
-bool IsOldBabelInstalled() {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    return FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr,
-                                     0) != 0;
-}
-
-bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder) {
+bool SetupProgramExists(int nLanguage, int index, const char* launcherFolder) {
     CString path;
-    if (!SetupProgramPath(state, index, launcherFolder, path))
+    if (!SetupProgramPath(nLanguage, index, launcherFolder, path))
         return false;
     // A folder of that name starts nothing.
     const DWORD attributes = GetFileAttributesA(path);
@@ -73,12 +65,13 @@ bool SetupProgramExists(const CSetupState& state, int index, const char* launche
 }
 
 int RunInstall(const CSetupState& state, int index, const char* launcherFolder, SetupUi ui,
-               const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess) {
+               const IRunUser& user, const char* runFileStem, DWORD& startTick,
+               UniqueHandle* pProcess) {
     CString commandLine;
     if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
-    if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(state, user);
+    if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
+        RemoveOldBabelEngine(user, runFileStem);
         // The removal's window runs messages: the run may have been closed meanwhile.
         if (user.IsCloseRequested())
             return 0;

@@ -11,11 +11,13 @@ class IRunUser;
 
 // Starts row `index`'s setup program below `launcherFolder` with its command line for `ui`, shown
 // normally and without waiting for it; before the core's first installation, removes the old
-// Babel engine with the Installer's user interface owned by the user's window. 1 when the setup was
-// started, with the tick count of its start in `startTick` and, when `pProcess` is given, its
-// process there; 0 when nothing may be started, it could not be started, or the run is to end.
+// Babel engine with the Installer's user interface owned by the user's window, its log named
+// after `runFileStem` (detection/Removal.h). 1 when the setup was started, with the tick count of
+// its start in `startTick` and, when `pProcess` is given, its process there; 0 when nothing may be
+// started, it could not be started, or the run is to end.
 int RunInstall(const CSetupState& state, int index, const char* launcherFolder, SetupUi ui,
-               const IRunUser& user, DWORD& startTick, UniqueHandle* pProcess = nullptr);
+               const IRunUser& user, const char* runFileStem, DWORD& startTick,
+               UniqueHandle* pProcess = nullptr);
 
 // Whether the setup program that row `index`'s command line would start (for a multi-language
 // row, that of the run's language) is a file on the medium at this moment; the launcher folder
@@ -23,7 +25,4 @@ int RunInstall(const CSetupState& state, int index, const char* launcherFolder, 
 // of the run: asked before an installed copy is removed, so that nothing is removed whose setup
 // cannot then be started. False, with a trace line naming the file, when it is not there; false
 // without one when the row has no command line at all (see BuildSetupCommandLine).
-bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder);
-
-// Whether the old Babel engine, which the core's first installation removes, is installed now.
-bool IsOldBabelInstalled();
+bool SetupProgramExists(int nLanguage, int index, const char* launcherFolder);

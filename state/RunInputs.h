@@ -1,64 +1,94 @@
-// What a run's decisions are made from, each part apart: what the survey found on the machine,
-// what the medium carries and the choices; the plan of a run is made from these and the run's
-// mode (plan/Plan.h). Platform-free.
+// The parts of a run's state that its decisions are made from, each by its lifetime and written
+// by one layer: what the medium carries, what the survey found on the machine and what the user
+// chose. The catalog's constants are catalog/CatalogTable.h's; the run's decisions are
+// state/SetupState.h's. Platform-free.
 //
-// Structs: FoundProduct, SurveyFindings, MediumContents, ChoicesMade.
+// Structs: MediumContents, FoundProduct, SurveyFindings, VoiceListItem, ChoicesMade.
 #pragma once
+
+#include <memory>
 
 #include "catalog/Catalog.h"
 #include "catalog/Distribution.h"
+#include "framework/PtrArray.h"
 #include "framework/String.h"
-#include "state/RunChoices.h"
 
-class CSetupState;
-
-// One row's product as the survey found it.
-struct FoundProduct {
-    int bInstalled = 0;
-    int nMajor = 0;
-    int nMinor = 0;
-    int nBuild = 0;
-    // The install folder, without a trailing backslash; empty when it was not found.
-    CString strFolder;
-};
-
-// What the survey found on the machine: every row's product, the languages the marker files of
-// the main product and the speech add-on name, and what else the run's decisions look at.
-struct SurveyFindings {
-    FoundProduct rows[NUM_COMPONENTS];
-    int nScrivoLanguage = LANGUAGE_NONE;
-    int nVocoraLanguage = LANGUAGE_NONE;
-    // The upgrade marker stands: with no main product installed, an earlier upgrade removed it
-    // and never installed it again.
-    bool bUpgradeMarker = false;
-    // The old Babel engine, which the core's first installation removes.
-    bool bOldBabelInstalled = false;
-    // Windows Vista or later: the speech add-on is offered in every language.
-    bool bVistaOrLater = false;
-};
-
-// What the medium carries: its distribution, its root (with a trailing backslash: every command
-// line names it), and which setup programs are there.
+// What the medium carries: its distribution (the rows and language variants it carries, what it
+// selects by default, its modes), its root, and which of its setup programs are there. Made from
+// the distribution the program is built for; which setup programs are there is written by the
+// probe of the medium (detection/SourceCheck.h).
 struct MediumContents {
-    const Distribution* pDistribution = nullptr;
+    explicit MediumContents(const Distribution& carried) : distribution(carried) {}
+
+    Distribution distribution;
+    // The launcher's folder, the medium's root, with its trailing backslash: every setup program
+    // is found below it and every command line names it.
     CString strLauncherFolder;
     bool bRowSetupPresent[NUM_COMPONENTS] = {};
     bool bScrivoVariantPresent[NUM_LANGUAGES] = {};
     bool bVocoraVariantPresent[NUM_LANGUAGES] = {};
+
+    // The package configuration's answers.
+    int IsTavloPackage() const { return distribution.nProductKind == 0 ? 1 : 0; }
+    int IsUpgradeOnlyMode() const { return distribution.bUpgradeOnlyMode; }
+    int IsAddVoicesMode() const { return distribution.bAddVoicesMode; }
+    // A medium that asks the user what to install.
+    bool IsNormalMode() const { return !IsUpgradeOnlyMode() && !IsAddVoicesMode(); }
+    // The medium carries row `index` (its bAvailable).
+    bool Carries(int index) const { return distribution.bAvailable[index] != 0; }
+    // The medium carries language variant `language` of row `index`: of the main product for rows
+    // 1 and 44, of the speech add-on for rows 2 and 45; false for any other row and for a language
+    // outside 0..4 (none chosen).
+    bool CarriesVariant(int index, int language) const;
+    // Whether the setup program of variant `language` of row `index` is there (see CarriesVariant).
+    bool VariantSetupPresent(int index, int language) const;
 };
 
-// The choices a run goes by. The command line's answers are taken where the dialogs would offer
-// them and refused where not; a dialog it leaves unanswered takes its preselected answer. The
-// dialogs' own answers are taken as they are.
+// One row's product as the survey found it.
+struct FoundProduct {
+    // Installed with a readable version.
+    int bInstalled = 0;
+    // The installed version; meaningful only while bInstalled is set.
+    int nInstMajor = 0;
+    int nInstMinor = 0;
+    int nInstBuild = 0;
+    // The install folder, without a trailing backslash; empty when it was not found.
+    CString strInstallDir;
+};
+
+// What the survey found on the machine: every row's product, the languages that the marker files
+// of the main product and of the speech add-on name, and whether the old Babel engine is there.
+// Written only by detection/: the survey, and the main product's row surveyed again after its
+// setup.
+struct SurveyFindings {
+    FoundProduct rows[NUM_COMPONENTS];
+    int nScrivoLanguage = LANGUAGE_NONE;
+    int nVocoraLanguage = LANGUAGE_NONE;
+    // The old Babel engine, which the core's first installation removes.
+    bool bOldBabelInstalled = false;
+};
+
+// One voice offered in the voice checklist.
+struct VoiceListItem {
+    virtual ~VoiceListItem() = default;
+    int nComponent = 0;
+    int bChecked = 0;
+    const char* pszName = nullptr; // points into the catalog
+};
+
+using VoiceList = COwnedPtrArray<VoiceListItem>;
+
+// What the user chose: each row's selection, the medium's default until a choice overwrites it,
+// and the voice list of the checklist. Written only by the choices (ui/Preferences.h and
+// ui/Choices.h: the dialogs' answers and the command line's).
 struct ChoicesMade {
-    RunChoices answers;
-    bool bFromDialogs = false;
-};
+    explicit ChoicesMade(const Distribution& carried);
+    ChoicesMade(const ChoicesMade&) = delete;
+    ChoicesMade& operator=(const ChoicesMade&) = delete;
 
-// The survey's findings as the run's rows hold them once the survey has run; the marker, the old
-// engine and the Windows version, which the rows do not hold, are the caller's to fill in.
-SurveyFindings FindingsOf(const CSetupState& state);
-// Puts the findings into the rows, as the survey would have left them.
-void ApplyFindings(const SurveyFindings& findings, CSetupState& state);
-// The answers of the dialogs as the run's rows and voice list hold them once they were answered.
-ChoicesMade ChoicesOf(const CSetupState& state);
+    int bSelected[NUM_COMPONENTS] = {};
+    std::unique_ptr<VoiceList> m_pVoiceList;
+    // The choices were taken (the dialogs answered, or the command line's answers checked and
+    // taken): the selection holds them. Until then it holds the medium's defaults.
+    bool bTaken = false;
+};

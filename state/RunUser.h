@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "framework/String.h"
-#include "state/SetupState.h"
+#include "state/RunInputs.h"
 
 // One message box: its English message number (0 for a text that has none), its text as shown,
 // its title (null: the application's box, titled with its name "Scrivo Setup") and its MB_

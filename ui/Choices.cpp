@@ -29,29 +29,28 @@ CString VoiceNames(const VoiceList& list, const RunChoices& given) {
 
 } // namespace
 
-const char* RefusalOfGivenChoices(const CSetupState& state, const RunChoices& given, bool cleanup) {
+const char* RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& given,
+                                  bool cleanup) {
     if (!given.AnyGiven())
         return nullptr;
     if (cleanup)
         return "The command line names products or voices, which a removal does not ask for.";
-    if (state.IsUpgradeOnlyMode() || state.IsAddVoicesMode())
+    if (!medium.IsNormalMode())
         return "The command line names products or voices, which this medium does not ask for.";
     return nullptr;
 }
 
-ProductOffers OfferedProducts(const CSetupState& state, bool bVistaOrLater) {
-    const ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
-    const ComponentStruct& vocora = state.m_Components[COMPONENT_VOCORA];
-    const int language = state.m_nLanguage;
-    const bool bVocoraVariant =
-        language >= 0 && language < NUM_LANGUAGES && vocora.pLangStructs[language].bAvailable != 0;
-    const bool bAddOnOffered = (language == LANGUAGE_ENGLISH || bVistaOrLater) && bVocoraVariant;
+ProductOffers OfferedProducts(const MediumContents& medium, const SurveyFindings& found,
+                              int nLanguage, bool bVistaOrLater) {
+    const bool bScrivoInstalled = found.rows[COMPONENT_SCRIVO].bInstalled != 0;
+    const bool bVocoraVariant = medium.CarriesVariant(COMPONENT_VOCORA, nLanguage);
+    const bool bAddOnOffered = (nLanguage == LANGUAGE_ENGLISH || bVistaOrLater) && bVocoraVariant;
     ProductOffers offers;
-    offers.bEnableVocoraOnly = scrivo.bInstalled && bAddOnOffered;
+    offers.bEnableVocoraOnly = bScrivoInstalled && bAddOnOffered;
     offers.bEnableScrivoAndVocora = bAddOnOffered;
-    offers.bEnableAddVoices = scrivo.bInstalled != 0;
+    offers.bEnableAddVoices = bScrivoInstalled;
     offers.bShowVocora = bVocoraVariant;
-    offers.bProPackage = ProDictionaryAvailable(state);
+    offers.bProPackage = ProDictionaryAvailable(medium);
     return offers;
 }
 
@@ -61,12 +60,12 @@ bool OffersProducts(const ProductOffers& offers, bool bScrivo, bool bVocora) {
     return bVocora ? offers.bEnableVocoraOnly : offers.bEnableAddVoices;
 }
 
-void TakeProducts(CSetupState& state, bool bScrivo, bool bVocora) {
-    state.m_Components[COMPONENT_SCRIVO].bSelected = bScrivo ? 1 : 0;
-    state.m_Components[COMPONENT_VOCORA].bSelected = bVocora ? 1 : 0;
+void TakeProducts(ChoicesMade& chosen, bool bScrivo, bool bVocora) {
+    chosen.bSelected[COMPONENT_SCRIVO] = bScrivo ? 1 : 0;
+    chosen.bSelected[COMPONENT_VOCORA] = bVocora ? 1 : 0;
 }
 
-bool TakeGivenProducts(CSetupState& state, const ProductOffers& offers, const RunChoices& given,
+bool TakeGivenProducts(ChoicesMade& chosen, const ProductOffers& offers, const RunChoices& given,
                        CString& refusal) {
     const CString names = ProductNames(given.bInstallScrivo, given.bInstallVocora);
     if (!OffersProducts(offers, given.bInstallScrivo, given.bInstallVocora)) {
@@ -74,7 +73,7 @@ bool TakeGivenProducts(CSetupState& state, const ProductOffers& offers, const Ru
         return false;
     }
     TraceMessage(REPORT_DIALOG_GIVEN, REPORT_DIALOG_PRODUCTS, names.c_str());
-    TakeProducts(state, given.bInstallScrivo, given.bInstallVocora);
+    TakeProducts(chosen, given.bInstallScrivo, given.bInstallVocora);
     return true;
 }
 

@@ -5,11 +5,12 @@
 
 #include "framework/String.h"
 #include "state/RunChoices.h"
-#include "state/SetupState.h"
+#include "state/RunInputs.h"
 
 // The refusal of choices given on the command line to a run that asks for none (a clean-up, or a
 // medium that shows no dialog); null when none are given or they may be.
-const char* RefusalOfGivenChoices(const CSetupState& state, const RunChoices& given, bool cleanup);
+const char* RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& given,
+                                  bool cleanup);
 
 // What the product dialog offers in the run's language.
 struct ProductOffers {
@@ -21,20 +22,21 @@ struct ProductOffers {
 };
 
 // The add-on is offered in a language other than English only on Windows Vista and later, and
-// only where the medium carries it in the run's language; the add-on alone and the voices alone
-// only to a machine with the main product.
-ProductOffers OfferedProducts(const CSetupState& state, bool bVistaOrLater);
+// only where the medium carries it in the run's language `nLanguage`; the add-on alone and the
+// voices alone only to a machine with the main product.
+ProductOffers OfferedProducts(const MediumContents& medium, const SurveyFindings& found,
+                              int nLanguage, bool bVistaOrLater);
 
 // Whether the dialog, with what it offers, lets the user answer this.
 bool OffersProducts(const ProductOffers& offers, bool bScrivo, bool bVocora);
 
-// The product dialog's answer into the rows of the main product and the speech add-on (also
-// FALSE over their construction values).
-void TakeProducts(CSetupState& state, bool bScrivo, bool bVocora);
+// The product dialog's answer into the selections of the main product and the speech add-on
+// (also FALSE over the medium's defaults).
+void TakeProducts(ChoicesMade& chosen, bool bScrivo, bool bVocora);
 
 // The products given on the command line, taken and traced when the dialog offers them; false,
 // with the refusal, when it does not.
-bool TakeGivenProducts(CSetupState& state, const ProductOffers& offers, const RunChoices& given,
+bool TakeGivenProducts(ChoicesMade& chosen, const ProductOffers& offers, const RunChoices& given,
                        CString& refusal);
 
 // Checks exactly the given voices of the list and traces the answer; false, with the refusal, for

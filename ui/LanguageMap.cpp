@@ -1,7 +1,7 @@
 // The language map: from the English number of a message to its number in the run's language.
 #include "ui/LanguageMap.h"
 
-#include "state/SetupState.h"
+#include "catalog/Catalog.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr unsigned LanguageStringMap[28][NUM_LANGUAGES] = {
 
 } // namespace
 
-unsigned LocalizeId(const CSetupState& state, unsigned nEnglishId) {
-    const int language = state.m_nLanguage;
+unsigned LocalizeId(int nLanguage, unsigned nEnglishId) {
+    const int language = nLanguage;
     if (language < LANGUAGE_FRENCH || language > LANGUAGE_NORWEGIAN)
         return nEnglishId;
     for (const auto& row : LanguageStringMap) {

@@ -4,9 +4,10 @@
 
 #include "framework/String.h"
 
-class CSetupState;
+struct MediumContents;
 
-// The number of message `nEnglishId` (its English number) in the run's language. Platform-free.
-unsigned LocalizeId(const CSetupState& state, unsigned nEnglishId);
-// The launcher's box title for this distribution's product (Win32: the string table).
-bool LoadMessageTitle(const CSetupState& state, CString& strTitle);
+// The number of message `nEnglishId` (its English number) in the run's language `nLanguage`.
+// Platform-free.
+unsigned LocalizeId(int nLanguage, unsigned nEnglishId);
+// The launcher's box title for the medium's product (Win32: the string table).
+bool LoadMessageTitle(const MediumContents& medium, CString& strTitle);

@@ -1,11 +1,11 @@
 // The title of the launcher's own message boxes.
 #include "ui/LanguageMap.h"
 
-#include "state/SetupState.h"
+#include "state/RunInputs.h"
 #include "ui/resource.h"
 
-bool LoadMessageTitle(const CSetupState& state, CString& strTitle) {
+bool LoadMessageTitle(const MediumContents& medium, CString& strTitle) {
     // A missing entry leaves the title empty; the box still opens.
-    strTitle.Load(state.IsTavloPackage() ? IDS_KEYBOARD_TITLE : IDS_APP_TITLE);
+    strTitle.Load(medium.IsTavloPackage() ? IDS_KEYBOARD_TITLE : IDS_APP_TITLE);
     return true;
 }

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "common/Trace.h"
+#include "catalog/CatalogTable.h"
 #include "state/RunUser.h"
-#include "state/SetupState.h"
 #include "ui/Choices.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
@@ -22,52 +22,52 @@ bool Refuse(CString* pRefusal, const CString& why) {
 
 } // namespace
 
-bool CollectUserPreferences(CSetupState& state, IRunUser& user, bool bVistaOrLater,
+bool CollectUserPreferences(const MediumContents& medium, const SurveyFindings& found,
+                            int nLanguage, ChoicesMade& chosen, IRunUser& user, bool bVistaOrLater,
                             const RunChoices& given, CString* pRefusal) {
-    const ProductOffers offers = OfferedProducts(state, bVistaOrLater);
+    const ProductOffers offers = OfferedProducts(medium, found, nLanguage, bVistaOrLater);
     ProductChoice products;
     products.bEnableVocoraOnly = offers.bEnableVocoraOnly;
     products.bEnableScrivoAndVocora = offers.bEnableScrivoAndVocora;
     products.bEnableAddVoices = offers.bEnableAddVoices;
     products.bShowVocora = offers.bShowVocora;
-    products.strAddVoicesLabel.Load(LocalizeId(state, IDS_ADD_NEW_VOICES));
+    products.strAddVoicesLabel.Load(LocalizeId(nLanguage, IDS_ADD_NEW_VOICES));
     products.bProPackage = offers.bProPackage;
 
     if (given.bProductsGiven) {
         CString why;
-        if (!TakeGivenProducts(state, offers, given, why))
+        if (!TakeGivenProducts(chosen, offers, given, why))
             return Refuse(pRefusal, why);
         products.bInstallScrivo = given.bInstallScrivo;
         products.bInstallVocora = given.bInstallVocora;
     } else if (!user.ChooseProducts(products)) {
         return false;
     } else {
-        TakeProducts(state, products.bInstallScrivo, products.bInstallVocora);
+        TakeProducts(chosen, products.bInstallScrivo, products.bInstallVocora);
     }
 
-    state.m_pVoiceList.reset(new (std::nothrow) VoiceList);
-    if (!state.m_pVoiceList)
-        return false;
-    if (!AddTTSLanguagesToList(state))
+    chosen.m_pVoiceList.reset(new (std::nothrow) VoiceList);
+    if (!AddTTSLanguagesToList(medium, nLanguage, chosen))
         return false;
 
     VoiceChoice voices;
-    voices.pVoiceList = state.m_pVoiceList.get();
+    voices.pVoiceList = chosen.m_pVoiceList.get();
     voices.bInstallVocora = products.bInstallVocora;
     voices.bProPackage = products.bProPackage;
     if (given.bVoicesGiven) {
         CString why;
-        if (!TakeGivenVoices(*state.m_pVoiceList, given, why))
+        if (!TakeGivenVoices(*chosen.m_pVoiceList, given, why))
             return Refuse(pRefusal, why);
     } else if (!user.ChooseVoices(voices)) {
         return false;
     }
-    ApplyVoiceSelection(state);
+    ApplyVoiceSelection(chosen);
+    chosen.bTaken = true;
 
     TraceMessage("Successfully collected user preferences:\n");
-    for (const ComponentStruct& row : state.m_Components) {
-        if (row.bSelected)
-            TraceMessage("Install: %s\n", row.pszName);
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        if (chosen.bSelected[index])
+            TraceMessage("Install: %s\n", kCatalog[index].pszName);
     }
     return true;
 }

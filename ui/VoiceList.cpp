@@ -3,20 +3,21 @@
 
 #include <new>
 
+#include "catalog/CatalogTable.h"
 #include "common/Trace.h"
-#include "state/SetupState.h"
 
-bool AddTTSLanguagesToList(CSetupState& state) {
+bool AddTTSLanguagesToList(const MediumContents& medium, int nLanguage, ChoicesMade& chosen) {
     TraceMessage("Starting AddTTSLanguagesToList() \n");
-    if (!state.m_pVoiceList)
+    if (!chosen.m_pVoiceList)
         return false;
+    VoiceList& list = *chosen.m_pVoiceList;
     // Pass 1 lists the voices of the run's language, checked; pass 2 the others, unchecked.
     for (int pass = 1; pass <= 2; ++pass) {
         const bool bRunLanguage = pass == 1;
         for (int index = 0; index < NUM_COMPONENTS; ++index) {
-            const ComponentStruct& row = state.m_Components[index];
-            if (!row.bAvailable || !row.bIsVoice ||
-                (row.nLanguage == state.m_nLanguage) != bRunLanguage)
+            const CatalogEntry& row = kCatalog[index];
+            if (!medium.Carries(index) || !row.bIsVoice ||
+                (row.nLanguage == nLanguage) != bRunLanguage)
                 continue;
             std::unique_ptr<VoiceListItem> item(new (std::nothrow) VoiceListItem);
             if (!item)
@@ -24,7 +25,7 @@ bool AddTTSLanguagesToList(CSetupState& state) {
             item->nComponent = index;
             item->bChecked = bRunLanguage ? 1 : 0;
             item->pszName = row.pszName;
-            if (state.m_pVoiceList->Add(std::move(item)) < 0)
+            if (list.Add(std::move(item)) < 0)
                 return false;
             TraceMessage("AddTTSLanguagesToList loop %d, adding index: %d, \"%s\"", pass, index,
                          row.pszName);
@@ -33,13 +34,13 @@ bool AddTTSLanguagesToList(CSetupState& state) {
     return true;
 }
 
-bool ApplyVoiceSelection(CSetupState& state) {
-    if (!state.m_pVoiceList)
+bool ApplyVoiceSelection(ChoicesMade& chosen) {
+    if (!chosen.m_pVoiceList)
         return false;
-    for (int i = 0; i < state.m_pVoiceList->GetSize(); ++i) {
-        const VoiceListItem* item = state.m_pVoiceList->GetAt(i);
+    for (int i = 0; i < chosen.m_pVoiceList->GetSize(); ++i) {
+        const VoiceListItem* item = chosen.m_pVoiceList->GetAt(i);
         if (item)
-            state.m_Components[item->nComponent].bSelected = item->bChecked;
+            chosen.bSelected[item->nComponent] = item->bChecked;
     }
     return true;
 }

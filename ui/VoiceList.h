@@ -1,8 +1,12 @@
-// The voice list of the voice checklist: filled from the catalog, applied back to it.
-// Platform-free.
+// The voice list of the voice checklist: filled from the catalog and the medium, applied back to
+// the choices. Platform-free.
 #pragma once
 
-class CSetupState;
+#include "state/RunInputs.h"
 
-bool AddTTSLanguagesToList(CSetupState& state);
-bool ApplyVoiceSelection(CSetupState& state);
+// Lists the voices the medium carries into the choices' voice list: those of the run's language
+// `nLanguage` first, checked, then the others, unchecked. False without a list, or when memory ran
+// out.
+bool AddTTSLanguagesToList(const MediumContents& medium, int nLanguage, ChoicesMade& chosen);
+// Each listed voice's check into the selection; false when no list was made.
+bool ApplyVoiceSelection(ChoicesMade& chosen);

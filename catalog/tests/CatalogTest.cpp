@@ -1,6 +1,8 @@
-// The catalog as a run's state holds it: the construction trace, the rows' fixed data, the
+// The catalog and a run's state made from it: the construction trace, the rows' fixed data, the
 // relations between rows and what each distribution carries.
 #include "state/SetupState.h"
+
+#include "catalog/CatalogTable.h"
 
 #include <cstring>
 #include <set>
@@ -24,19 +26,18 @@ TEST(CatalogConstruction, TracesTheRowCountsOnce) {
 TEST(CatalogConstruction, StartsWithNothingSurveyedOrDecided) {
     CSetupState state(kNormalDistribution);
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
-        EXPECT_EQ(state.m_Components[index].bInstalled, 0) << index;
-        EXPECT_TRUE(state.m_Components[index].strInstallDir.IsEmpty()) << index;
+        EXPECT_EQ(state.m_found.rows[index].bInstalled, 0) << index;
+        EXPECT_TRUE(state.m_found.rows[index].strInstallDir.IsEmpty()) << index;
     }
-    EXPECT_EQ(state.m_Components[COMPONENT_SCRIVO].nLanguage, LANGUAGE_NONE);
-    EXPECT_EQ(state.m_Components[COMPONENT_VOCORA].nLanguage, LANGUAGE_NONE);
-    EXPECT_EQ(state.m_nLanguage, LANGUAGE_NONE);
-    EXPECT_EQ(state.m_nCurrentPackage, 0);
-    EXPECT_EQ(state.m_bMustUpgrade, 0);
-    EXPECT_EQ(state.m_bMustUpgradeAcapela, 0);
-    EXPECT_EQ(state.m_bPostInstallScrivo, 0);
-    EXPECT_EQ(state.m_bPostInstallTavlo, 0);
-    EXPECT_TRUE(state.m_strError.IsEmpty());
-    EXPECT_EQ(state.m_pVoiceList, nullptr);
+    EXPECT_EQ(state.m_found.nScrivoLanguage, LANGUAGE_NONE);
+    EXPECT_EQ(state.m_found.nVocoraLanguage, LANGUAGE_NONE);
+    EXPECT_FALSE(state.m_found.bOldBabelInstalled);
+    EXPECT_EQ(state.m_decided.m_nLanguage, LANGUAGE_NONE);
+    EXPECT_EQ(state.m_decided.m_bMustUpgrade, 0);
+    EXPECT_EQ(state.m_decided.m_bMustUpgradeAcapela, 0);
+    EXPECT_EQ(state.m_decided.m_bResumeScrivoUpgrade, 0);
+    EXPECT_FALSE(state.m_chosen.bTaken);
+    EXPECT_EQ(state.m_chosen.m_pVoiceList, nullptr);
 }
 
 // Display names are Windows-1252 text: accents as single bytes, voice names in double quotes.
@@ -48,8 +49,7 @@ struct NameCase {
 class CatalogNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(CatalogNames, AreTheDisplayedBytes) {
-    CSetupState state(kAddVoicesDistribution);
-    EXPECT_STREQ(state.m_Components[GetParam().index].pszName, GetParam().name);
+    EXPECT_STREQ(kCatalog[GetParam().index].pszName, GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +99,7 @@ class CatalogRows : public testing::TestWithParam<RowCase> {};
 
 TEST_P(CatalogRows, CarryTheirPackageData) {
     const RowCase& c = GetParam();
-    CSetupState state(kAddVoicesDistribution);
-    const ComponentStruct& row = state.m_Components[c.index];
+    const CatalogEntry& row = kCatalog[c.index];
     EXPECT_EQ(row.nMajor, c.nMajor);
     EXPECT_EQ(row.nMinor, c.nMinor);
     EXPECT_EQ(row.nBuild, c.nBuild);
@@ -110,7 +109,7 @@ TEST_P(CatalogRows, CarryTheirPackageData) {
         EXPECT_EQ(row.nInstallDirComponent, COMPONENT_SCRIVO);
     }
     EXPECT_EQ(row.bMultiLanguageProduct, c.bMultiLanguageProduct);
-    EXPECT_EQ(row.pLangStructs != nullptr, c.bMultiLanguageProduct != 0);
+    EXPECT_EQ(VariantsOf(c.index) != nullptr, c.bMultiLanguageProduct != 0);
     EXPECT_EQ(row.bIsVoice, c.bIsVoice);
     if (c.bIsVoice || c.index == COMPONENT_SCRIVO || c.index == COMPONENT_VOCORA) {
         EXPECT_EQ(row.nLanguage, c.nLanguage);
@@ -145,10 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, CatalogRows,
                                          RowCase{64, 0, 0, 0, 3, 1, 0, 0, LANGUAGE_NONE}));
 
 TEST(CatalogRelations, PreviousGenerationRowsNameTheSameProducts) {
-    CSetupState state(kAddVoicesDistribution);
     for (int index = COMPONENT_SCRIVO; index <= COMPONENT_ACAPELA_NO; ++index) {
-        const ComponentStruct& row = state.m_Components[index];
-        const ComponentStruct& repeat = state.m_Components[index + 43];
+        const CatalogEntry& row = kCatalog[index];
+        const CatalogEntry& repeat = kCatalog[index + 43];
         EXPECT_STREQ(repeat.pszProductCode, row.pszProductCode) << index;
         EXPECT_STREQ(repeat.pszComponentCode, row.pszComponentCode) << index;
         EXPECT_STREQ(repeat.pszSetupPath, row.pszSetupPath) << index;
@@ -158,21 +156,18 @@ TEST(CatalogRelations, PreviousGenerationRowsNameTheSameProducts) {
         EXPECT_EQ(repeat.nBuild, row.nBuild) << index;
         EXPECT_EQ(repeat.bIsVoice, row.bIsVoice) << index;
     }
-    EXPECT_EQ(state.m_Components[44].pLangStructs, state.m_Components[1].pLangStructs);
-    EXPECT_EQ(state.m_Components[45].pLangStructs, state.m_Components[2].pLangStructs);
+    EXPECT_EQ(VariantsOf(44), VariantsOf(1));
+    EXPECT_EQ(VariantsOf(45), VariantsOf(2));
 }
 
 TEST(CatalogRelations, OnlyRepeatedRowsShareAProduct) {
-    CSetupState state(kAddVoicesDistribution);
-    EXPECT_STREQ(state.m_Components[64].pszProductCode,
-                 state.m_Components[COMPONENT_ACAPELA_NO].pszProductCode);
-    EXPECT_STREQ(state.m_Components[64].pszComponentCode,
-                 state.m_Components[COMPONENT_ACAPELA_NO].pszComponentCode);
+    EXPECT_STREQ(kCatalog[64].pszProductCode, kCatalog[COMPONENT_ACAPELA_NO].pszProductCode);
+    EXPECT_STREQ(kCatalog[64].pszComponentCode, kCatalog[COMPONENT_ACAPELA_NO].pszComponentCode);
     std::set<std::string> codes;
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         if (index < 44 || index > 54) {
             if (index != 64) {
-                EXPECT_TRUE(codes.insert(state.m_Components[index].pszProductCode).second) << index;
+                EXPECT_TRUE(codes.insert(kCatalog[index].pszProductCode).second) << index;
             }
         }
     }
@@ -181,23 +176,21 @@ TEST(CatalogRelations, OnlyRepeatedRowsShareAProduct) {
 }
 
 TEST(CatalogRelations, SetupPathsAreBelowTheMediumRoot) {
-    CSetupState state(kAddVoicesDistribution);
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
-        const std::string path = state.m_Components[index].pszSetupPath;
+        const std::string path = kCatalog[index].pszSetupPath;
         EXPECT_NE(path.find('\\'), std::string::npos) << path;
         EXPECT_NE(path[0], '\\') << path;
         EXPECT_EQ(path.rfind("setup.exe"), path.size() - 9) << path;
     }
-    EXPECT_STREQ(state.m_Components[COMPONENT_PRO_UK].pszSetupPath,
+    EXPECT_STREQ(kCatalog[COMPONENT_PRO_UK].pszSetupPath,
                  "ProDictionaries\\UK\\prodictionarysetup.exe");
-    EXPECT_STREQ(state.m_Components[COMPONENT_PRO_UK_TEMPLATES].pszSetupPath,
+    EXPECT_STREQ(kCatalog[COMPONENT_PRO_UK_TEMPLATES].pszSetupPath,
                  "ProTemplates\\UK\\protemplatessetup.exe");
 }
 
 TEST(CatalogVariants, NameOneFolderPerLanguage) {
-    CSetupState state(kAddVoicesDistribution);
-    const LangStruct* scrivo = state.m_Components[COMPONENT_SCRIVO].pLangStructs;
-    const LangStruct* vocora = state.m_Components[COMPONENT_VOCORA].pLangStructs;
+    const LangStruct* scrivo = VariantsOf(COMPONENT_SCRIVO);
+    const LangStruct* vocora = VariantsOf(COMPONENT_VOCORA);
     const char* const scrivoPaths[] = {"Scrivo\\scrivosetup.exe", "Scrivo\\scrivosetup.exe",
                                        "ScrivoDE\\scrivosetup.exe", "ScrivoES\\scrivosetup.exe",
                                        "ScrivoNO\\scrivosetup.exe"};
@@ -249,25 +242,29 @@ TEST_P(Distributions, FillTheRowsAndTheConfiguration) {
     ASSERT_NE(expected, nullptr) << "no case for the distribution " << distribution.pszName;
     const DistributionCase& c = *expected;
     CSetupState state(distribution);
+    const MediumContents& medium = state.m_medium;
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
-        const ComponentStruct& row = state.m_Components[index];
-        EXPECT_EQ(row.bAvailable, c.carried.count(index) ? 1 : 0) << c.name << " row " << index;
+        EXPECT_EQ(medium.Carries(index), c.carried.count(index) != 0) << c.name << " row " << index;
         const bool selectedByDefault = index == 3 || (index >= 13 && index <= 43);
-        EXPECT_EQ(row.bSelected, selectedByDefault ? 1 : 0) << c.name << " row " << index;
+        EXPECT_EQ(state.m_chosen.bSelected[index], selectedByDefault ? 1 : 0)
+            << c.name << " row " << index;
     }
     for (int language = 0; language < NUM_LANGUAGES; ++language) {
-        EXPECT_EQ(state.m_Components[COMPONENT_SCRIVO].pLangStructs[language].bAvailable,
-                  c.scrivoLanguages.count(language) ? 1 : 0)
-            << c.name << " language " << language;
-        EXPECT_EQ(state.m_Components[COMPONENT_VOCORA].pLangStructs[language].bAvailable,
-                  c.vocoraLanguages.count(language) ? 1 : 0)
-            << c.name << " language " << language;
+        for (int row : {COMPONENT_SCRIVO, 44})
+            EXPECT_EQ(medium.CarriesVariant(row, language), c.scrivoLanguages.count(language) != 0)
+                << c.name << " row " << row << " language " << language;
+        for (int row : {COMPONENT_VOCORA, 45})
+            EXPECT_EQ(medium.CarriesVariant(row, language), c.vocoraLanguages.count(language) != 0)
+                << c.name << " row " << row << " language " << language;
+        EXPECT_FALSE(medium.CarriesVariant(COMPONENT_ACAPELA_CORE, language));
     }
-    EXPECT_EQ(state.m_nProductKind, c.nProductKind);
-    EXPECT_EQ(state.IsUpgradeOnlyMode(), c.bUpgradeOnlyMode);
-    EXPECT_EQ(state.IsAddVoicesMode(), c.bAddVoicesMode);
-    EXPECT_EQ(state.IsTavloPackage(), c.nProductKind == 0 ? 1 : 0);
-    EXPECT_EQ(state.m_bTavloPackage, c.nProductKind == 0 ? 1 : 0);
+    EXPECT_FALSE(medium.CarriesVariant(COMPONENT_SCRIVO, LANGUAGE_NONE));
+    EXPECT_FALSE(medium.CarriesVariant(COMPONENT_SCRIVO, NUM_LANGUAGES));
+    EXPECT_EQ(medium.distribution.nProductKind, c.nProductKind);
+    EXPECT_EQ(medium.IsUpgradeOnlyMode(), c.bUpgradeOnlyMode);
+    EXPECT_EQ(medium.IsAddVoicesMode(), c.bAddVoicesMode);
+    EXPECT_EQ(medium.IsNormalMode(), !c.bUpgradeOnlyMode && !c.bAddVoicesMode);
+    EXPECT_EQ(medium.IsTavloPackage(), c.nProductKind == 0 ? 1 : 0);
 }
 
 std::vector<const Distribution*> TableRows() {
@@ -303,13 +300,11 @@ TEST(Distributions, TheVariantTablesAreTheState) {
     custom.bAvailable[COMPONENT_ACAPELA_DE] = 1;
     CSetupState customState(custom);
     CSetupState normalState(kNormalDistribution);
-    EXPECT_EQ(customState.m_Components[COMPONENT_SCRIVO].pLangStructs[LANGUAGE_GERMAN].bAvailable,
-              1);
-    EXPECT_EQ(customState.m_Components[44].pLangStructs[LANGUAGE_GERMAN].bAvailable, 1);
-    EXPECT_EQ(customState.m_Components[COMPONENT_ACAPELA_DE].bAvailable, 1);
-    EXPECT_EQ(normalState.m_Components[COMPONENT_SCRIVO].pLangStructs[LANGUAGE_GERMAN].bAvailable,
-              0);
-    EXPECT_EQ(normalState.m_Components[COMPONENT_ACAPELA_DE].bAvailable, 0);
+    EXPECT_TRUE(customState.m_medium.CarriesVariant(COMPONENT_SCRIVO, LANGUAGE_GERMAN));
+    EXPECT_TRUE(customState.m_medium.CarriesVariant(44, LANGUAGE_GERMAN));
+    EXPECT_TRUE(customState.m_medium.Carries(COMPONENT_ACAPELA_DE));
+    EXPECT_FALSE(normalState.m_medium.CarriesVariant(COMPONENT_SCRIVO, LANGUAGE_GERMAN));
+    EXPECT_FALSE(normalState.m_medium.Carries(COMPONENT_ACAPELA_DE));
 }
 
 TEST(Distributions, BuildDistributionIsTheDefaultBuild) {

@@ -13,7 +13,8 @@
 
 #include "cleanup/Cleanup.h"
 #include "detection/WindowsInstaller.h"
-#include "state/SetupState.h"
+#include "catalog/CatalogTable.h"
+#include "state/RunInputs.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
@@ -52,40 +53,42 @@ class Cleanup : public testing::Test {
     }
     void TearDown() override {
         for (int row : m_installed)
-            harness::RemoveProduct(m_state.m_Components[row].pszProductCode);
+            harness::RemoveProduct(kCatalog[row].pszProductCode);
         harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
     }
 
     // Installs the product of `row` and marks every row that names it installed, as the survey
     // does.
     void Install(int row) {
-        const ComponentStruct& component = m_state.m_Components[row];
         ASSERT_TRUE(harness::InstallRow(row, "9.1.1", "C:\\Cleanup\\" + std::to_string(row)));
         m_installed.push_back(row);
-        MarkInstalled(component.pszProductCode);
+        MarkInstalled(kCatalog[row].pszProductCode);
     }
     // The survey found the product although it is not installed (any more).
     void MarkInstalled(const char* productCode) {
-        for (ComponentStruct& component : m_state.m_Components) {
-            if (std::string(component.pszProductCode) == productCode)
-                component.bInstalled = 1;
+        for (int row = 0; row < NUM_COMPONENTS; ++row) {
+            if (std::string(kCatalog[row].pszProductCode) == productCode)
+                m_found.rows[row].bInstalled = 1;
         }
     }
     bool IsInstalled(int row) const {
-        return harness::IsProductInstalled(m_state.m_Components[row].pszProductCode);
+        return harness::IsProductInstalled(kCatalog[row].pszProductCode);
     }
     static INSTALLUILEVEL UiLevel() { return MsiSetInternalUI(INSTALLUILEVEL_NOCHANGE, nullptr); }
 
-    CSetupState m_state{kAddVoicesDistribution};
+    SurveyFindings m_found;
+    // Where the run's files go, and the clean-up's error text.
+    CString m_strRunFileStem;
+    CString m_strError;
     std::vector<int> m_installed;
 };
 
 TEST_F(Cleanup, NothingInstalledRemovesOnlyTheSettings) {
     ClearTrace();
-    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
     EXPECT_EQ(TracedOutput(), "");
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
-    EXPECT_TRUE(m_state.m_strError.IsEmpty());
+    EXPECT_TRUE(m_strError.IsEmpty());
 }
 
 // Each removal has the Installer's own account in a file of its own, beside the run's log.
@@ -94,15 +97,15 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
     Install(COMPONENT_ACAPELA_CORE);
     const harness::TempFolder logs;
     const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
-    m_state.m_strRunFileStem = stem.c_str();
+    m_strRunFileStem = stem.c_str();
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
-    const std::string tavlo = m_state.m_Components[COMPONENT_TAVLO].pszProductCode;
-    const std::string core = m_state.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
+    const std::string tavlo = kCatalog[COMPONENT_TAVLO].pszProductCode;
+    const std::string core = kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode;
     EXPECT_EQ(
         TracedTexts(),
         (std::vector<std::string>{
@@ -122,19 +125,19 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
 
     EXPECT_EQ(UiLevel(), INSTALLUILEVEL_NONE);
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
-    EXPECT_TRUE(m_state.m_strError.IsEmpty());
+    EXPECT_TRUE(m_strError.IsEmpty());
 }
 
 // Row 3 is marked installed but its product is gone: the Installer refuses its removal.
 TEST_F(Cleanup, AFailingRemovalStopsAtItsRowAndKeepsTheSettings) {
     Install(COMPONENT_TAVLO);
     Install(COMPONENT_ACAPELA_NO);
-    MarkInstalled(m_state.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode);
+    MarkInstalled(kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode);
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 0);
+    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 0);
 
-    EXPECT_EQ(std::string(m_state.m_strError.c_str()), "Could not uninstall: Acapela Core Files");
+    EXPECT_EQ(std::string(m_strError.c_str()), "Could not uninstall: Acapela Core Files");
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
     EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 2);
@@ -153,12 +156,12 @@ TEST_F(Cleanup, ALogFileThatWasThereAlreadyIsLeftAlone) {
     Install(COMPONENT_ACAPELA_CORE);
     const harness::TempFolder logs;
     const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
-    m_state.m_strRunFileStem = stem.c_str();
+    m_strRunFileStem = stem.c_str();
     const std::string planted = stem + "_row3_removal.log";
     std::ofstream(planted, std::ios::binary) << "planted";
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
     EXPECT_EQ(FileText(planted), "planted");
@@ -173,10 +176,10 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     Install(COMPONENT_ACAPELA_NO);
     const harness::TempFolder logs;
     const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
-    m_state.m_strRunFileStem = stem.c_str();
+    m_strRunFileStem = stem.c_str();
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEAN3), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEAN3, m_strRunFileStem, m_strError), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
@@ -187,8 +190,8 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     const std::string coreLog = FileText(stem + "_row3_removal.log");
     EXPECT_FALSE(coreLog.empty());
     int major = 0, minor = 0, build = 0;
-    EXPECT_EQ(FindExistingInstallations(m_state.m_Components[COMPONENT_ACAPELA_NO].pszProductCode,
-                                        major, minor, build, nullptr, 0, nullptr, 0),
+    EXPECT_EQ(FindExistingInstallations(kCatalog[COMPONENT_ACAPELA_NO].pszProductCode, major, minor,
+                                        build, nullptr, 0, nullptr, 0),
               1);
     EXPECT_EQ(FileText(stem + "_row3_removal.log"), coreLog);
 }
@@ -198,16 +201,16 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
 TEST_F(Cleanup, AProductNamedByLaterRowsIsRemovedOnce) {
     Install(COMPONENT_SCRIVO);
     Install(COMPONENT_ACAPELA_NO);
-    ASSERT_TRUE(m_state.m_Components[44].bInstalled && m_state.m_Components[54].bInstalled &&
-                m_state.m_Components[64].bInstalled);
+    ASSERT_TRUE(m_found.rows[44].bInstalled && m_found.rows[54].bInstalled &&
+                m_found.rows[64].bInstalled);
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
+    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_SCRIVO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_NO));
     EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 2);
-    EXPECT_TRUE(m_state.m_strError.IsEmpty());
+    EXPECT_TRUE(m_strError.IsEmpty());
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
 }
 

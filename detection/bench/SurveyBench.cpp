@@ -4,7 +4,7 @@
 //  - the bare sequence: for each of the 65 rows, load the system's MSI.DLL, resolve the four
 //    entry points, open the product, read its version and component path when it opens, close
 //    it, free the library;
-//  - CSetupState::SurveyInstallations(), the same queries through the launcher's code, with its
+//  - SurveyInstallations(), the same queries through the launcher's code, with its
 //    trace lines and marker-file reads (through the real trace channel, no viewer running).
 // Rounds alternate; the medians and their ratio are printed. Run by hand:
 //   tests/wine/wine-run --template <build>/wine-template <build>/bin/surveybench.exe [rounds]
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "detection/Survey.h"
 #include "framework/Handle.h"
@@ -36,13 +37,13 @@ std::string SystemInstallerPath() {
     return path + "\\MSI.DLL";
 }
 
-int BareSurvey(const CSetupState& catalog, const std::string& msiPath) {
+int BareSurvey(const std::string& msiPath) {
     using OpenFn = UINT(WINAPI*)(LPCSTR, MSIHANDLE*);
     using CloseFn = UINT(WINAPI*)(MSIHANDLE);
     using PropertyFn = UINT(WINAPI*)(MSIHANDLE, LPCSTR, LPSTR, LPDWORD);
     using PathFn = INSTALLSTATE(WINAPI*)(LPCSTR, LPCSTR, LPSTR, LPDWORD);
     int installed = 0;
-    for (const ComponentStruct& row : catalog.m_Components) {
+    for (const CatalogEntry& row : kCatalog) {
         const UniqueHModule msi(
             LoadLibraryExA(msiPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
         const auto open = Entry<OpenFn>(msi.get(), "MsiOpenProductA");
@@ -107,17 +108,17 @@ int main(int argc, char** argv) {
     std::vector<double> bare, survey;
     int bareInstalled = 0, surveyInstalled = 0;
     for (int round = 0; round < rounds; ++round) {
-        CSetupState state(BuildDistribution());
+        SurveyFindings found;
         LARGE_INTEGER t0, t1, t2;
         QueryPerformanceCounter(&t0);
-        bareInstalled = BareSurvey(state, msiPath);
+        bareInstalled = BareSurvey(msiPath);
         QueryPerformanceCounter(&t1);
-        SurveyInstallations(state);
+        SurveyInstallations(found);
         QueryPerformanceCounter(&t2);
         bare.push_back(Milliseconds(t0, t1));
         survey.push_back(Milliseconds(t1, t2));
         surveyInstalled = 0;
-        for (const ComponentStruct& row : state.m_Components)
+        for (const FoundProduct& row : found.rows)
             surveyInstalled += row.bInstalled;
     }
     const double bareMedian = Median(bare), surveyMedian = Median(survey);

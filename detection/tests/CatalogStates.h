@@ -1,11 +1,12 @@
-// Small helpers that put a run's catalog into the state a rule or a validation case needs, as the
+// Small helpers that put a run's state into what a rule or a validation case needs, as the
 // survey and the dialogs would have left it.
 #pragma once
 
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 
 inline void MarkInstalled(CSetupState& state, int index, int major, int minor, int build) {
-    ComponentStruct& row = state.m_Components[index];
+    FoundProduct& row = state.m_found.rows[index];
     row.bInstalled = 1;
     row.nInstMajor = major;
     row.nInstMinor = minor;
@@ -14,21 +15,21 @@ inline void MarkInstalled(CSetupState& state, int index, int major, int minor, i
 
 // Installed at the version this medium carries.
 inline void MarkInstalledCurrent(CSetupState& state, int index) {
-    const ComponentStruct& row = state.m_Components[index];
+    const CatalogEntry& row = kCatalog[index];
     MarkInstalled(state, index, row.nMajor, row.nMinor, row.nBuild);
 }
 
 // Installed one build below the version this medium carries.
 inline void MarkInstalledOlder(CSetupState& state, int index) {
-    const ComponentStruct& row = state.m_Components[index];
+    const CatalogEntry& row = kCatalog[index];
     MarkInstalled(state, index, row.nMajor, row.nMinor, row.nBuild - 1);
 }
 
 // Clears the default choice of every voice, as if the user had unchecked them all.
 inline void SelectNoVoice(CSetupState& state) {
-    for (ComponentStruct& row : state.m_Components) {
-        if (row.bIsVoice) {
-            row.bSelected = 0;
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        if (kCatalog[index].bIsVoice) {
+            state.m_chosen.bSelected[index] = 0;
         }
     }
 }

@@ -72,7 +72,7 @@ TEST_P(NeedsUpgradeRows, AnswersForInstalledOlderRowsOnly) {
     const UpgradeCase& c = GetParam();
     CSetupState state(kNormalDistribution);
     c.arrange(state);
-    EXPECT_EQ(NeedsUpgrade(state, c.index), c.needsUpgrade);
+    EXPECT_EQ(NeedsUpgrade(state.m_found, c.index), c.needsUpgrade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +126,7 @@ const Distribution* const kUpgradeOnly = &kUpgradeOnlyDistribution;
 // Makes a row that this medium does not carry available, so that its own rule answers.
 Arrange Carry(int index, Arrange then = Nothing) {
     return [index, then](CSetupState& s) {
-        s.m_Components[index].bAvailable = 1;
+        s.m_medium.distribution.bAvailable[index] = 1;
         then(s);
     };
 }
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RuleCase{"unavailable main product, selected and absent",
                  &kAddVoicesDistribution,
-                 [](CSetupState& s) { s.m_Components[COMPONENT_SCRIVO].bSelected = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; },
                  COMPONENT_SCRIVO,
                  false,
                  {}},
@@ -149,40 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
                  kNormal,
                  Carry(COMPONENT_TAVLO,
                        [](CSetupState& s) {
-                           s.m_Components[COMPONENT_TAVLO].bSelected = 1;
-                           s.m_bMustUpgrade = 1;
+                           s.m_chosen.bSelected[COMPONENT_TAVLO] = 1;
+                           s.m_decided.m_bMustUpgrade = 1;
                        }),
                  COMPONENT_TAVLO,
                  false,
                  {}},
         RuleCase{"previous-generation main product",
                  kNormal,
-                 Carry(44, [](CSetupState& s) { s.m_Components[44].bSelected = 1; }),
+                 Carry(44, [](CSetupState& s) { s.m_chosen.bSelected[44] = 1; }),
                  44,
                  false,
                  {}},
         RuleCase{"previous-generation core",
                  kNormal,
-                 Carry(46, [](CSetupState& s) { s.m_bMustUpgradeAcapela = 1; }),
+                 Carry(46, [](CSetupState& s) { s.m_decided.m_bMustUpgradeAcapela = 1; }),
                  46,
                  false,
                  {}},
         RuleCase{"French-edition row",
                  kNormal,
-                 Carry(55, [](CSetupState& s) { s.m_Components[55].bSelected = 1; }),
+                 Carry(55, [](CSetupState& s) { s.m_chosen.bSelected[55] = 1; }),
                  55,
                  false,
                  {}},
         RuleCase{"main product selected and absent",
                  kNormal,
-                 [](CSetupState& s) { s.m_Components[COMPONENT_SCRIVO].bSelected = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; },
                  COMPONENT_SCRIVO,
                  true,
                  {}},
         RuleCase{"main product selected, installed older",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+                     s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
                      MarkInstalledOlder(s, COMPONENT_SCRIVO);
                  },
                  COMPONENT_SCRIVO,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"main product selected, installed at the package version",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+                     s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
                      MarkInstalledCurrent(s, COMPONENT_SCRIVO);
                  },
                  COMPONENT_SCRIVO,
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         RuleCase{"main product not selected, absent, must upgrade",
                  kNormal,
-                 [](CSetupState& s) { s.m_bMustUpgrade = 1; },
+                 [](CSetupState& s) { s.m_decided.m_bMustUpgrade = 1; },
                  COMPONENT_SCRIVO,
                  true,
                  {}},
@@ -207,14 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
             "main product not selected, absent", kNormal, Nothing, COMPONENT_SCRIVO, false, {}},
         RuleCase{"speech add-on selected and absent",
                  kNormal,
-                 [](CSetupState& s) { s.m_Components[COMPONENT_VOCORA].bSelected = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_VOCORA] = 1; },
                  COMPONENT_VOCORA,
                  true,
                  {}},
         RuleCase{"speech add-on selected, installed at the package version",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_Components[COMPONENT_VOCORA].bSelected = 1;
+                     s.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
                      MarkInstalledCurrent(s, COMPONENT_VOCORA);
                  },
                  COMPONENT_VOCORA,
@@ -224,14 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kNormal,
                  [](CSetupState& s) {
                      MarkInstalledOlder(s, COMPONENT_VOCORA);
-                     s.m_bMustUpgrade = 1;
+                     s.m_decided.m_bMustUpgrade = 1;
                  },
                  COMPONENT_VOCORA,
                  true,
                  {}},
         RuleCase{"speech add-on not selected, absent, must upgrade",
                  kNormal,
-                 [](CSetupState& s) { s.m_bMustUpgrade = 1; },
+                 [](CSetupState& s) { s.m_decided.m_bMustUpgrade = 1; },
                  COMPONENT_VOCORA,
                  false,
                  {}},
@@ -246,14 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
     CoreRow, ShouldInstallRows,
     testing::Values(RuleCase{"must upgrade voices, core absent",
                              kNormal,
-                             [](CSetupState& s) { s.m_bMustUpgradeAcapela = 1; },
+                             [](CSetupState& s) { s.m_decided.m_bMustUpgradeAcapela = 1; },
                              COMPONENT_ACAPELA_CORE,
                              true,
                              {kCoreFlagTrue}},
                     RuleCase{"must upgrade voices, core installed older",
                              kNormal,
                              [](CSetupState& s) {
-                                 s.m_bMustUpgradeAcapela = 1;
+                                 s.m_decided.m_bMustUpgradeAcapela = 1;
                                  MarkInstalledOlder(s, COMPONENT_ACAPELA_CORE);
                              },
                              COMPONENT_ACAPELA_CORE,
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"must upgrade voices, core at the package version",
                              kNormal,
                              [](CSetupState& s) {
-                                 s.m_bMustUpgradeAcapela = 1;
+                                 s.m_decided.m_bMustUpgradeAcapela = 1;
                                  MarkInstalledCurrent(s, COMPONENT_ACAPELA_CORE);
                              },
                              COMPONENT_ACAPELA_CORE,
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kAddVoices,
                              [](CSetupState& s) {
                                  SelectNoVoice(s);
-                                 s.m_Components[40].bSelected = 1;
+                                 s.m_chosen.bSelected[40] = 1;
                              },
                              COMPONENT_ACAPELA_CORE,
                              true,
@@ -311,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"core not carried: no trace",
                              kAddVoices,
                              [](CSetupState& s) {
-                                 s.m_Components[COMPONENT_ACAPELA_CORE].bAvailable = 0;
-                                 s.m_bMustUpgradeAcapela = 1;
+                                 s.m_medium.distribution.bAvailable[COMPONENT_ACAPELA_CORE] = 0;
+                                 s.m_decided.m_bMustUpgradeAcapela = 1;
                              },
                              COMPONENT_ACAPELA_CORE,
                              false,
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ProLine("COMPONENT_PRO_EUFR_TEMPLATES", "is", "is", "TRUE")},
         RuleCase{"Pro row not carried: no trace",
                  kNormal,
-                 [](CSetupState& s) { s.m_Components[COMPONENT_PRO_CA].bSelected = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_PRO_CA] = 1; },
                  COMPONENT_PRO_CA,
                  false,
                  {}}));
@@ -380,18 +380,18 @@ class LocalePacks : public testing::TestWithParam<LocaleCase> {};
 TEST_P(LocalePacks, WaitForTheirRegionalPackToBeAbsent) {
     const LocaleCase& c = GetParam();
     CSetupState state(kNormalDistribution);
-    state.m_Components[c.locale].bAvailable = 1;
+    state.m_medium.distribution.bAvailable[c.locale] = 1;
     EXPECT_TRUE(ShouldInstall(state, c.locale)) << "both absent";
 
     MarkInstalledCurrent(state, c.regionalPack);
     EXPECT_FALSE(ShouldInstall(state, c.locale)) << "regional pack installed";
 
-    state.m_Components[c.regionalPack].bInstalled = 0;
+    state.m_found.rows[c.regionalPack].bInstalled = 0;
     MarkInstalledOlder(state, c.locale);
     EXPECT_FALSE(ShouldInstall(state, c.locale)) << "locale pack installed, even older";
 
-    state.m_Components[c.locale].bInstalled = 0;
-    state.m_Components[c.locale].bAvailable = 0;
+    state.m_found.rows[c.locale].bInstalled = 0;
+    state.m_medium.distribution.bAvailable[c.locale] = 0;
     ClearTrace();
     EXPECT_FALSE(ShouldInstall(state, c.locale)) << "not carried";
     EXPECT_TRUE(TracedTexts().empty());
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kNormal,
                              [](CSetupState& s) {
                                  SelectNoVoice(s);
-                                 s.m_Components[43].bSelected = 1;
+                                 s.m_chosen.bSelected[43] = 1;
                              },
                              COMPONENT_LOCALE_EN_US,
                              true,
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"selected voice at the package version",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_bMustUpgradeAcapela = 1;
+                     s.m_decided.m_bMustUpgradeAcapela = 1;
                      MarkInstalledCurrent(s, 39);
                  },
                  39,
@@ -452,9 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unselected voice installed older, voices must upgrade",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_Components[39].bSelected = 0;
+                     s.m_chosen.bSelected[39] = 0;
                      MarkInstalledOlder(s, 39);
-                     s.m_bMustUpgradeAcapela = 1;
+                     s.m_decided.m_bMustUpgradeAcapela = 1;
                  },
                  39,
                  true,
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unselected voice installed older",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_Components[39].bSelected = 0;
+                     s.m_chosen.bSelected[39] = 0;
                      MarkInstalledOlder(s, 39);
                  },
                  39,
@@ -471,15 +471,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unselected voice absent, voices must upgrade",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_Components[39].bSelected = 0;
-                     s.m_bMustUpgradeAcapela = 1;
+                     s.m_chosen.bSelected[39] = 0;
+                     s.m_decided.m_bMustUpgradeAcapela = 1;
                  },
                  39,
                  false,
                  {}},
         RuleCase{"regional voice pack selected",
                  kNormal,
-                 [](CSetupState& s) { s.m_Components[COMPONENT_ACAPELA_NA].bSelected = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_ACAPELA_NA] = 1; },
                  COMPONENT_ACAPELA_NA,
                  true,
                  {}},
@@ -508,14 +508,14 @@ INSTANTIATE_TEST_SUITE_P(
                              {}},
                     RuleCase{"keyboard product absent, selected",
                              kUpgradeOnly,
-                             [](CSetupState& s) { s.m_Components[COMPONENT_TAVLO].bSelected = 1; },
+                             [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_TAVLO] = 1; },
                              COMPONENT_TAVLO,
                              false,
                              {}},
                     RuleCase{"main product older, French chosen and carried",
                              kUpgradeOnly,
                              [](CSetupState& s) {
-                                 s.m_nLanguage = LANGUAGE_FRENCH;
+                                 s.m_decided.m_nLanguage = LANGUAGE_FRENCH;
                                  MarkInstalledOlder(s, COMPONENT_SCRIVO);
                              },
                              COMPONENT_SCRIVO,
@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"main product older, English chosen but not carried",
                              kUpgradeOnly,
                              [](CSetupState& s) {
-                                 s.m_nLanguage = LANGUAGE_ENGLISH;
+                                 s.m_decided.m_nLanguage = LANGUAGE_ENGLISH;
                                  MarkInstalledOlder(s, COMPONENT_SCRIVO);
                              },
                              COMPONENT_SCRIVO,
@@ -539,8 +539,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"main product: the variant decides, not the row's availability",
                              kUpgradeOnly,
                              [](CSetupState& s) {
-                                 s.m_nLanguage = LANGUAGE_FRENCH;
-                                 s.m_Components[COMPONENT_SCRIVO].bAvailable = 0;
+                                 s.m_decided.m_nLanguage = LANGUAGE_FRENCH;
+                                 s.m_medium.distribution.bAvailable[COMPONENT_SCRIVO] = 0;
                                  MarkInstalledOlder(s, COMPONENT_SCRIVO);
                              },
                              COMPONENT_SCRIVO,
@@ -549,8 +549,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"speech add-on older, its French variant not carried",
                              kUpgradeOnly,
                              [](CSetupState& s) {
-                                 s.m_nLanguage = LANGUAGE_FRENCH;
-                                 s.m_Components[COMPONENT_VOCORA].bAvailable = 1;
+                                 s.m_decided.m_nLanguage = LANGUAGE_FRENCH;
+                                 s.m_medium.distribution.bAvailable[COMPONENT_VOCORA] = 1;
                                  MarkInstalledOlder(s, COMPONENT_VOCORA);
                              },
                              COMPONENT_VOCORA,
@@ -572,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"voice older and not selected",
                              kUpgradeOnly,
                              [](CSetupState& s) {
-                                 s.m_Components[39].bSelected = 0;
+                                 s.m_chosen.bSelected[39] = 0;
                                  MarkInstalledOlder(s, 39);
                              },
                              39,
@@ -589,7 +589,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Answers follow the rows: nothing is cached between calls.
 TEST(ShouldInstallState, FollowsANewSurveyOfTheMainProduct) {
     CSetupState state(kNormalDistribution);
-    state.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+    state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
     EXPECT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO));
     MarkInstalledCurrent(state, COMPONENT_SCRIVO);
     EXPECT_FALSE(ShouldInstall(state, COMPONENT_SCRIVO));
@@ -632,7 +632,7 @@ INSTANTIATE_TEST_SUITE_P(
         AfterCase{
             "absent and not to be installed", Nothing, COMPONENT_SCRIVO, true, 0, {-1, -1, -1}},
         AfterCase{"absent and to be installed",
-                  [](CSetupState& s) { s.m_Components[COMPONENT_SCRIVO].bSelected = 1; },
+                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; },
                   COMPONENT_SCRIVO,
                   true,
                   1,
@@ -645,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, 0, 90}},
         AfterCase{"installed older and upgraded",
                   [](CSetupState& s) {
-                      s.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+                      s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
                       MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                   },
                   COMPONENT_SCRIVO,
@@ -654,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, 0, 96}},
         AfterCase{"installed newer stays newer",
                   [](CSetupState& s) {
-                      s.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+                      s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
                       MarkInstalled(s, COMPONENT_SCRIVO, 4, 1, 0);
                   },
                   COMPONENT_SCRIVO,
@@ -694,12 +694,12 @@ TEST_P(MustUpgradeFlags, FollowTheChoicesAndTheInstalledVersions) {
     const FlagsCase& c = GetParam();
     CSetupState state(kNormalDistribution);
     SelectNoVoice(state);
-    state.m_bMustUpgrade = 1;
-    state.m_bMustUpgradeAcapela = 1;
+    state.m_decided.m_bMustUpgrade = 1;
+    state.m_decided.m_bMustUpgradeAcapela = 1;
     c.arrange(state);
-    ComputeMustUpgradeFlags(state);
-    EXPECT_EQ(state.m_bMustUpgrade, c.bMustUpgrade);
-    EXPECT_EQ(state.m_bMustUpgradeAcapela, c.bMustUpgradeAcapela);
+    ComputeMustUpgradeFlags(state.m_found, state.m_chosen, state.m_decided);
+    EXPECT_EQ(state.m_decided.m_bMustUpgrade, c.bMustUpgrade);
+    EXPECT_EQ(state.m_decided.m_bMustUpgradeAcapela, c.bMustUpgradeAcapela);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -707,9 +707,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FlagsCase{"nothing chosen, nothing installed: both reset", Nothing, 0, 0},
         FlagsCase{"speech add-on selected",
-                  [](CSetupState& s) { s.m_Components[COMPONENT_VOCORA].bSelected = 1; }, 1, 0},
+                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_VOCORA] = 1; }, 1, 0},
         FlagsCase{"main product selected alone",
-                  [](CSetupState& s) { s.m_Components[COMPONENT_SCRIVO].bSelected = 1; }, 0, 0},
+                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; }, 0, 0},
         FlagsCase{"speech add-on installed, main product absent",
                   [](CSetupState& s) { MarkInstalled(s, COMPONENT_VOCORA, 4, 0, 96); }, 1, 0},
         FlagsCase{"both installed, same major.minor, other builds",
@@ -732,10 +732,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 0},
         FlagsCase{"main product installed alone",
                   [](CSetupState& s) { MarkInstalled(s, COMPONENT_SCRIVO, 3, 0, 1); }, 0, 0},
-        FlagsCase{"a voice selected", [](CSetupState& s) { s.m_Components[39].bSelected = 1; }, 0,
-                  1},
+        FlagsCase{"a voice selected", [](CSetupState& s) { s.m_chosen.bSelected[39] = 1; }, 0, 1},
         FlagsCase{"an unavailable voice selected",
-                  [](CSetupState& s) { s.m_Components[41].bSelected = 1; }, 0, 1},
+                  [](CSetupState& s) { s.m_chosen.bSelected[41] = 1; }, 0, 1},
         FlagsCase{"a voice installed, core absent",
                   [](CSetupState& s) { MarkInstalled(s, 39, 9, 1, 1); }, 0, 1},
         FlagsCase{"voice and core at the same major.minor, other builds",
@@ -761,7 +760,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CSetupState& s) { MarkInstalled(s, COMPONENT_ACAPELA_CORE, 8, 0, 0); }, 0, 0},
         FlagsCase{"both decided at once",
                   [](CSetupState& s) {
-                      s.m_Components[COMPONENT_VOCORA].bSelected = 1;
+                      s.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
                       MarkInstalled(s, 39, 9, 1, 1);
                   },
                   1, 1}));
@@ -769,36 +768,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MustUpgradeFlagsDefaults, TheDefaultVoiceSelectionsRequireTheCore) {
     // The single voices the medium does not carry keep their default selection.
     CSetupState state(kNormalDistribution);
-    ComputeMustUpgradeFlags(state);
-    EXPECT_EQ(state.m_bMustUpgradeAcapela, 1);
+    ComputeMustUpgradeFlags(state.m_found, state.m_chosen, state.m_decided);
+    EXPECT_EQ(state.m_decided.m_bMustUpgradeAcapela, 1);
 }
 
 // ---- AnyVoiceSelected, ProDictionaryAvailable ------------------------------------------------
 
 TEST(AnyVoiceSelected, LooksAtSelectionsNotAvailability) {
     CSetupState state(kAddVoicesDistribution);
-    EXPECT_TRUE(AnyVoiceSelected(state)) << "default selections";
+    EXPECT_TRUE(AnyVoiceSelected(state.m_chosen)) << "default selections";
     SelectNoVoice(state);
-    EXPECT_FALSE(AnyVoiceSelected(state));
-    state.m_Components[COMPONENT_PRO_CA].bSelected = 1;
-    state.m_Components[COMPONENT_LOCALE_FR_EU].bSelected = 1;
-    EXPECT_FALSE(AnyVoiceSelected(state)) << "rows that are not voices";
-    state.m_Components[53].bSelected = 1;
-    EXPECT_TRUE(AnyVoiceSelected(state)) << "a previous-generation voice row";
+    EXPECT_FALSE(AnyVoiceSelected(state.m_chosen));
+    state.m_chosen.bSelected[COMPONENT_PRO_CA] = 1;
+    state.m_chosen.bSelected[COMPONENT_LOCALE_FR_EU] = 1;
+    EXPECT_FALSE(AnyVoiceSelected(state.m_chosen)) << "rows that are not voices";
+    state.m_chosen.bSelected[53] = 1;
+    EXPECT_TRUE(AnyVoiceSelected(state.m_chosen)) << "a previous-generation voice row";
 }
 
 TEST(ProDictionaryAvailable, AsksTheFiveDictionariesOnly) {
     CSetupState state(kNormalDistribution);
-    EXPECT_FALSE(ProDictionaryAvailable(state));
+    EXPECT_FALSE(ProDictionaryAvailable(state.m_medium));
     for (int templates = COMPONENT_PRO_CA_TEMPLATES; templates <= COMPONENT_PRO_EUFR_TEMPLATES;
          templates += 2) {
-        state.m_Components[templates].bAvailable = 1;
+        state.m_medium.distribution.bAvailable[templates] = 1;
     }
-    EXPECT_FALSE(ProDictionaryAvailable(state)) << "templates alone";
+    EXPECT_FALSE(ProDictionaryAvailable(state.m_medium)) << "templates alone";
     for (int dictionary = COMPONENT_PRO_CA; dictionary <= COMPONENT_PRO_EUFR; dictionary += 2) {
         CSetupState one(kNormalDistribution);
-        one.m_Components[dictionary].bAvailable = 1;
-        EXPECT_TRUE(ProDictionaryAvailable(one)) << dictionary;
+        one.m_medium.distribution.bAvailable[dictionary] = 1;
+        EXPECT_TRUE(ProDictionaryAvailable(one.m_medium)) << dictionary;
     }
 }
 

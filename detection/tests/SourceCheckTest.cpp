@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "common/Path.h"
 #include "detection/SourceCheck.h"
@@ -33,10 +34,11 @@ class MediumTest : public testing::Test {
     bool Check(const CSetupState& state) {
         ClearTrace();
         m_reported.clear();
-        return CheckSourcePathsIn(
-            state, m_medium.Path().c_str(), [this](int row, const char* name, const char* path) {
-                m_reported.push_back(std::to_string(row) + " " + name + " " + path);
-            });
+        return CheckSourcePathsIn(state.m_medium, m_medium.Path().c_str(),
+                                  [this](int row, const char* name, const char* path) {
+                                      m_reported.push_back(std::to_string(row) + " " + name + " " +
+                                                           path);
+                                  });
     }
     harness::TempFolder m_medium;
     Lines m_reported;
@@ -45,7 +47,7 @@ class MediumTest : public testing::Test {
 TEST_F(MediumTest, EverySetupPresentPassesWithoutReports) {
     const CSetupState state(kAddVoicesDistribution);
     for (const int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
-        Carry(state.m_Components[row].pszSetupPath);
+        Carry(kCatalog[row].pszSetupPath);
     EXPECT_TRUE(Check(state));
     EXPECT_TRUE(m_reported.empty());
     EXPECT_TRUE(TracedTexts().empty());
@@ -54,10 +56,10 @@ TEST_F(MediumTest, EverySetupPresentPassesWithoutReports) {
 // Row 39 is missing too but lies after the first row with a missing setup.
 TEST_F(MediumTest, MissingSetupIsReportedAndLaterRowsAreNotLookedAt) {
     const CSetupState state(kAddVoicesDistribution);
-    Carry(state.m_Components[COMPONENT_ACAPELA_CORE].pszSetupPath);
+    Carry(kCatalog[COMPONENT_ACAPELA_CORE].pszSetupPath);
     EXPECT_FALSE(Check(state));
-    EXPECT_EQ(Lines{"27 " + std::string(state.m_Components[COMPONENT_LOCALE_FR_EU].pszName) + " " +
-                    m_medium.Path() + state.m_Components[COMPONENT_LOCALE_FR_EU].pszSetupPath},
+    EXPECT_EQ(Lines{"27 " + std::string(kCatalog[COMPONENT_LOCALE_FR_EU].pszName) + " " +
+                    m_medium.Path() + kCatalog[COMPONENT_LOCALE_FR_EU].pszSetupPath},
               m_reported);
     EXPECT_EQ(Lines{"CheckSourcePaths() missing product (i) 27,bMultiLanguageProduct is FALSE\n"},
               TracedTexts());
@@ -69,7 +71,7 @@ TEST_F(MediumTest, UnavailableRowsAreNeverLookedFor) {
     coreOnly.bAvailable[COMPONENT_LOCALE_FR_EU] = 0;
     coreOnly.bAvailable[39] = 0;
     const CSetupState state(coreOnly);
-    Carry(state.m_Components[COMPONENT_ACAPELA_CORE].pszSetupPath);
+    Carry(kCatalog[COMPONENT_ACAPELA_CORE].pszSetupPath);
     EXPECT_TRUE(Check(state));
     EXPECT_TRUE(TracedTexts().empty());
 }
@@ -81,16 +83,15 @@ TEST_F(MediumTest, EachAvailableLanguageVariantIsLookedFor) {
     german.bScrivoVariantAvailable[LANGUAGE_SPANISH] = 1;
     const CSetupState state(german);
     for (const int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
-        Carry(state.m_Components[row].pszSetupPath);
-    Carry(state.m_ScrivoVariants[LANGUAGE_SPANISH].pszSetupPath);
+        Carry(kCatalog[row].pszSetupPath);
+    Carry(kScrivoVariants[LANGUAGE_SPANISH].pszSetupPath);
     EXPECT_FALSE(Check(state));
-    EXPECT_EQ(
-        Lines{"1 Scrivo " + m_medium.Path() + state.m_ScrivoVariants[LANGUAGE_GERMAN].pszSetupPath},
-        m_reported);
+    EXPECT_EQ(Lines{"1 Scrivo " + m_medium.Path() + kScrivoVariants[LANGUAGE_GERMAN].pszSetupPath},
+              m_reported);
     EXPECT_EQ(Lines{"CheckSourcePaths() missing product (i) 1, LangStruct (j)2, "
                     "bMultiLanguageProduct is TRUE\n"},
               TracedTexts());
-    Carry(state.m_ScrivoVariants[LANGUAGE_GERMAN].pszSetupPath);
+    Carry(kScrivoVariants[LANGUAGE_GERMAN].pszSetupPath);
     EXPECT_TRUE(Check(state));
 }
 
@@ -136,7 +137,7 @@ TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
     CString testFolder;
     ASSERT_TRUE(GetModuleFolder(testFolder));
     BoxAnswerer answerer;
-    EXPECT_FALSE(CheckSourcePaths(state, testFolder, user));
+    EXPECT_FALSE(CheckSourcePaths(state.m_medium, testFolder, user));
     const std::vector<harness::DialogView>& boxes = answerer.Stop();
 
     ASSERT_EQ(2u, boxes.size());
@@ -231,7 +232,7 @@ TEST(SourceCheckChild, DISABLED_ClosedAtTheFirstBox) {
                 Sleep(10);
         }
     });
-    EXPECT_FALSE(CheckSourcePaths(state, childFolder, user));
+    EXPECT_FALSE(CheckSourcePaths(state.m_medium, childFolder, user));
     checked = true;
     laterLauncher.join();
 

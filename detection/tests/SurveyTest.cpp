@@ -10,7 +10,8 @@
 #include "catalog/Distribution.h"
 #include "detection/Survey.h"
 #include "detection/tests/InstallerProbe.h"
-#include "state/SetupState.h"
+#include "catalog/CatalogTable.h"
+#include "state/RunInputs.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
@@ -101,7 +102,7 @@ std::ostream& operator<<(std::ostream& out, const RowResult& r) {
                << r.nBuild << ", \"" << r.strInstallDir << "\"}";
 }
 
-RowResult ResultOf(const ComponentStruct& row) {
+RowResult ResultOf(const FoundProduct& row) {
     return {row.bInstalled, row.nInstMajor, row.nInstMinor, row.nInstBuild,
             row.strInstallDir.c_str()};
 }
@@ -126,9 +127,9 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
     WriteBytes(Folder("Scrivo\\SCLang.txt"), "French");
     WriteBytes(Folder("Vocora\\VCLang.txt"), "german");
 
-    CSetupState state(kAddVoicesDistribution);
+    SurveyFindings found;
     ClearTrace();
-    EXPECT_EQ(1, SurveyInstallations(state));
+    EXPECT_EQ(1, SurveyInstallations(found));
 
     const RowResult notInstalled{0, 0, 0, 0, ""};
     std::vector<RowResult> expected(NUM_COMPONENTS, notInstalled);
@@ -141,12 +142,11 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
     // Row 64 shares row 11's product and component but climbs three levels, not two.
     expected[64] = {1, 9, 0, 5, Parent(Folder("Acapela\\NO"))};
     for (int i = 0; i < NUM_COMPONENTS; ++i)
-        EXPECT_EQ(expected[i], ResultOf(state.m_Components[i])) << "row " << i;
+        EXPECT_EQ(expected[i], ResultOf(found.rows[i])) << "row " << i;
 
-    EXPECT_EQ(LANGUAGE_FRENCH, state.m_Components[COMPONENT_SCRIVO].nLanguage);
-    EXPECT_EQ(LANGUAGE_GERMAN, state.m_Components[COMPONENT_VOCORA].nLanguage);
-    // Only rows 1 and 2 read a marker file.
-    EXPECT_EQ(LANGUAGE_NONE, state.m_Components[44].nLanguage);
+    // Only rows 1 and 2 read a marker file: the findings hold no other row's language.
+    EXPECT_EQ(LANGUAGE_FRENCH, found.nScrivoLanguage);
+    EXPECT_EQ(LANGUAGE_GERMAN, found.nVocoraLanguage);
 
     // Each installed row's component query traces the key path first.
     std::vector<std::string> keyPaths(NUM_COMPONENTS);
@@ -163,7 +163,7 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
         const RowResult& e = expected[i];
         if (e.bInstalled)
             trace.push_back("Raw component path: " + keyPaths[i] + "\n");
-        trace.push_back(std::string("Product:") + state.m_Components[i].pszName + " ");
+        trace.push_back(std::string("Product:") + kCatalog[i].pszName + " ");
         if (e.bInstalled)
             trace.push_back("Version " + std::to_string(e.nMajor) + "." + std::to_string(e.nMinor) +
                             "." + std::to_string(e.nBuild) + " installed in " + e.strInstallDir +
@@ -208,10 +208,10 @@ TEST_F(SurveyTest, StopsBeforeTheRowAtWhichTheRunIsToEnd) {
     };
     for (const Case c : {Case{0, -1}, Case{2, 1}, Case{COMPONENT_ACAPELA_UK + 1, 4},
                          Case{NUM_COMPONENTS - 1, NUM_COMPONENTS - 2}}) {
-        CSetupState state(kAddVoicesDistribution);
+        SurveyFindings found;
         ClearTrace();
         int asked = 0;
-        EXPECT_EQ(0, SurveyInstallations(state, [&] { return asked++ == c.stopBefore; }))
+        EXPECT_EQ(0, SurveyInstallations(found, [&] { return asked++ == c.stopBefore; }))
             << "stop before row " << c.stopBefore;
         EXPECT_EQ(asked, c.stopBefore + 1);
         ASSERT_FALSE(TracedTexts().empty());
@@ -219,13 +219,12 @@ TEST_F(SurveyTest, StopsBeforeTheRowAtWhichTheRunIsToEnd) {
                       std::to_string(c.stopBefore) + "\n",
                   TracedTexts().back());
         const bool scrivoSurveyed = c.lastSurveyed >= COMPONENT_SCRIVO;
-        EXPECT_EQ(scrivoSurveyed ? 1 : 0, state.m_Components[COMPONENT_SCRIVO].bInstalled);
-        EXPECT_EQ(scrivoSurveyed ? LANGUAGE_FRENCH : LANGUAGE_NONE,
-                  state.m_Components[COMPONENT_SCRIVO].nLanguage);
+        EXPECT_EQ(scrivoSurveyed ? 1 : 0, found.rows[COMPONENT_SCRIVO].bInstalled);
+        EXPECT_EQ(scrivoSurveyed ? LANGUAGE_FRENCH : LANGUAGE_NONE, found.nScrivoLanguage);
         EXPECT_EQ(c.lastSurveyed >= COMPONENT_ACAPELA_UK ? 1 : 0,
-                  state.m_Components[COMPONENT_ACAPELA_UK].bInstalled);
+                  found.rows[COMPONENT_ACAPELA_UK].bInstalled);
         // Row 44 names the main product again: surveyed only when the survey got that far.
-        EXPECT_EQ(c.lastSurveyed >= 44 ? 1 : 0, state.m_Components[44].bInstalled);
+        EXPECT_EQ(c.lastSurveyed >= 44 ? 1 : 0, found.rows[44].bInstalled);
         int products = 0;
         for (const std::string& text : TracedTexts())
             products += text.rfind("Product:", 0) == 0 ? 1 : 0;
@@ -236,20 +235,20 @@ TEST_F(SurveyTest, StopsBeforeTheRowAtWhichTheRunIsToEnd) {
 // The main product's row asked again, as after its setup has finished: the new version and
 // folder, nothing of the marker file; once the product is gone, the folder stays as it was.
 TEST_F(SurveyTest, AskingAgainAboutOneRowFollowsTheInstaller) {
-    CSetupState state(kAddVoicesDistribution);
-    ComponentStruct& scrivo = state.m_Components[COMPONENT_SCRIVO];
+    SurveyFindings found;
+    const FoundProduct& scrivo = found.rows[COMPONENT_SCRIVO];
     ASSERT_TRUE(m_installed.Install(COMPONENT_SCRIVO, "4.0.96", Folder("Scrivo")));
     WriteBytes(Folder("Scrivo\\SCLang.txt"), "French");
     ClearTrace();
 
-    EXPECT_EQ(1, RefreshInstalledState(scrivo));
+    EXPECT_EQ(1, RefreshInstalledState(found, COMPONENT_SCRIVO));
     EXPECT_EQ((RowResult{1, 4, 0, 96, Folder("Scrivo")}), ResultOf(scrivo));
-    EXPECT_EQ(LANGUAGE_NONE, scrivo.nLanguage);
+    EXPECT_EQ(LANGUAGE_NONE, found.nScrivoLanguage);
     EXPECT_EQ(Lines{"Raw component path: " + Folder("Scrivo\\key.dat") + "\n"}, TracedTexts());
 
-    ASSERT_EQ(0u, harness::RemoveProduct(scrivo.pszProductCode));
+    ASSERT_EQ(0u, harness::RemoveProduct(kCatalog[COMPONENT_SCRIVO].pszProductCode));
     ClearTrace();
-    EXPECT_EQ(0, RefreshInstalledState(scrivo));
+    EXPECT_EQ(0, RefreshInstalledState(found, COMPONENT_SCRIVO));
     EXPECT_EQ(0, scrivo.bInstalled);
     EXPECT_EQ(Folder("Scrivo"), scrivo.strInstallDir.c_str());
     EXPECT_TRUE(TracedTexts().empty());
@@ -277,13 +276,13 @@ class MainProductWithoutFolderTest : public SurveyTest {
 };
 
 TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive) {
-    CSetupState state(kAddVoicesDistribution);
+    SurveyFindings found;
     ClearTrace();
-    SurveyInstallations(state);
-    const ComponentStruct& row = state.m_Components[COMPONENT_SCRIVO];
+    SurveyInstallations(found);
+    const FoundProduct& row = found.rows[COMPONENT_SCRIVO];
     EXPECT_EQ(1, row.bInstalled);
     EXPECT_STREQ("", row.strInstallDir.c_str());
-    EXPECT_EQ(LANGUAGE_NONE, row.nLanguage);
+    EXPECT_EQ(LANGUAGE_NONE, found.nScrivoLanguage);
     const Lines& texts = TracedTexts();
     const Lines expected = {"Couldn't get path to component\n", "Product:Scrivo ",
                             "Version 4.0.96 installed in \n",
@@ -294,9 +293,9 @@ TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive
 
 TEST_F(MainProductWithoutFolderTest, ReadsAMarkerThatLiesAtTheRoot) {
     WriteBytes("C:\\SCLang.txt", "spanish");
-    CSetupState state(kAddVoicesDistribution);
-    SurveyInstallations(state);
-    EXPECT_EQ(LANGUAGE_SPANISH, state.m_Components[COMPONENT_SCRIVO].nLanguage);
+    SurveyFindings found;
+    SurveyInstallations(found);
+    EXPECT_EQ(LANGUAGE_SPANISH, found.nScrivoLanguage);
 }
 
 // Wine told not to load msi.dll: every row is not installed, each with its pair of lines.
@@ -305,15 +304,14 @@ TEST(SurveyWithoutInstaller, EveryRowIsNotInstalled) {
     options.msiLoadOrder = "";
     const std::string output = RunInstallerProbe("survey", options);
 
-    const CSetupState catalog(kAddVoicesDistribution);
     std::string expected;
     for (int i = 0; i < NUM_COMPONENTS; ++i)
         expected += std::string("CPreInstallDlg::FindExistingInstallations> Could not load "
                                 "msi.dll\nProduct:") +
-                    catalog.m_Components[i].pszName + " not installed\n";
+                    kCatalog[i].pszName + " not installed\n";
     for (int i = 0; i < NUM_COMPONENTS; ++i)
         expected += "row " + std::to_string(i) + ": installed 0 in \"\" language " +
-                    std::to_string(catalog.m_Components[i].nLanguage) + "\n";
+                    std::to_string(kCatalog[i].nLanguage) + "\n";
     EXPECT_EQ(expected, output);
 }
 

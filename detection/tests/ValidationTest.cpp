@@ -24,9 +24,9 @@ constexpr unsigned kNoId = 0;
 // A French run of the normal distribution in which the user chose both products and kept the
 // default voices: everything is to be installed and consistent.
 void ChooseBothProducts(CSetupState& state) {
-    state.m_nLanguage = LANGUAGE_FRENCH;
-    state.m_Components[COMPONENT_SCRIVO].bSelected = 1;
-    state.m_Components[COMPONENT_VOCORA].bSelected = 1;
+    state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
+    state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+    state.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
 }
 
 struct ValidationCase {
@@ -58,7 +58,7 @@ TEST_P(ValidateVersions, AnswersWithTheMessageThatExplains) {
     CSetupState state(kNormalDistribution);
     ChooseBothProducts(state);
     c.arrange(state);
-    ComputeMustUpgradeFlags(state);
+    ComputeMustUpgradeFlags(state.m_found, state.m_chosen, state.m_decided);
     ClearTrace();
     unsigned messageId = kNoId;
     EXPECT_EQ(::ValidateVersions(state, &messageId), c.valid);
@@ -75,23 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
             "both products and the default voices to be installed", Nothing, true, kNoId, {}},
         ValidationCase{"main product neither installed nor chosen",
                        [](CSetupState& s) {
-                           s.m_Components[COMPONENT_SCRIVO].bSelected = 0;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                        },
                        false,
                        61222,
                        {}},
         ValidationCase{"main product chosen but not carried",
                        [](CSetupState& s) {
-                           s.m_Components[COMPONENT_SCRIVO].bAvailable = 0;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_medium.distribution.bAvailable[COMPONENT_SCRIVO] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                        },
                        false,
                        61222,
                        {}},
         ValidationCase{"main product installed and kept, speech add-on to be installed",
                        [](CSetupState& s) {
-                           s.m_Components[COMPONENT_SCRIVO].bSelected = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                        },
                        true,
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"main product at 4.0.96, speech add-on kept at 4.0.90",
                        [](CSetupState& s) {
-                           s.m_Components[COMPONENT_SCRIVO].bSelected = 0;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 96);
                            MarkInstalled(s, COMPONENT_VOCORA, 4, 0, 90);
                        },
@@ -114,27 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"speech add-on kept at 3.0 beside the main product at 4.0",
                        [](CSetupState& s) {
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
-                           s.m_Components[COMPONENT_VOCORA].bAvailable = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_medium.distribution.bAvailable[COMPONENT_VOCORA] = 0;
                            MarkInstalled(s, COMPONENT_VOCORA, 3, 0, 5);
                        },
                        false,
                        61289,
                        {}},
         ValidationCase{"speech add-on to be installed with no language chosen",
-                       [](CSetupState& s) { s.m_nLanguage = LANGUAGE_NONE; },
+                       [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_NONE; },
                        false,
                        61293,
                        {}},
         ValidationCase{"speech add-on to be installed in English, carried in French only",
-                       [](CSetupState& s) { s.m_nLanguage = LANGUAGE_ENGLISH; },
+                       [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_ENGLISH; },
                        false,
                        61293,
                        {}},
         ValidationCase{"an older main product to be upgraded, carried in another language only",
                        [](CSetupState& s) {
-                           s.m_nLanguage = LANGUAGE_GERMAN;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                        },
                        false,
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"a current main product, carried in another language only",
                        [](CSetupState& s) {
-                           s.m_nLanguage = LANGUAGE_GERMAN;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 96);
                        },
                        true,
@@ -151,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"an older main product kept, carried in another language only",
                        [](CSetupState& s) {
-                           s.m_nLanguage = LANGUAGE_GERMAN;
-                           s.m_Components[COMPONENT_SCRIVO].bSelected = 0;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                        },
                        true,
@@ -161,15 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"no language chosen, speech add-on not to be installed",
                        [](CSetupState& s) {
-                           s.m_nLanguage = LANGUAGE_NONE;
-                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           s.m_decided.m_nLanguage = LANGUAGE_NONE;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
                        },
                        true,
                        kNoId,
                        {}},
         ValidationCase{
             "a voice to be installed without the core",
-            [](CSetupState& s) { s.m_Components[COMPONENT_ACAPELA_CORE].bAvailable = 0; },
+            [](CSetupState& s) { s.m_medium.distribution.bAvailable[COMPONENT_ACAPELA_CORE] = 0; },
             false,
             61297,
             {"Error: Acapela core is required but not scheduled for install\n"}},
@@ -221,12 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ValidateVersionsTrace, AsksEveryRowBeforeSayingThereIsNothingToDo) {
     CSetupState state(kNormalDistribution);
     ChooseBothProducts(state);
-    state.m_Components[COMPONENT_PRO_UK].bAvailable = 1;
+    state.m_medium.distribution.bAvailable[COMPONENT_PRO_UK] = 1;
     for (int index : {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, COMPONENT_PRO_UK,
                       COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_FR_EU, 39}) {
         MarkInstalledCurrent(state, index);
     }
-    ComputeMustUpgradeFlags(state);
+    ComputeMustUpgradeFlags(state.m_found, state.m_chosen, state.m_decided);
     ClearTrace();
     unsigned messageId = kNoId;
     EXPECT_FALSE(::ValidateVersions(state, &messageId));
@@ -241,8 +241,8 @@ TEST(ValidateVersionsTrace, AsksEveryRowBeforeSayingThereIsNothingToDo) {
 
 TEST(ValidateVersionsTrace, StopsAtTheMainProductBeforeAskingAnyOtherRow) {
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = LANGUAGE_FRENCH;
-    state.m_bMustUpgradeAcapela = 1;
+    state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
+    state.m_decided.m_bMustUpgradeAcapela = 1;
     ClearTrace();
     unsigned messageId = kNoId;
     EXPECT_FALSE(::ValidateVersions(state, &messageId));
@@ -256,7 +256,7 @@ TEST(ValidateVersionsId, IsOptional) {
 
     CSetupState passed(kNormalDistribution);
     ChooseBothProducts(passed);
-    ComputeMustUpgradeFlags(passed);
+    ComputeMustUpgradeFlags(passed.m_found, passed.m_chosen, passed.m_decided);
     EXPECT_TRUE(::ValidateVersions(passed, nullptr));
 }
 

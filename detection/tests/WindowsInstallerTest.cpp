@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "detection/tests/fixtures/FakeMsi.h"
 #include "detection/tests/InstallerProbe.h"
 #include "detection/WindowsInstaller.h"
-#include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
@@ -28,17 +28,13 @@ using Lines = std::vector<std::string>;
 
 constexpr const char* UNKNOWN_PRODUCT = "{6E1F7A52-2C1B-4D8E-9A3F-0B5C4D7E8F90}";
 
-const ComponentStruct& CatalogRow(int row) {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog.m_Components[row];
+const CatalogEntry& CatalogRow(int row) {
+    return kCatalog[row];
 }
 
 class RealInstallerTest : public testing::Test {
   protected:
-    void SetUp() override {
-        CatalogRow(0);
-        ClearTrace();
-    }
+    void SetUp() override { ClearTrace(); }
     harness::TempFolder m_folder;
     harness::InstalledRows m_installed;
 };
@@ -51,7 +47,7 @@ TEST_F(RealInstallerTest, InstalledProductGivesItsVersionAndInstallFolder) {
         ASSERT_TRUE(
             m_installed.Install(row, row == COMPONENT_ACAPELA_UK ? "9.1.7" : "4.0.96", folder));
         ClearTrace();
-        const ComponentStruct& c = CatalogRow(row);
+        const CatalogEntry& c = CatalogRow(row);
         int major = -1, minor = -1, build = -1;
         std::string path(261, 'x');
         ASSERT_EQ(1, FindExistingInstallations(c.pszProductCode, major, minor, build,
@@ -68,7 +64,7 @@ TEST_F(RealInstallerTest, InstalledProductGivesItsVersionAndInstallFolder) {
 }
 
 TEST_F(RealInstallerTest, ProductNotInstalledLeavesThePathAsItWasWithoutATrace) {
-    const ComponentStruct& c = CatalogRow(COMPONENT_ACAPELA_CORE);
+    const CatalogEntry& c = CatalogRow(COMPONENT_ACAPELA_CORE);
     int major = 0, minor = 0, build = 0;
     char path[261] = "as it was";
     EXPECT_EQ(0, FindExistingInstallations(c.pszProductCode, major, minor, build,
@@ -82,7 +78,7 @@ TEST_F(RealInstallerTest, WithoutComponentOrBufferNoFolderIsAskedFor) {
     const std::string folder = m_folder.Path() + "Core";
     ASSERT_TRUE(m_installed.Install(COMPONENT_ACAPELA_CORE, "9.1.1", folder));
     ClearTrace();
-    const ComponentStruct& c = CatalogRow(COMPONENT_ACAPELA_CORE);
+    const CatalogEntry& c = CatalogRow(COMPONENT_ACAPELA_CORE);
     int major = 0, minor = 0, build = 0;
     char path[261] = "as it was";
     EXPECT_EQ(
@@ -100,7 +96,7 @@ TEST_F(RealInstallerTest, KeyPathLongerThanTheBufferCountsAsNoFolder) {
     const std::string folder = m_folder.Path() + "Core";
     ASSERT_TRUE(m_installed.Install(COMPONENT_ACAPELA_CORE, "9.1.1", folder));
     ClearTrace();
-    const ComponentStruct& c = CatalogRow(COMPONENT_ACAPELA_CORE);
+    const CatalogEntry& c = CatalogRow(COMPONENT_ACAPELA_CORE);
     int major = 0, minor = 0, build = 0;
     char path[10] = "as it was";
     EXPECT_EQ(1, FindExistingInstallations(c.pszProductCode, major, minor, build,

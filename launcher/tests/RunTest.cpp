@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "framework/Handle.h"
 #include "launcher/Run.h"
@@ -50,9 +51,7 @@ class AddVoicesRun : public testing::Test {
         ClearTrace();
     }
     void TearDown() override { DeleteUpgradeMarker(); }
-    const char* ProductCode(int row) const {
-        return m_run->State().m_Components[row].pszProductCode;
-    }
+    const char* ProductCode(int row) const { return kCatalog[row].pszProductCode; }
 
     Medium m_medium{"addvoices"};
     harness::InstalledRows m_installed;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "launcher/Run.h"
 #include "launcher/tests/ScriptedRun.h"
@@ -108,10 +109,7 @@ class QuietAddVoicesRun : public testing::Test {
         m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host);
         return *m_run;
     }
-    const char* ProductCode(int row) const {
-        static const CSetupState catalog(kNormalDistribution);
-        return catalog.m_Components[row].pszProductCode;
-    }
+    const char* ProductCode(int row) const { return kCatalog[row].pszProductCode; }
 
     Medium m_medium{"addvoices"};
     harness::InstalledRows m_installed;
@@ -231,12 +229,12 @@ class NormalRunWithChoices : public testing::Test {
     }
     void TearDown() override {
         for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row)
-            harness::RemoveProduct(m_catalog.m_Components[row].pszProductCode);
+            harness::RemoveProduct(kCatalog[row].pszProductCode);
     }
     std::vector<int> Selected(const CRun& run) const {
         std::vector<int> rows;
         for (int row = 0; row < NUM_COMPONENTS; ++row) {
-            if (run.State().m_Components[row].bSelected)
+            if (run.State().m_chosen.bSelected[row])
                 rows.push_back(row);
         }
         return rows;
@@ -265,7 +263,7 @@ TEST_F(NormalRunWithChoices, AnswerTheDialogsAsThePersonAtTheScreenWould) {
     CRun asked(m_medium.TheDistribution(), OptionsFor(m_medium, ""), person, m_host);
     ASSERT_EQ(asked.Start(), RunStep::PackageRunning);
     ASSERT_TRUE(launcher.WaitForSignals(1));
-    harness::RemoveProduct(m_catalog.m_Components[COMPONENT_SCRIVO].pszProductCode);
+    harness::RemoveProduct(kCatalog[COMPONENT_SCRIVO].pszProductCode);
     ClearTrace();
 
     ScriptedUser told;

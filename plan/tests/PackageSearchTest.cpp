@@ -62,7 +62,7 @@ TEST(PackageSearch, AStartIndexOutOfRangeAsksNoRule) {
 // is never chosen (choosing it would remove the main product just upgraded).
 TEST(PackageSearch, ARowThatCannotBeStartedIsNeverChosen) {
     CSetupState state(kUpgradeOnlyDistribution);
-    state.m_nLanguage = LANGUAGE_FRENCH;
+    state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
     MarkInstalledOlder(state, COMPONENT_SCRIVO);
     MarkInstalledOlder(state, COMPONENT_SCRIVO + 43);
     ASSERT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO + 43));
@@ -82,9 +82,9 @@ TEST(PackageSearch, ARowThatCannotBeStartedIsNeverChosen) {
 // product in French only; the installed one is German.
 TEST(PackageSearch, ARowWithoutASetupForTheRunsLanguageIsNeverChosen) {
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = LANGUAGE_GERMAN;
+    state.m_decided.m_nLanguage = LANGUAGE_GERMAN;
     MarkInstalledOlder(state, COMPONENT_SCRIVO);
-    state.m_Components[COMPONENT_SCRIVO].bSelected = 1;
+    state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
     ASSERT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO));
     int next = -1;
     ClearTrace();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "plan/RunLanguage.h"
 #include "state/SetupState.h"
 #include "tests/support/TraceRecorder.h"
+#include "ui/Choices.h"
+#include "ui/VoiceList.h"
 
 namespace {
 
@@ -58,21 +61,19 @@ SurveyFindings FindingsOn(const Machine& machine) {
                 continue;
             FoundProduct& f = found.rows[row];
             f.bInstalled = 1;
-            f.nMajor = p.major;
-            f.nMinor = p.minor;
-            f.nBuild = p.build;
-            f.strFolder = FolderOf(p.row).c_str();
+            f.nInstMajor = p.major;
+            f.nInstMinor = p.minor;
+            f.nInstBuild = p.build;
+            f.strInstallDir = FolderOf(p.row).c_str();
         }
     }
     found.nScrivoLanguage = machine.scrivoLanguage;
-    found.bVistaOrLater = true;
     return found;
 }
 
 // A medium that holds every setup program of its distribution.
 MediumContents CompleteMedium(const Distribution& distribution) {
-    MediumContents medium;
-    medium.pDistribution = &distribution;
+    MediumContents medium(distribution);
     medium.strLauncherFolder = "D:\\";
     for (int row = 0; row < NUM_COMPONENTS; ++row)
         medium.bRowSetupPresent[row] = distribution.bAvailable[row] != 0;
@@ -119,10 +120,48 @@ Lines Summary(const RunPlan& plan) {
     return lines;
 }
 
+// A run on Windows Vista or later, as the plans below assume unless they say otherwise.
+RunMode OnVista() {
+    RunMode mode;
+    mode.bVistaOrLater = true;
+    return mode;
+}
+
+// The choices a plan is made with: the command line's answers, which the plan takes itself, or
+// the dialogs' answers, which the run has taken before.
+struct ChoiceInput {
+    RunChoices answers;
+    bool bFromDialogs = false;
+};
+
+// The plan on that machine and medium. The dialogs' answers go into the run's choices as the
+// dialogs leave them: the products, and the checks of the voice list in the run's language.
+bool MakePlanWith(const SurveyFindings& found, const MediumContents& medium,
+                  const ChoiceInput& choices, RunMode mode, RunPlan& plan) {
+    ChoicesMade chosen(medium.distribution);
+    if (choices.bFromDialogs) {
+        RunDecisions decided;
+        ChooseRunLanguage(medium, found, decided);
+        TakeProducts(chosen, choices.answers.bInstallScrivo, choices.answers.bInstallVocora);
+        chosen.m_pVoiceList = std::make_unique<VoiceList>();
+        EXPECT_TRUE(AddTTSLanguagesToList(medium, decided.m_nLanguage, chosen));
+        for (int i = 0; i < chosen.m_pVoiceList->GetSize(); ++i) {
+            VoiceListItem* item = chosen.m_pVoiceList->GetAt(i);
+            item->bChecked = choices.answers.bVoice[item->nComponent] ? 1 : 0;
+        }
+        ApplyVoiceSelection(chosen);
+        chosen.bTaken = true;
+    } else {
+        mode.given = choices.answers;
+    }
+    return MakePlan(found, medium, chosen, mode, plan);
+}
+
 Lines PlanOf(const Distribution& distribution, const Machine& machine,
-             const ChoicesMade& choices = {}, const RunMode& mode = {}) {
+             const ChoiceInput& choices = {}, const RunMode& mode = OnVista()) {
     RunPlan plan;
-    EXPECT_TRUE(MakePlan(FindingsOn(machine), CompleteMedium(distribution), choices, mode, plan));
+    EXPECT_TRUE(
+        MakePlanWith(FindingsOn(machine), CompleteMedium(distribution), choices, mode, plan));
     return Summary(plan);
 }
 
@@ -356,11 +395,11 @@ RunChoices Given(std::vector<int> products, std::vector<int> voices, bool voices
         given.bVoice[row] = true;
     return given;
 }
-ChoicesMade OnTheCommandLine(RunChoices given) {
-    return ChoicesMade{given, false};
+ChoiceInput OnTheCommandLine(RunChoices given) {
+    return ChoiceInput{given, false};
 }
-ChoicesMade InTheDialogs(RunChoices answers) {
-    return ChoicesMade{answers, true};
+ChoiceInput InTheDialogs(RunChoices answers) {
+    return ChoiceInput{answers, true};
 }
 // "none" for the products: the voices alone.
 const std::vector<int> kVoicesAlone = {-1};
@@ -369,7 +408,7 @@ struct ChoiceCase {
     const char* name;
     const char* distribution;
     Machine machine;
-    ChoicesMade choices;
+    ChoiceInput choices;
     Lines expected;
     bool bVistaOrLater = true;
 };
@@ -382,11 +421,12 @@ class Choices : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choices, AreTakenWhereOfferedAndRefusedWhereNot) {
     const ChoiceCase& c = GetParam();
-    SurveyFindings found = FindingsOn(c.machine);
-    found.bVistaOrLater = c.bVistaOrLater;
+    RunMode mode;
+    mode.bVistaOrLater = c.bVistaOrLater;
     RunPlan plan;
-    ASSERT_TRUE(
-        MakePlan(found, CompleteMedium(*FindDistribution(c.distribution)), c.choices, {}, plan));
+    ASSERT_TRUE(MakePlanWith(FindingsOn(c.machine),
+                             CompleteMedium(*FindDistribution(c.distribution)), c.choices, mode,
+                             plan));
     EXPECT_EQ(Summary(plan), c.expected);
 }
 
@@ -477,17 +517,18 @@ TEST(PlanOfTheMedium, ASetupMissingOnTheMediumEndsThePlanWithEveryMissingVariant
     medium.bScrivoVariantPresent[LANGUAGE_GERMAN] = false;
     medium.bRowSetupPresent[ANTOINE] = false;
     RunPlan plan;
-    ASSERT_TRUE(MakePlan(FindingsOn(kNothing), medium, {}, {}, plan));
+    ASSERT_TRUE(MakePlanWith(FindingsOn(kNothing), medium, {}, OnVista(), plan));
     EXPECT_EQ(Summary(plan),
               (Lines{"box: Internal error: Scrivo missing", "box: Internal error: Scrivo missing",
                      "outcome medium-incomplete"}));
 }
 
 TEST(PlanOfTheMedium, AnUnfinishedUpgradeInstallsTheMainProductAgain) {
-    SurveyFindings found = FindingsOn(kNothing);
-    found.bUpgradeMarker = true;
+    RunMode mode = OnVista();
+    mode.bUpgradeMarker = true;
     RunPlan plan;
-    ASSERT_TRUE(MakePlan(found, CompleteMedium(*FindDistribution("upgradeonly")), {}, {}, plan));
+    ASSERT_TRUE(MakePlanWith(FindingsOn(kNothing), CompleteMedium(*FindDistribution("upgradeonly")),
+                             {}, mode, plan));
     EXPECT_EQ(Summary(plan),
               (Lines{Start(SCRIVO, ""), "after 1 survey", "box 61217", "outcome completed"}));
 }
@@ -498,7 +539,8 @@ TEST(PlanOfTheMedium, TheOldBabelEngineGoesBeforeTheCoresFirstInstallationOnly) 
             FindingsOn(coreInstalled ? Older({SCRIVO, CORE}) : Current({SCRIVO}));
         found.bOldBabelInstalled = true;
         RunPlan plan;
-        ASSERT_TRUE(MakePlan(found, CompleteMedium(*FindDistribution("addvoices")), {}, {}, plan));
+        ASSERT_TRUE(MakePlanWith(found, CompleteMedium(*FindDistribution("addvoices")), {},
+                                 OnVista(), plan));
         const Lines lines = Summary(plan);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "before 3 babel"), coreInstalled ? 0 : 1);
         const auto start = std::find(lines.begin(), lines.end(), Start(CORE, kIntoScrivo));
@@ -514,9 +556,9 @@ TEST(PlanOfTheMedium, TheOldBabelEngineGoesBeforeTheCoresFirstInstallationOnly) 
 // product under rows 1 and 44, the Norwegian voices under 11, 54 and 64.
 TEST(PlanOfACleanup, RemovesEachInstalledProductOnce) {
     const Machine suite = Current({SCRIVO, CORE, COMPONENT_ACAPELA_NO, ANTOINE});
-    RunMode all;
+    RunMode all = OnVista();
     all.bCleanAll = true;
-    RunMode three;
+    RunMode three = OnVista();
     three.bClean3 = true;
     const Distribution& medium = *FindDistribution("addvoices");
     EXPECT_EQ(PlanOf(medium, suite, {}, all),
@@ -554,7 +596,8 @@ TEST(PlanLines, NameEachActionAndTheOutcome) {
     SurveyFindings found = FindingsOn(Older({SCRIVO, CORE}));
     found.bOldBabelInstalled = true;
     RunPlan plan;
-    ASSERT_TRUE(MakePlan(found, CompleteMedium(*FindDistribution("normal")), {}, {}, plan));
+    ASSERT_TRUE(
+        MakePlanWith(found, CompleteMedium(*FindDistribution("normal")), {}, OnVista(), plan));
     Lines lines;
     std::vector<unsigned> loaded;
     WritePlanLines(
@@ -587,8 +630,8 @@ TEST(PlanLines, NameEachActionAndTheOutcome) {
 // main product's setup chose filled into the command lines that borrow it.
 TEST(PlanFollowing, GoesFromRemovalToStartAndFillsInTheNewFolder) {
     RunPlan plan;
-    ASSERT_TRUE(
-        MakePlan(FindingsOn(kNothing), CompleteMedium(*FindDistribution("normal")), {}, {}, plan));
+    ASSERT_TRUE(MakePlanWith(FindingsOn(kNothing), CompleteMedium(*FindDistribution("normal")), {},
+                             OnVista(), plan));
     int cursor = 0;
     const PlanAction* first = NextPlanned(plan, cursor);
     ASSERT_NE(first, nullptr);
@@ -628,10 +671,11 @@ TEST_P(RunLanguage, FollowsTheInstalledProductThenTheMedium) {
         distribution.bScrivoVariantAvailable[language] = 1;
     CSetupState state(distribution);
     if (c.bScrivoInstalled) {
-        state.m_Components[SCRIVO].bInstalled = 1;
-        state.m_Components[SCRIVO].nLanguage = c.markerLanguage;
+        state.m_found.rows[SCRIVO].bInstalled = 1;
+        state.m_found.nScrivoLanguage = c.markerLanguage;
     }
-    EXPECT_EQ(ChooseRunLanguage(state), c.expected);
+    ChooseRunLanguage(state.m_medium, state.m_found, state.m_decided);
+    EXPECT_EQ(state.m_decided.m_nLanguage, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -673,7 +717,7 @@ namespace {
 // With nobody at the screen every setup is silent, first installations too, and the Installer
 // shows nothing and restarts nothing: the plan's command lines are those.
 TEST(PlanOfAnUnattendedRun, StartsEverySetupSilent) {
-    RunMode quiet;
+    RunMode quiet = OnVista();
     quiet.setupUi = SetupUi::Quiet;
     const std::string tail = " ALLUSERS=1 /qn REBOOT=ReallySuppress\"";
     EXPECT_EQ(

@@ -16,8 +16,8 @@ const char kLauncherFolder[] = "D:\\";
 
 // A row's survey result as the survey leaves it.
 void Installed(CSetupState& state, int row, const char* folder) {
-    state.m_Components[row].bInstalled = 1;
-    state.m_Components[row].strInstallDir = folder;
+    state.m_found.rows[row].bInstalled = 1;
+    state.m_found.rows[row].strInstallDir = folder;
 }
 
 struct CommandLineCase {
@@ -63,14 +63,14 @@ const CommandLineCase kCommandLineCases[] = {
      R"("D:\Tavlo\tavlosetup.exe" /s /V"INSTALLDIR=\"C:\\Program Files\\Tavlo\" ALLUSERS=1 /qb")",
      ""},
     {"ScrivoFirstInstallInTheMainSuiteShowsItsUserInterface", &kNormalDistribution,
-     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
      R"("D:\Scrivo\scrivosetup.exe")", ""},
     {"ScrivoFirstInstallInTheKeyboardDistributionIsSilentWithoutAFolder", &kTavloDistribution,
-     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
      R"("D:\Scrivo\scrivosetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
     {"ScrivoUpgradeRunsSilentInItsOwnFolder", &kNormalDistribution,
      [](CSetupState& s) {
-         s.m_nLanguage = LANGUAGE_GERMAN;
+         s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
          Installed(s, COMPONENT_SCRIVO, "C:\\Program Files\\Scrivo");
      },
      COMPONENT_SCRIVO,
@@ -78,7 +78,7 @@ const CommandLineCase kCommandLineCases[] = {
      ""},
     {"ScrivoUpgradeInTheKeyboardDistributionKeepsItsFolder", &kTavloDistribution,
      [](CSetupState& s) {
-         s.m_nLanguage = LANGUAGE_ENGLISH;
+         s.m_decided.m_nLanguage = LANGUAGE_ENGLISH;
          Installed(s, COMPONENT_SCRIVO, "E:\\Scrivo");
      },
      COMPONENT_SCRIVO,
@@ -101,7 +101,7 @@ const CommandLineCase kCommandLineCases[] = {
      R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
     {"AFolderOfAMainProductThatIsNotInstalledIsNotBorrowed", &kAddVoicesDistribution,
      [](CSetupState& s) {
-         s.m_Components[COMPONENT_SCRIVO].strInstallDir = "C:\\Program Files\\Scrivo";
+         s.m_found.rows[COMPONENT_SCRIVO].strInstallDir = "C:\\Program Files\\Scrivo";
      },
      COMPONENT_ACAPELA_CORE, R"("D:\AcapelaCore\acapelacoresetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
     {"ABorrowingRowIgnoresItsOwnFolder", &kAddVoicesDistribution,
@@ -110,14 +110,14 @@ const CommandLineCase kCommandLineCases[] = {
     {"AMultiLanguageRowWithoutAChosenLanguageIsRefused", &kNormalDistribution, [](CSetupState&) {},
      COMPONENT_SCRIVO, nullptr, "Can't get the chosen language (-1) of product 1\n"},
     {"ALanguageOutsideTheVariantsIsRefused", &kNormalDistribution,
-     [](CSetupState& s) { s.m_nLanguage = NUM_LANGUAGES; }, COMPONENT_VOCORA, nullptr,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = NUM_LANGUAGES; }, COMPONENT_VOCORA, nullptr,
      "Can't get the chosen language (5) of product 2\n"},
     {"TheLastLaunchableRowIsStarted", &kAddVoicesDistribution, [](CSetupState&) {}, 42,
      R"("D:\AcapelaKlaus\acapelaklaussetup.exe" /s /V"ALLUSERS=1 /qb")", ""},
     {"Row43IsRefused", &kAddVoicesDistribution, [](CSetupState&) {}, 43, nullptr,
      "CMainFrame::RunInstall> Undefined component: 43\n"},
     {"Row44IsRefusedOnceItsLanguageIsKnown", &kAddVoicesDistribution,
-     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, 44, nullptr,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_FRENCH; }, 44, nullptr,
      "CMainFrame::RunInstall> Undefined component: 44\n"},
     {"Row64IsRefused", &kAddVoicesDistribution, [](CSetupState&) {}, 64, nullptr,
      "CMainFrame::RunInstall> Undefined component: 64\n"},
@@ -131,11 +131,11 @@ const CommandLineCase kCommandLineCases[] = {
      R"("D:\Tavlo\tavlosetup.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")", "",
      SetupUi::Quiet},
     {"QuietScrivoFirstInstallInTheMainSuiteIsSilent", &kNormalDistribution,
-     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
      R"("D:\Scrivo\scrivosetup.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")", "",
      SetupUi::Quiet},
     {"QuietScrivoFirstInstallInTheKeyboardDistributionIsSilent", &kTavloDistribution,
-     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_FRENCH; }, COMPONENT_SCRIVO,
      R"("D:\Scrivo\scrivosetup.exe" /s /V"ALLUSERS=1 /qn REBOOT=ReallySuppress")", "",
      SetupUi::Quiet},
     {"QuietTavloUpgradeKeepsItsFolder", &kTavloDistribution,
@@ -154,7 +154,7 @@ const CommandLineCase kCommandLineCases[] = {
      "Can't get the chosen language (-1) of product 1\n", SetupUi::Quiet},
     // Nobody answers, but the setups' progress is shown.
     {"PassiveScrivoFirstInstallIsSilentWithItsProgress", &kNormalDistribution,
-     [](CSetupState& s) { s.m_nLanguage = LANGUAGE_GERMAN; }, COMPONENT_SCRIVO,
+     [](CSetupState& s) { s.m_decided.m_nLanguage = LANGUAGE_GERMAN; }, COMPONENT_SCRIVO,
      R"("D:\ScrivoDE\scrivosetup.exe" /s /V"ALLUSERS=1 /qb REBOOT=ReallySuppress")", "",
      SetupUi::Passive},
     {"PassiveVoiceBorrowsTheMainProductsFolder", &kAddVoicesDistribution,
@@ -180,7 +180,7 @@ TEST(CommandLineBuild, ARefusedRowLeavesTheLineAlone) {
 TEST(SetupProgramPath, IsTheProgramTheCommandLineStarts) {
     for (const int language : {LANGUAGE_FRENCH, LANGUAGE_GERMAN}) {
         CSetupState state(kNormalDistribution);
-        state.m_nLanguage = language;
+        state.m_decided.m_nLanguage = language;
         for (int index = -1; index <= NUM_COMPONENTS; ++index) {
             SCOPED_TRACE(index);
             CString commandLine;
@@ -188,7 +188,8 @@ TEST(SetupProgramPath, IsTheProgramTheCommandLineStarts) {
                                                      SetupUi::Interactive, commandLine);
             ClearTrace();
             CString path = "untouched";
-            EXPECT_EQ(SetupProgramPath(state, index, kLauncherFolder, path), built);
+            EXPECT_EQ(SetupProgramPath(state.m_decided.m_nLanguage, index, kLauncherFolder, path),
+                      built);
             EXPECT_TRUE(TracedTexts().empty());
             if (!built) {
                 EXPECT_EQ(std::string(path.c_str()), "untouched");
@@ -198,7 +199,8 @@ TEST(SetupProgramPath, IsTheProgramTheCommandLineStarts) {
             EXPECT_EQ(std::string(commandLine.c_str()).substr(0, quoted.size()), quoted);
         }
         CString path;
-        ASSERT_TRUE(SetupProgramPath(state, COMPONENT_SCRIVO, kLauncherFolder, path));
+        ASSERT_TRUE(
+            SetupProgramPath(state.m_decided.m_nLanguage, COMPONENT_SCRIVO, kLauncherFolder, path));
         EXPECT_EQ(std::string(path.c_str()), language == LANGUAGE_GERMAN
                                                  ? "D:\\ScrivoDE\\scrivosetup.exe"
                                                  : "D:\\Scrivo\\scrivosetup.exe");

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/CatalogTable.h"
 #include "common/Path.h"
 #include "detection/InstallRules.h"
 #include "runner/CommandLine.h"
@@ -72,8 +73,7 @@ bool RunChild(const harness::Medium& medium, const char* name) {
 }
 
 std::string InstalledKeyPath(int row) {
-    const CSetupState catalog(kAddVoicesDistribution);
-    const ComponentStruct& component = catalog.m_Components[row];
+    const CatalogEntry& component = kCatalog[row];
     char path[MAX_PATH] = "";
     DWORD size = MAX_PATH;
     if (MsiGetComponentPathA(component.pszProductCode, component.pszComponentCode, path, &size) !=
@@ -107,9 +107,8 @@ class OldBabelEngine {
 class RunInstallFromMedium : public testing::Test {
   protected:
     void TearDown() override {
-        const CSetupState catalog(kAddVoicesDistribution);
         for (const int row : {COMPONENT_ACAPELA_CORE, HIGHEST_LAUNCHABLE_COMPONENT})
-            harness::RemoveProduct(catalog.m_Components[row].pszProductCode);
+            harness::RemoveProduct(kCatalog[row].pszProductCode);
     }
     // The core's setup ran once with the table's command line, installed the core into the
     // main product's folder and signalled the waiting window.
@@ -242,8 +241,7 @@ TEST(ComponentSetupFixture, InstallsIntoTheFolderOfItsVArgument) {
     EXPECT_TRUE(launcher.WaitForSignals(1));
     // The voice's key file lies two folders below its install folder (harness::PackageSpec).
     EXPECT_EQ(InstalledKeyPath(39), "C:\\My Apps\\Level1\\Level2\\key.dat");
-    const CSetupState catalog(kAddVoicesDistribution);
-    harness::RemoveProduct(catalog.m_Components[39].pszProductCode);
+    harness::RemoveProduct(kCatalog[39].pszProductCode);
 }
 
 // Without a /V argument the package installs with its own defaults, and still signals.
@@ -257,8 +255,7 @@ TEST(ComponentSetupFixture, WithoutAVArgumentInstallsWithDefaults) {
     EXPECT_EQ(setup.Wait(kInstallPatience), 0);
 
     EXPECT_TRUE(launcher.WaitForSignals(1));
-    const CSetupState catalog(kAddVoicesDistribution);
-    const char* product = catalog.m_Components[COMPONENT_LOCALE_FR_EU].pszProductCode;
+    const char* product = kCatalog[COMPONENT_LOCALE_FR_EU].pszProductCode;
     EXPECT_TRUE(harness::IsProductInstalled(product));
     harness::RemoveProduct(product);
 }
@@ -270,9 +267,8 @@ TEST(ComponentSetupFixture, ASecondInstallationWhileTheFirstRunsFailsWith1618) {
     harness::Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     harness::SignalWindow launcher;
-    const CSetupState catalog(kAddVoicesDistribution);
-    const char* core = catalog.m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
-    const char* locale = catalog.m_Components[COMPONENT_LOCALE_FR_EU].pszProductCode;
+    const char* core = kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode;
+    const char* locale = kCatalog[COMPONENT_LOCALE_FR_EU].pszProductCode;
     const std::string coreSetup = medium.SetupPath(COMPONENT_ACAPELA_CORE);
     const std::string holdSignal = coreSetup.substr(0, coreSetup.rfind('.')) + ".holdsignal";
     std::ofstream(holdSignal).close();
@@ -306,7 +302,7 @@ class RunInstallChild : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(GetModuleFolder(m_root));
-        ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
+        FoundProduct& scrivo = m_state.m_found.rows[COMPONENT_SCRIVO];
         scrivo.bInstalled = 1;
         scrivo.strInstallDir = kScrivoFolder;
         ClearTrace();
@@ -315,6 +311,8 @@ class RunInstallChild : public testing::Test {
         return "Command line: " + CoreCommandLine(m_root.c_str()) + "\n";
     }
     CSetupState m_state{kAddVoicesDistribution};
+    // Where the run's files go; none unless a test says.
+    CString m_strRunFileStem;
     StandInUser m_user;
     DWORD m_startTick = 0;
     CString m_root;
@@ -322,16 +320,16 @@ class RunInstallChild : public testing::Test {
 
 TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_startTick),
+                         m_strRunFileStem, m_startTick),
               1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
     const std::string stem = std::string(m_root.c_str()) + "ScrivoSetup_20261218_093012_42";
-    m_state.m_strRunFileStem = stem.c_str();
+    m_strRunFileStem = stem.c_str();
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_startTick),
+                         m_strRunFileStem, m_startTick),
               1);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{
@@ -347,26 +345,27 @@ TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
 }
 
 TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
-    ComponentStruct& core = m_state.m_Components[COMPONENT_ACAPELA_CORE];
+    FoundProduct& core = m_state.m_found.rows[COMPONENT_ACAPELA_CORE];
     core.bInstalled = 1;
     core.strInstallDir = kScrivoFolder;
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_startTick),
+                         m_strRunFileStem, m_startTick),
               1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 // The run carries the voice and selects it, as every distribution selects the single voices.
 TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
-    ComponentStruct& voice = m_state.m_Components[HIGHEST_LAUNCHABLE_COMPONENT];
-    voice.bAvailable = 1;
-    ASSERT_TRUE(voice.bSelected);
+    m_state.m_medium.distribution.bAvailable[HIGHEST_LAUNCHABLE_COMPONENT] = 1;
+    ASSERT_TRUE(m_state.m_chosen.bSelected[HIGHEST_LAUNCHABLE_COMPONENT]);
     EXPECT_TRUE(ShouldInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
-    EXPECT_TRUE(CanStartSetup(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
-    EXPECT_TRUE(SetupProgramExists(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
+    EXPECT_TRUE(CanStartSetup(m_state.m_medium, m_state.m_decided.m_nLanguage,
+                              HIGHEST_LAUNCHABLE_COMPONENT));
+    EXPECT_TRUE(
+        SetupProgramExists(m_state.m_decided.m_nLanguage, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
     ClearTrace();
     EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root, SetupUi::Interactive,
-                         m_user, m_startTick),
+                         m_user, m_strRunFileStem, m_startTick),
               1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{
                                  "Command line: " +
@@ -375,7 +374,7 @@ TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_startTick),
+                         m_strRunFileStem, m_startTick),
               0);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{CommandLineTrace(),

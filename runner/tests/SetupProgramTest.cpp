@@ -43,10 +43,11 @@ TEST_P(SetupProgramOnTheMedium, IsThereOnlyAsAFile) {
         ASSERT_TRUE(std::ofstream(path, std::ios::binary) << "MZ") << file;
     }
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = c.language;
+    state.m_decided.m_nLanguage = c.language;
     ClearTrace();
 
-    EXPECT_EQ(SetupProgramExists(state, c.index, medium.Path().c_str()), c.exists);
+    EXPECT_EQ(SetupProgramExists(state.m_decided.m_nLanguage, c.index, medium.Path().c_str()),
+              c.exists);
 
     std::vector<std::string> trace;
     if (c.missing)
@@ -129,9 +130,11 @@ TEST(SetupProgramOnTheMedium, IsLookedForAtEachCall) {
     const std::string setup = medium.File(kCore);
     ASSERT_TRUE(std::ofstream(setup, std::ios::binary) << "MZ");
     const CSetupState state(kAddVoicesDistribution);
-    EXPECT_TRUE(SetupProgramExists(state, COMPONENT_ACAPELA_CORE, medium.Path().c_str()));
+    EXPECT_TRUE(SetupProgramExists(state.m_decided.m_nLanguage, COMPONENT_ACAPELA_CORE,
+                                   medium.Path().c_str()));
     ASSERT_TRUE(DeleteFileA(setup.c_str()));
-    EXPECT_FALSE(SetupProgramExists(state, COMPONENT_ACAPELA_CORE, medium.Path().c_str()));
+    EXPECT_FALSE(SetupProgramExists(state.m_decided.m_nLanguage, COMPONENT_ACAPELA_CORE,
+                                    medium.Path().c_str()));
 }
 
 } // namespace

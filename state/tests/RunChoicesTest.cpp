@@ -8,6 +8,7 @@
 
 #include "catalog/Distribution.h"
 #include "state/RunChoices.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -19,10 +20,9 @@ std::string Lower(std::string text) {
 }
 
 TEST(VoiceNames, NameEveryVoiceRowOnceAndNothingElse) {
-    const CSetupState catalog(kNormalDistribution);
     std::set<std::string> names;
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
-        const bool voice = row < NUMSCRIVO4_COMPONENTS && catalog.m_Components[row].bIsVoice;
+        const bool voice = row < NUMSCRIVO4_COMPONENTS && kCatalog[row].bIsVoice;
         const char* name = VoiceName(row);
         ASSERT_EQ(name != nullptr, voice) << "row " << row;
         if (!name)
@@ -34,9 +34,8 @@ TEST(VoiceNames, NameEveryVoiceRowOnceAndNothingElse) {
 }
 
 TEST(VoiceNames, NameASingleVoiceAfterTheVoiceItsRowCarries) {
-    const CSetupState catalog(kNormalDistribution);
     for (int row = 30; row < NUMSCRIVO4_COMPONENTS; ++row) {
-        const std::string display = Lower(catalog.m_Components[row].pszName);
+        const std::string display = Lower(kCatalog[row].pszName);
         EXPECT_NE(display.find(std::string("\"") + VoiceName(row) + "\""), std::string::npos)
             << display;
     }

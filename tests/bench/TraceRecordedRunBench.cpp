@@ -35,9 +35,8 @@ double TimeLauncher(const Medium& medium) {
     const long code = session.Run("\"" + medium.LauncherPath() + "\"");
     if (code != 0)
         std::fprintf(stderr, "the launcher ended with %ld\n", code);
-    static const CSetupState catalog(kNormalDistribution);
     for (int row : kInstalledRows)
-        RemoveProduct(catalog.m_Components[row].pszProductCode);
+        RemoveProduct(kCatalog[row].pszProductCode);
     return session.WallMilliseconds();
 }
 

@@ -12,14 +12,15 @@
 
 #include "catalog/Distribution.h"
 #include "common/WindowProtocol.h"
-#include "state/SetupState.h"
+#include "catalog/CatalogTable.h"
+#include "state/RunInputs.h"
 #include "tests/harness/Packages.h"
 
 namespace harness {
 
 namespace {
 
-std::string CatalogVersion(const ComponentStruct& row) {
+std::string CatalogVersion(const CatalogEntry& row) {
     return std::to_string(row.nMajor) + "." + std::to_string(row.nMinor) + "." +
            std::to_string(row.nBuild);
 }
@@ -35,13 +36,14 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 // The setup path of `row` for `language` (ignored for a single-language row); null when none.
-const char* RelativeSetupPath(const CSetupState& catalog, int row, int language) {
-    const ComponentStruct& component = catalog.m_Components[row];
+const char* RelativeSetupPath(int row, int language) {
+    const CatalogEntry& component = kCatalog[row];
     if (!component.bMultiLanguageProduct)
         return component.pszSetupPath;
-    if (!component.pLangStructs || language < 0 || language >= NUM_LANGUAGES)
+    const LangStruct* variants = VariantsOf(row);
+    if (!variants || language < 0 || language >= NUM_LANGUAGES)
         return nullptr;
-    return component.pLangStructs[language].pszSetupPath;
+    return variants[language].pszSetupPath;
 }
 
 } // namespace
@@ -88,8 +90,7 @@ const std::string& Medium::Root() const {
 }
 
 std::string Medium::SetupPath(int row, int language) const {
-    const CSetupState catalog(m_distribution);
-    const char* relative = RelativeSetupPath(catalog, row, language);
+    const char* relative = RelativeSetupPath(row, language);
     return relative ? Root() + relative : std::string();
 }
 
@@ -104,18 +105,17 @@ bool Medium::Build() {
         !CopyFileA(BinPath("pkgping.exe").c_str(), (Root() + "pkgping.exe").c_str(), FALSE))
         return false;
 
-    const CSetupState catalog(m_distribution);
+    const MediumContents medium(m_distribution);
     const std::set<int> extra(m_extraRows.begin(), m_extraRows.end());
     // The previous-generation rows repeat the setup paths of rows 1 to 11: one setup per path.
     std::set<std::string> laidOut;
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
-        const ComponentStruct& component = catalog.m_Components[row];
         const bool carried = extra.count(row) != 0;
         for (int language = 0; language < NUM_LANGUAGES; ++language) {
-            const char* relative = RelativeSetupPath(catalog, row, language);
-            const bool available = component.bMultiLanguageProduct
-                                       ? component.pLangStructs[language].bAvailable != 0
-                                       : component.bAvailable != 0;
+            const char* relative = RelativeSetupPath(row, language);
+            const bool available = kCatalog[row].bMultiLanguageProduct
+                                       ? medium.CarriesVariant(row, language)
+                                       : medium.Carries(row);
             if (!relative || !(available || carried) || !laidOut.insert(relative).second)
                 continue;
             if (!LayOut(row, relative))
@@ -148,10 +148,9 @@ bool Medium::LayOut(int row, const char* relativeSetupPath) {
         if (!WriteText(WithExtension(setup, file->second.first.c_str()), file->second.second))
             return false;
     }
-    const CSetupState catalog(m_distribution);
     const auto version = m_versions.find(row);
     return BuildPackage(PackageForRow(row, version == m_versions.end()
-                                               ? CatalogVersion(catalog.m_Components[row])
+                                               ? CatalogVersion(kCatalog[row])
                                                : version->second),
                         WithExtension(setup, ".msi"));
 }

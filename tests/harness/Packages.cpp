@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "framework/Handle.h"
-#include "state/SetupState.h"
+#include "catalog/CatalogTable.h"
 
 namespace harness {
 
@@ -165,8 +165,7 @@ std::string TempFolderPath() {
 } // namespace
 
 PackageSpec PackageForRow(int row, const std::string& version) {
-    const CSetupState catalog(BuildDistribution());
-    const ComponentStruct& component = catalog.m_Components[row];
+    const CatalogEntry& component = kCatalog[row];
     PackageSpec wanted;
     wanted.name = component.pszName ? component.pszName : "";
     wanted.productCode = component.pszProductCode ? component.pszProductCode : "";

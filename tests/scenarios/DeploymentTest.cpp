@@ -19,6 +19,7 @@
 
 #include "catalog/Catalog.h"
 #include "common/RunReport.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -53,17 +54,12 @@ const char kSwitchesText[] =
     "/plan: writes what the run would do, to the log and a console, and changes nothing\n"
     "/? or /help: this list";
 
-const CSetupState& Catalog() {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog;
-}
-
 const char* ProductCode(int row) {
-    return Catalog().m_Components[row].pszProductCode;
+    return kCatalog[row].pszProductCode;
 }
 
 std::string CatalogVersion(int row) {
-    const ComponentStruct& c = Catalog().m_Components[row];
+    const CatalogEntry& c = kCatalog[row];
     return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
            std::to_string(c.nBuild);
 }

@@ -14,6 +14,7 @@
 
 #include "catalog/Catalog.h"
 #include "common/RunReport.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -28,11 +29,6 @@ namespace {
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 const char kSettingsKey[] = "SOFTWARE\\Scrivo";
-
-const CSetupState& Catalog() {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog;
-}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +60,7 @@ std::ostream& operator<<(std::ostream& os, const MachineState& s) {
 MachineState Now() {
     MachineState state;
     for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row)
-        state.versions[row] = InstalledVersion(Catalog().m_Components[row].pszProductCode);
+        state.versions[row] = InstalledVersion(kCatalog[row].pszProductCode);
     state.marker = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
     state.settings = KeyExists(HKEY_CURRENT_USER, kSettingsKey);
     return state;
@@ -167,7 +163,7 @@ TEST_P(PlanOnly, ChangesNothingAndNamesWhatTheRunThenDoes) {
                                p.row == COMPONENT_SCRIVO
                                    ? std::string(kScrivoFolder)
                                    : "C:\\Program Files\\Row" + std::to_string(p.row)));
-    if (InstalledVersion(Catalog().m_Components[COMPONENT_SCRIVO].pszProductCode) != "")
+    if (InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode) != "")
         WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", c.scrivoLanguage);
     if (c.marker) {
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kMarkerKey));
@@ -335,7 +331,7 @@ TEST(PlanOnlyRun, LeavesARunningLauncherAlone) {
     DeleteFileA(holdFile.c_str());
     EXPECT_EQ(launcher.Wait(180000), 0);
     EXPECT_EQ(medium.SetupLog().size(), 3u);
-    EXPECT_EQ(InstalledVersion(Catalog().m_Components[39].pszProductCode), "9.1.1");
+    EXPECT_EQ(InstalledVersion(kCatalog[39].pszProductCode), "9.1.1");
 }
 
 } // namespace

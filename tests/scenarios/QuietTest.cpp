@@ -24,6 +24,7 @@
 
 #include "catalog/Catalog.h"
 #include "common/RunReport.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -40,11 +41,6 @@ const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 constexpr int CHOOSE_SCRIVO = 1015;
 constexpr int CHOOSE_BOTH = 1014;
-
-const CSetupState& Catalog() {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog;
-}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,7 +84,7 @@ std::ostream& operator<<(std::ostream& os, const MachineState& s) {
 MachineState StateAfter(const Medium& medium) {
     MachineState state;
     for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row)
-        state.versions[row] = InstalledVersion(Catalog().m_Components[row].pszProductCode);
+        state.versions[row] = InstalledVersion(kCatalog[row].pszProductCode);
     state.marker = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
     state.userSettings = KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo");
     for (std::string setup : medium.SetupLog()) {
@@ -104,7 +100,7 @@ MachineState StateAfter(const Medium& medium) {
 // the marker and the settings.
 void Restore(const MachineState& before) {
     for (const auto& [row, version] : before.versions) {
-        const char* code = Catalog().m_Components[row].pszProductCode;
+        const char* code = kCatalog[row].pszProductCode;
         if (version.empty() && !InstalledVersion(code).empty())
             RemoveProduct(code);
     }
@@ -535,7 +531,7 @@ TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
     EXPECT_EQ(run.exitCode, static_cast<long>(failure));
     EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
     EXPECT_EQ(medium.SetupLog().size(), 1u);
-    EXPECT_EQ(InstalledVersion(Catalog().m_Components[COMPONENT_ACAPELA_CORE].pszProductCode), "");
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode), "");
     EXPECT_TRUE(HasLogLine(run.log, "Report> outcome package-failed: row 3 (Acapela Core Files): "
                                     "its setup ended with " +
                                         std::to_string(failure) + " and sent no completion signal"))
@@ -575,7 +571,7 @@ TEST(QuietRun, SaysOnceAMinuteWhatItWaitsFor) {
     // Said while the core's setup waited: before its signal.
     EXPECT_LT(at, text.find("Signal message received")) << text;
     for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
-        EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "9.1.1") << row;
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), "9.1.1") << row;
 }
 
 // A log that cannot be written, with someone at the screen: the run goes on without it, and says
@@ -615,7 +611,7 @@ TEST(QuietRun, CleanAllRemovesWithoutABox) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
     for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_ACAPELA_NO})
-        EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "") << row;
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), "") << row;
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo"));
     EXPECT_TRUE(HasLogLine(run.log, "Report> box 0 not shown (quiet): Existing installations "
                                     "successfully removed."))

@@ -21,6 +21,7 @@
 #include "catalog/Catalog.h"
 #include "detection/WindowsInstaller.h"
 #include "framework/Wnd.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -122,8 +123,7 @@ const char kScrivoTarget[] = "{the new main product's folder}";
 const char* ProductCode(int row);
 
 std::string InstalledFolder(int row) {
-    static const CSetupState catalog(kNormalDistribution);
-    const ComponentStruct& c = catalog.m_Components[row];
+    const CatalogEntry& c = kCatalog[row];
     int major = 0, minor = 0, build = 0;
     char folder[261] = "";
     FindExistingInstallations(c.pszProductCode, major, minor, build, c.pszComponentCode,
@@ -172,8 +172,7 @@ void WaitForEvent(const Medium& medium, const char* event) {
 }
 
 const char* ProductCode(int row) {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog.m_Components[row].pszProductCode;
+    return kCatalog[row].pszProductCode;
 }
 
 class ToolbarWindow {
@@ -392,8 +391,7 @@ std::string FrenchProblem(const std::string& name) {
 
 // A row's display name in UTF-8, as the box shows it.
 std::string RowName(int row) {
-    static const CSetupState catalog(kNormalDistribution);
-    const char* name = catalog.m_Components[row].pszName;
+    const char* name = kCatalog[row].pszName;
     std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0), L'\0');
     MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), static_cast<int>(wide.size()));
     wide.pop_back();
@@ -402,8 +400,7 @@ std::string RowName(int row) {
 
 // A row's display name as the launcher traces it, in the ANSI code page.
 std::string TracedName(int row) {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog.m_Components[row].pszName;
+    return kCatalog[row].pszName;
 }
 
 // Texts of the add-voices run.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalog/Catalog.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
@@ -51,10 +52,7 @@ class AddVoicesRun : public testing::Test {
         for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow})
             RemoveProduct(ProductCode(row));
     }
-    static const char* ProductCode(int row) {
-        static const CSetupState catalog(kNormalDistribution);
-        return catalog.m_Components[row].pszProductCode;
-    }
+    static const char* ProductCode(int row) { return kCatalog[row].pszProductCode; }
 
     InstalledRows m_installed;
     Medium m_medium{"addvoices"};
@@ -221,11 +219,6 @@ TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
         << summary;
 }
 
-const CSetupState& Catalog() {
-    static const CSetupState catalog(kNormalDistribution);
-    return catalog;
-}
-
 // Folder each installed row is put in: the main product's own, everything else below it.
 std::string FolderOf(int row) {
     if (row == COMPONENT_SCRIVO)
@@ -260,7 +253,7 @@ std::string TemporaryFolder() {
 // The summary's line for a row removed with the Installer's answer, its account in the
 // temporary folder, where the run's files go when it has no log of its own.
 std::string Removed(int row, const char* version, const char* answer) {
-    const ComponentStruct& c = Catalog().m_Components[row];
+    const CatalogEntry& c = kCatalog[row];
     return "  row " + std::to_string(row) + " " + c.pszName + " " + version + " (product " +
            c.pszProductCode + "): " + answer + "; the Installer's account: " + TemporaryFolder() +
            "ScrivoSetup_<run>_row" + std::to_string(row) + "_removal.log\n";
@@ -404,8 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
             .outcome = "Outcome: the medium is incomplete: a setup program it should carry is "
                        "missing\n"
                        "  row 27 (Acapela French Locale (France)): <medium>\\" +
-                       std::string(Catalog().m_Components[COMPONENT_LOCALE_FR_EU].pszSetupPath) +
-                       " is missing\n",
+                       std::string(kCatalog[COMPONENT_LOCALE_FR_EU].pszSetupPath) + " is missing\n",
             .boxes = "Boxes and dialogs shown:\n"
                      "  box 0, answered OK:\n"
                      "    Internal error: Acapela French Locale (France) missing\n"},
@@ -642,7 +634,7 @@ TEST(RecordedRun, ARefusedRemovalKeepsTheInstallersAccountBesideTheRunsLog) {
     EXPECT_EQ(answer.Answers(), 2u); // the confirmation and 61216
     EXPECT_TRUE(medium.SetupLog().empty());
 
-    const std::string core = Catalog().m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
+    const std::string core = kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode;
     const std::string summary = PrintedSummary(folder, viewerLog);
     EXPECT_EQ(Section(summary, "Outcome:", "Language:"),
               "Outcome: failed: the Windows Installer did not remove an installed copy\n"

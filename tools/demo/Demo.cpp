@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Catalog.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
@@ -100,11 +101,10 @@ int main(int argc, char** argv) {
         Print("    " + FromAnsi(line.c_str()) + "\n");
 
     Print("\nProducts of the suite installed now:\n");
-    const CSetupState catalog(kAddVoicesDistribution);
     for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
-        const std::string version = InstalledVersion(catalog.m_Components[row].pszProductCode);
+        const std::string version = InstalledVersion(kCatalog[row].pszProductCode);
         if (!version.empty())
-            Print("    " + FromAnsi(catalog.m_Components[row].pszName) + " " + version + "\n");
+            Print("    " + FromAnsi(kCatalog[row].pszName) + " " + version + "\n");
     }
     return 0;
 }

@@ -33,7 +33,9 @@ unsigned Translation(unsigned englishId, int language) {
 
 class LocalizeIdByLanguage : public testing::TestWithParam<int> {
   protected:
-    LocalizeIdByLanguage() : m_state(kNormalDistribution) { m_state.m_nLanguage = GetParam(); }
+    LocalizeIdByLanguage() : m_state(kNormalDistribution) {
+        m_state.m_decided.m_nLanguage = GetParam();
+    }
     CSetupState m_state;
 };
 
@@ -41,14 +43,16 @@ TEST_P(LocalizeIdByLanguage, GivesEveryMessageInTheRunsLanguage) {
     const int language = GetParam();
     const bool translated = language >= LANGUAGE_FRENCH && language <= LANGUAGE_SPANISH;
     for (unsigned id : EnglishNumbers())
-        EXPECT_EQ(LocalizeId(m_state, id), translated ? Translation(id, language) : id) << id;
+        EXPECT_EQ(LocalizeId(m_state.m_decided.m_nLanguage, id),
+                  translated ? Translation(id, language) : id)
+            << id;
 }
 
 TEST_P(LocalizeIdByLanguage, LeavesNumbersOutsideTheMapAlone) {
     // 61313 carries all four languages itself; 61224 lies between the English and the French
     // block; the others are a translation, a framework string and a number nobody uses.
     for (unsigned id : {61313u, 61224u, 61225u, 57344u, 0u, 70000u})
-        EXPECT_EQ(LocalizeId(m_state, id), id) << id;
+        EXPECT_EQ(LocalizeId(m_state.m_decided.m_nLanguage, id), id) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LocalizeIdByLanguage,
@@ -58,15 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Languages, LocalizeIdByLanguage,
 
 TEST(LocalizeId, NamedExamples) {
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = LANGUAGE_FRENCH;
-    EXPECT_EQ(LocalizeId(state, 61301), 61302u);
-    EXPECT_EQ(LocalizeId(state, 61222), 61243u);
-    EXPECT_EQ(LocalizeId(state, 61219), 61240u);
-    state.m_nLanguage = LANGUAGE_NORWEGIAN;
-    EXPECT_EQ(LocalizeId(state, 61305), 61305u);
-    state.m_nLanguage = LANGUAGE_SPANISH;
-    EXPECT_EQ(LocalizeId(state, 61314), 61317u);
-    EXPECT_EQ(LocalizeId(state, 61209), 61270u);
+    state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
+    EXPECT_EQ(LocalizeId(state.m_decided.m_nLanguage, 61301), 61302u);
+    EXPECT_EQ(LocalizeId(state.m_decided.m_nLanguage, 61222), 61243u);
+    EXPECT_EQ(LocalizeId(state.m_decided.m_nLanguage, 61219), 61240u);
+    state.m_decided.m_nLanguage = LANGUAGE_NORWEGIAN;
+    EXPECT_EQ(LocalizeId(state.m_decided.m_nLanguage, 61305), 61305u);
+    state.m_decided.m_nLanguage = LANGUAGE_SPANISH;
+    EXPECT_EQ(LocalizeId(state.m_decided.m_nLanguage, 61314), 61317u);
+    EXPECT_EQ(LocalizeId(state.m_decided.m_nLanguage, 61209), 61270u);
 }
 
 // The voice list, over the normal distribution's catalog: row 5 (English regional pack) and row
@@ -74,7 +78,7 @@ TEST(LocalizeId, NamedExamples) {
 class VoiceListFixture : public testing::Test {
   protected:
     VoiceListFixture() : m_state(kNormalDistribution) {
-        m_state.m_pVoiceList = std::make_unique<VoiceList>();
+        m_state.m_chosen.m_pVoiceList = std::make_unique<VoiceList>();
     }
     struct Line {
         int nComponent;
@@ -86,16 +90,16 @@ class VoiceListFixture : public testing::Test {
     };
     std::vector<Line> Lines() const {
         std::vector<Line> lines;
-        for (int i = 0; i < m_state.m_pVoiceList->GetSize(); ++i) {
-            const VoiceListItem* item = m_state.m_pVoiceList->GetAt(i);
+        for (int i = 0; i < m_state.m_chosen.m_pVoiceList->GetSize(); ++i) {
+            const VoiceListItem* item = m_state.m_chosen.m_pVoiceList->GetAt(i);
             lines.push_back({item->nComponent, item->bChecked, item->pszName});
         }
         return lines;
     }
     std::vector<int> Selections() const {
         std::vector<int> selected;
-        for (const ComponentStruct& row : m_state.m_Components)
-            selected.push_back(row.bSelected);
+        for (const int bSelected : m_state.m_chosen.bSelected)
+            selected.push_back(bSelected);
         return selected;
     }
     CSetupState m_state;
@@ -107,9 +111,10 @@ const char kAntoine[] = "Acapela Fran\xe7"
                         "en \"Antoine\"";
 
 TEST_F(VoiceListFixture, AnEnglishRunListsItsVoicesFirstAndChecked) {
-    m_state.m_nLanguage = LANGUAGE_ENGLISH;
+    m_state.m_decided.m_nLanguage = LANGUAGE_ENGLISH;
     ClearTrace();
-    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
+    ASSERT_TRUE(
+        AddTTSLanguagesToList(m_state.m_medium, m_state.m_decided.m_nLanguage, m_state.m_chosen));
     EXPECT_EQ(Lines(), (std::vector<Line>{{5, 1, kNorthAmerican}, {39, 0, kAntoine}}));
     EXPECT_EQ(TracedTexts(), (std::vector<std::string>{
                                  "Starting AddTTSLanguagesToList() \n",
@@ -120,16 +125,18 @@ TEST_F(VoiceListFixture, AnEnglishRunListsItsVoicesFirstAndChecked) {
 }
 
 TEST_F(VoiceListFixture, AFrenchRunPutsTheFrenchVoiceFirst) {
-    m_state.m_nLanguage = LANGUAGE_FRENCH;
-    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
+    m_state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
+    ASSERT_TRUE(
+        AddTTSLanguagesToList(m_state.m_medium, m_state.m_decided.m_nLanguage, m_state.m_chosen));
     EXPECT_EQ(Lines(), (std::vector<Line>{{39, 1, kAntoine}, {5, 0, kNorthAmerican}}));
 }
 
 TEST_F(VoiceListFixture, KeepsCatalogOrderWithinEachGroup) {
     for (int index : {4, 6, 11, 30, 40, 43})
-        m_state.m_Components[index].bAvailable = 1;
-    m_state.m_nLanguage = LANGUAGE_ENGLISH;
-    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
+        m_state.m_medium.distribution.bAvailable[index] = 1;
+    m_state.m_decided.m_nLanguage = LANGUAGE_ENGLISH;
+    ASSERT_TRUE(
+        AddTTSLanguagesToList(m_state.m_medium, m_state.m_decided.m_nLanguage, m_state.m_chosen));
     std::vector<std::pair<int, int>> order;
     for (const Line& line : Lines())
         order.emplace_back(line.nComponent, line.bChecked);
@@ -139,39 +146,42 @@ TEST_F(VoiceListFixture, KeepsCatalogOrderWithinEachGroup) {
 }
 
 TEST_F(VoiceListFixture, SkipsVoicesTheMediumDoesNotCarryAndRowsThatAreNoVoices) {
-    m_state.m_Components[39].bAvailable = 0;
-    m_state.m_Components[5].bAvailable = 0;
-    m_state.m_nLanguage = LANGUAGE_ENGLISH;
-    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
+    m_state.m_medium.distribution.bAvailable[39] = 0;
+    m_state.m_medium.distribution.bAvailable[5] = 0;
+    m_state.m_decided.m_nLanguage = LANGUAGE_ENGLISH;
+    ASSERT_TRUE(
+        AddTTSLanguagesToList(m_state.m_medium, m_state.m_decided.m_nLanguage, m_state.m_chosen));
     EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(VoiceListFixture, ApplyWritesEveryListedRowAndNothingElse) {
-    m_state.m_nLanguage = LANGUAGE_ENGLISH;
-    ASSERT_TRUE(AddTTSLanguagesToList(m_state));
+    m_state.m_decided.m_nLanguage = LANGUAGE_ENGLISH;
+    ASSERT_TRUE(
+        AddTTSLanguagesToList(m_state.m_medium, m_state.m_decided.m_nLanguage, m_state.m_chosen));
     std::vector<int> expected = Selections();
     // Both answers differ from the rows' defaults (5 unselected, 39 selected).
     ASSERT_EQ(expected[5], 0);
     ASSERT_EQ(expected[39], 1);
-    m_state.m_pVoiceList->GetAt(0)->bChecked = 1; // row 5
-    m_state.m_pVoiceList->GetAt(1)->bChecked = 0; // row 39
+    m_state.m_chosen.m_pVoiceList->GetAt(0)->bChecked = 1; // row 5
+    m_state.m_chosen.m_pVoiceList->GetAt(1)->bChecked = 0; // row 39
     expected[5] = 1;
     expected[39] = 0;
-    ASSERT_TRUE(ApplyVoiceSelection(m_state));
+    ASSERT_TRUE(ApplyVoiceSelection(m_state.m_chosen));
     EXPECT_EQ(Selections(), expected);
 }
 
 TEST_F(VoiceListFixture, ApplyOfAnEmptyListChangesNothing) {
     const std::vector<int> before = Selections();
-    ASSERT_TRUE(ApplyVoiceSelection(m_state));
+    ASSERT_TRUE(ApplyVoiceSelection(m_state.m_chosen));
     EXPECT_EQ(Selections(), before);
 }
 
 TEST_F(VoiceListFixture, WithoutAListNeitherOperationDoesAnything) {
-    m_state.m_pVoiceList.reset();
+    m_state.m_chosen.m_pVoiceList.reset();
     const std::vector<int> before = Selections();
-    EXPECT_FALSE(ApplyVoiceSelection(m_state));
-    EXPECT_FALSE(AddTTSLanguagesToList(m_state));
+    EXPECT_FALSE(ApplyVoiceSelection(m_state.m_chosen));
+    EXPECT_FALSE(
+        AddTTSLanguagesToList(m_state.m_medium, m_state.m_decided.m_nLanguage, m_state.m_chosen));
     EXPECT_EQ(Selections(), before);
 }
 

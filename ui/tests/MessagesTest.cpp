@@ -59,8 +59,9 @@ class MessageTexts : public testing::TestWithParam<MessageCase> {};
 TEST_P(MessageTexts, ReachTheScreenIntact) {
     const MessageCase& c = GetParam();
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = c.language;
-    const unsigned id = c.englishId == 61313 ? 61313 : LocalizeId(state, c.englishId);
+    state.m_decided.m_nLanguage = c.language;
+    const unsigned id =
+        c.englishId == 61313 ? 61313 : LocalizeId(state.m_decided.m_nLanguage, c.englishId);
     EXPECT_EQ(harness::Utf8(TextShownFor(id)), c.text) << "entry " << id;
 }
 
@@ -177,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Norwegian runs read the English texts.
 TEST(MessageTexts, NorwegianRunsShowTheEnglishText) {
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = LANGUAGE_NORWEGIAN;
-    EXPECT_EQ(harness::Utf8(TextShownFor(LocalizeId(state, 61217))),
+    state.m_decided.m_nLanguage = LANGUAGE_NORWEGIAN;
+    EXPECT_EQ(harness::Utf8(TextShownFor(LocalizeId(state.m_decided.m_nLanguage, 61217))),
               "The selected components have installed successfully.");
 }
 
@@ -194,9 +195,9 @@ TEST_P(MessageTitle, DependsOnTheProductKindOnlyNotOnTheLanguage) {
     distribution.nProductKind = GetParam().productKind;
     CSetupState state(distribution);
     for (int language = LANGUAGE_NONE; language <= LANGUAGE_NORWEGIAN; ++language) {
-        state.m_nLanguage = language;
+        state.m_decided.m_nLanguage = language;
         CString title = "stale";
-        EXPECT_TRUE(LoadMessageTitle(state, title));
+        EXPECT_TRUE(LoadMessageTitle(state.m_medium, title));
         EXPECT_STREQ(title, GetParam().title) << "language " << language;
     }
 }
@@ -208,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(ProductKinds, MessageTitle,
 
 TEST(MessageTitle, OfTheShippedDistributions) {
     CString title;
-    EXPECT_TRUE(LoadMessageTitle(CSetupState(kTavloDistribution), title));
+    EXPECT_TRUE(LoadMessageTitle(MediumContents(kTavloDistribution), title));
     EXPECT_STREQ(title, "Tavlo Installation");
-    EXPECT_TRUE(LoadMessageTitle(CSetupState(kNormalDistribution), title));
+    EXPECT_TRUE(LoadMessageTitle(MediumContents(kNormalDistribution), title));
     EXPECT_STREQ(title, "Scrivo Setup");
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "plan/RunLanguage.h"
 #include "state/SetupState.h"
@@ -44,32 +45,42 @@ class PreferencesFixture : public testing::Test {
         ASSERT_NE(m_owner, nullptr);
         m_user.SetOwner(m_owner);
         for (int language = 0; language < NUM_LANGUAGES; ++language) {
-            m_scrivo[language] = {"Scrivo", "Scrivo\\setup.exe", 0};
-            m_vocora[language] = {"Vocora", "Vocora\\setup.exe", 0};
+            ScrivoVariant(language) = 0;
+            VocoraVariant(language) = 0;
         }
-        Row(COMPONENT_SCRIVO).pLangStructs = m_scrivo;
-        Row(COMPONENT_VOCORA).pLangStructs = m_vocora;
-        Row(COMPONENT_SCRIVO).bAvailable = 1;
-        Row(COMPONENT_VOCORA).bAvailable = 1;
-        Row(COMPONENT_ACAPELA_NA).bAvailable = 1;
-        Row(39).bAvailable = 1;
+        Carried(COMPONENT_SCRIVO) = 1;
+        Carried(COMPONENT_VOCORA) = 1;
+        Carried(COMPONENT_ACAPELA_NA) = 1;
+        Carried(39) = 1;
         SetWindows(6);
     }
     void TearDown() override { DestroyWindow(m_owner); }
-    ComponentStruct& Row(int index) { return m_state.m_Components[index]; }
+    // What the medium carries, as a test sets it up.
+    int& Carried(int index) { return m_state.m_medium.distribution.bAvailable[index]; }
+    int& ScrivoVariant(int language) {
+        return m_state.m_medium.distribution.bScrivoVariantAvailable[language];
+    }
+    int& VocoraVariant(int language) {
+        return m_state.m_medium.distribution.bVocoraVariantAvailable[language];
+    }
     void SetWindows(DWORD major) { m_bVistaOrLater = major >= 6; }
     std::vector<int> Selections() const {
         std::vector<int> selected;
-        for (const ComponentStruct& row : m_state.m_Components)
-            selected.push_back(row.bSelected);
+        for (const int bSelected : m_state.m_chosen.bSelected)
+            selected.push_back(bSelected);
         return selected;
     }
     // Runs the collection with one list of actions per dialog, in the language the run's rule
     // gives, as the run asks it before the dialogs.
     std::vector<Snapshot> Collect(std::vector<std::vector<Action>> actions) {
-        m_state.m_nLanguage = ChooseRunLanguage(m_state);
+        ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
         return dialogs::Drive(
-            kCaption, [&] { m_result = CollectUserPreferences(m_state, m_user, m_bVistaOrLater); },
+            kCaption,
+            [&] {
+                m_result = CollectUserPreferences(m_state.m_medium, m_state.m_found,
+                                                  m_state.m_decided.m_nLanguage, m_state.m_chosen,
+                                                  m_user, m_bVistaOrLater);
+            },
             std::move(actions));
     }
 
@@ -77,8 +88,6 @@ class PreferencesFixture : public testing::Test {
     HWND m_owner = nullptr;
     CWindowUser m_user;
     bool m_bVistaOrLater = true;
-    LangStruct m_scrivo[NUM_LANGUAGES];
-    LangStruct m_vocora[NUM_LANGUAGES];
     BOOL m_result = -1;
 };
 
@@ -106,14 +115,14 @@ class ProductChoiceInputs : public PreferencesFixture,
 TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
     const InputCase& c = GetParam();
     const int language = c.bEnglish ? LANGUAGE_ENGLISH : LANGUAGE_FRENCH;
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = c.bEnglish ? 1 : 0;
-    m_scrivo[LANGUAGE_FRENCH].bAvailable = 1;
-    m_vocora[language].bAvailable = c.bVocoraVariant ? 1 : 0;
-    Row(COMPONENT_SCRIVO).bInstalled = c.bScrivoInstalled ? 1 : 0;
+    ScrivoVariant(LANGUAGE_ENGLISH) = c.bEnglish ? 1 : 0;
+    ScrivoVariant(LANGUAGE_FRENCH) = 1;
+    VocoraVariant(language) = c.bVocoraVariant ? 1 : 0;
+    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = c.bScrivoInstalled ? 1 : 0;
     SetWindows(c.bVista ? 6 : 5);
     // Whatever language was there before, the run's rule decides: English when the medium
     // carries it, else French.
-    m_state.m_nLanguage = c.bEnglish ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
+    m_state.m_decided.m_nLanguage = c.bEnglish ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
     const std::vector<int> before = Selections();
     ClearTrace();
 
@@ -121,7 +130,7 @@ TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
     ASSERT_EQ(shots.size(), 1u);
     const Snapshot& s = shots[0];
     EXPECT_EQ(m_result, FALSE);
-    EXPECT_EQ(m_state.m_nLanguage, language);
+    EXPECT_EQ(m_state.m_decided.m_nLanguage, language);
     EXPECT_EQ(StateOf(s, IDC_CHOOSE_SCRIVO), (Shown{true, true}));
     EXPECT_EQ(StateOf(s, IDC_CHOOSE_SCRIVO_AND_VOCORA), c.both);
     EXPECT_EQ(StateOf(s, IDC_CHOOSE_VOCORA), c.vocora);
@@ -159,13 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{true, true, false, true, kEnabled, kEnabled, true, V}));
 
 TEST_F(PreferencesFixture, AMediumWithAProDictionaryShowsTheProBanners) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
-    Row(COMPONENT_PRO_US).bAvailable = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
+    Carried(COMPONENT_PRO_US) = 1;
     auto shots = Collect({{kCancel}});
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].banner, IDB_SPLASH_PRO);
 
-    m_vocora[LANGUAGE_ENGLISH].bAvailable = 1;
+    VocoraVariant(LANGUAGE_ENGLISH) = 1;
     shots = Collect({{Choose(IDC_CHOOSE_SCRIVO_AND_VOCORA)}, {kCancel}});
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(shots[0].banner, IDB_SPLASH_VOCORA_PRO);
@@ -185,25 +194,25 @@ class ProductChoices : public PreferencesFixture, public testing::WithParamInter
 
 TEST_P(ProductChoices, LandInTheCatalogAfterTheChecklist) {
     const ChoiceCase& c = GetParam();
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
-    m_vocora[LANGUAGE_ENGLISH].bAvailable = 1;
-    Row(COMPONENT_SCRIVO).bInstalled = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
+    VocoraVariant(LANGUAGE_ENGLISH) = 1;
+    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = 1;
     // The construction values are overwritten, also with FALSE.
-    Row(COMPONENT_SCRIVO).bSelected = 1;
-    Row(COMPONENT_VOCORA).bSelected = 1;
+    m_state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+    m_state.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
     ClearTrace();
     const auto shots = Collect({{Choose(c.button)}, {kOk}});
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(m_result, TRUE);
-    EXPECT_EQ(Row(COMPONENT_SCRIVO).bSelected, c.bScrivo);
-    EXPECT_EQ(Row(COMPONENT_VOCORA).bSelected, c.bVocora);
+    EXPECT_EQ(m_state.m_chosen.bSelected[COMPONENT_SCRIVO], c.bScrivo);
+    EXPECT_EQ(m_state.m_chosen.bSelected[COMPONENT_VOCORA], c.bVocora);
     EXPECT_EQ(shots[1].banner, c.checklistBanner);
 
     // The summary names every selected row, offered or not, in catalog order.
     std::string expected = "Successfully collected user preferences:\n";
-    for (const ComponentStruct& row : m_state.m_Components) {
-        if (row.bSelected)
-            expected += std::string("Install: ") + row.pszName + "\n";
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        if (m_state.m_chosen.bSelected[row])
+            expected += std::string("Install: ") + kCatalog[row].pszName + "\n";
     }
     const std::string traced = TracedOutput();
     ASSERT_NE(traced.find("Successfully collected"), std::string::npos);
@@ -221,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The voice checklist.
 
 TEST_F(PreferencesFixture, AnEnglishRunListsItsVoiceFirstAndChecked) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
     const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kCancel}});
     ASSERT_EQ(shots.size(), 2u);
     const Snapshot& s = shots[1];
@@ -245,11 +254,11 @@ TEST_F(PreferencesFixture, AFrenchRunListsTheFrenchVoiceFirst) {
 // A medium whose only main-product variant is German runs in German: its German voice comes
 // first and checked, the add-voices button speaks German.
 TEST_F(PreferencesFixture, AGermanMediumListsItsGermanVoiceFirstAndChecked) {
-    m_scrivo[LANGUAGE_GERMAN].bAvailable = 1;
-    Row(41).bAvailable = 1;
+    ScrivoVariant(LANGUAGE_GERMAN) = 1;
+    Carried(41) = 1;
     const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kCancel}});
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(m_state.m_nLanguage, LANGUAGE_GERMAN);
+    EXPECT_EQ(m_state.m_decided.m_nLanguage, LANGUAGE_GERMAN);
     EXPECT_EQ(harness::Utf8(shots[0].view.Control(IDC_CHOOSE_ADD_VOICES)->text), "Neue Stimmen");
     const Snapshot& s = shots[1];
     ASSERT_EQ(s.lines.size(), 3u);
@@ -260,7 +269,7 @@ TEST_F(PreferencesFixture, AGermanMediumListsItsGermanVoiceFirstAndChecked) {
 }
 
 TEST_F(PreferencesFixture, ClicksOnCheckBoxesToggleThemAndOkWritesEveryListedRow) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
     std::vector<int> expected = Selections();
     Snapshot afterClicks;
     const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)},
@@ -282,24 +291,24 @@ TEST_F(PreferencesFixture, ClicksOnCheckBoxesToggleThemAndOkWritesEveryListedRow
     expected[COMPONENT_ACAPELA_NA] = 0;
     expected[39] = 1;
     EXPECT_EQ(Selections(), expected);
-    ASSERT_NE(m_state.m_pVoiceList, nullptr);
-    EXPECT_EQ(m_state.m_pVoiceList->GetAt(0)->bChecked, 0);
-    EXPECT_EQ(m_state.m_pVoiceList->GetAt(1)->bChecked, 1);
+    ASSERT_NE(m_state.m_chosen.m_pVoiceList, nullptr);
+    EXPECT_EQ(m_state.m_chosen.m_pVoiceList->GetAt(0)->bChecked, 0);
+    EXPECT_EQ(m_state.m_chosen.m_pVoiceList->GetAt(1)->bChecked, 1);
 }
 
 TEST_F(PreferencesFixture, TheSpaceBarTogglesTheLineWithTheCaret) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
-    Row(COMPONENT_ACAPELA_NA).bSelected = 0;
-    Row(39).bSelected = 0;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
+    m_state.m_chosen.bSelected[COMPONENT_ACAPELA_NA] = 0;
+    m_state.m_chosen.bSelected[39] = 0;
     Collect({{Choose(IDC_CHOOSE_SCRIVO)},
              {[](HWND d) { dialogs::PressSpaceOnLine(d, IDC_VOICE_LIST, 1); }, kOk}});
     EXPECT_EQ(m_result, TRUE);
-    EXPECT_EQ(Row(COMPONENT_ACAPELA_NA).bSelected, 1);
-    EXPECT_EQ(Row(39).bSelected, 1);
+    EXPECT_EQ(m_state.m_chosen.bSelected[COMPONENT_ACAPELA_NA], 1);
+    EXPECT_EQ(m_state.m_chosen.bSelected[39], 1);
 }
 
 TEST_F(PreferencesFixture, UncheckingEveryVoiceDeselectsOnlyTheListedRows) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
     std::vector<int> expected = Selections();
     Collect({{Choose(IDC_CHOOSE_SCRIVO)},
              {[](HWND d) { dialogs::ClickLine(d, IDC_VOICE_LIST, 0, true); }, kOk}});
@@ -313,7 +322,7 @@ TEST_F(PreferencesFixture, UncheckingEveryVoiceDeselectsOnlyTheListedRows) {
 }
 
 TEST_F(PreferencesFixture, CancelInTheChecklistWritesNoVoiceRow) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
     std::vector<int> expected = Selections();
     ClearTrace();
     Collect({{Choose(IDC_CHOOSE_SCRIVO)},
@@ -327,9 +336,9 @@ TEST_F(PreferencesFixture, CancelInTheChecklistWritesNoVoiceRow) {
 }
 
 TEST_F(PreferencesFixture, AMediumWithoutVoicesShowsAnEmptyChecklist) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
-    Row(COMPONENT_ACAPELA_NA).bAvailable = 0;
-    Row(39).bAvailable = 0;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
+    Carried(COMPONENT_ACAPELA_NA) = 0;
+    Carried(39) = 0;
     std::vector<int> expected = Selections();
     const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kOk}});
     ASSERT_EQ(shots.size(), 2u);
@@ -341,9 +350,9 @@ TEST_F(PreferencesFixture, AMediumWithoutVoicesShowsAnEmptyChecklist) {
 }
 
 TEST_F(PreferencesFixture, TheChecklistFitsItsBanner) {
-    m_scrivo[LANGUAGE_ENGLISH].bAvailable = 1;
-    m_vocora[LANGUAGE_ENGLISH].bAvailable = 1;
-    Row(COMPONENT_SCRIVO).bInstalled = 1;
+    ScrivoVariant(LANGUAGE_ENGLISH) = 1;
+    VocoraVariant(LANGUAGE_ENGLISH) = 1;
+    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = 1;
     int widths[2] = {};
     for (int i = 0; i < 2; ++i) {
         const int button = i == 0 ? IDC_CHOOSE_SCRIVO : IDC_CHOOSE_SCRIVO_AND_VOCORA;
@@ -403,9 +412,9 @@ struct WaitCase {
 class WaitWindow : public PreferencesFixture, public testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitWindow, SaysPleaseWaitInTheRunsLanguage) {
-    m_state.m_nLanguage = GetParam().language;
+    m_state.m_decided.m_nLanguage = GetParam().language;
     CWaitDlg wait;
-    wait.m_strText.Load(LocalizeId(m_state, IDS_PLEASE_WAIT));
+    wait.m_strText.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
     ASSERT_TRUE(wait.Create(m_owner));
     const harness::DialogView view = harness::ReadDialog(wait.m_hWnd);
     EXPECT_TRUE(IsWindowVisible(wait.m_hWnd));

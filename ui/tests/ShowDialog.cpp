@@ -51,7 +51,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const char* scene = __argv[1];
     const char* rectFile = __argv[3];
     CSetupState state(kNormalDistribution);
-    state.m_nLanguage = std::atoi(__argv[2]);
+    state.m_decided.m_nLanguage = std::atoi(__argv[2]);
 
     if (std::strcmp(scene, "product") == 0) {
         std::thread reporter(ReportWindow, "Scrivo Installation", rectFile);
@@ -60,23 +60,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         dialog.m_bEnableScrivoAndVocora = TRUE;
         dialog.m_bEnableAddVoices = TRUE;
         dialog.m_bShowVocora = TRUE;
-        dialog.m_strAddVoicesLabel.Load(LocalizeId(state, IDS_ADD_NEW_VOICES));
+        dialog.m_strAddVoicesLabel.Load(
+            LocalizeId(state.m_decided.m_nLanguage, IDS_ADD_NEW_VOICES));
         dialog.DoModal();
         reporter.join();
     } else if (std::strcmp(scene, "voices") == 0) {
         std::thread reporter(ReportWindow, "Scrivo Installation", rectFile);
         for (int index : {COMPONENT_ACAPELA_UK, 30, 35, 36, 40, 41})
-            state.m_Components[index].bAvailable = 1;
-        state.m_pVoiceList = std::make_unique<VoiceList>();
-        AddTTSLanguagesToList(state);
+            state.m_medium.distribution.bAvailable[index] = 1;
+        state.m_chosen.m_pVoiceList = std::make_unique<VoiceList>();
+        AddTTSLanguagesToList(state.m_medium, state.m_decided.m_nLanguage, state.m_chosen);
         CInstallDlg3 dialog(nullptr);
-        dialog.m_pVoiceList = state.m_pVoiceList.get();
+        dialog.m_pVoiceList = state.m_chosen.m_pVoiceList.get();
         dialog.DoModal();
         reporter.join();
     } else if (std::strcmp(scene, "wait") == 0) {
         std::thread reporter(ReportWindow, "Setup", rectFile);
         CWaitDlg wait;
-        wait.m_strText.Load(LocalizeId(state, IDS_PLEASE_WAIT));
+        wait.m_strText.Load(LocalizeId(state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
         wait.Create(nullptr);
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -86,10 +87,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         reporter.join();
     } else if (std::strcmp(scene, "message") == 0) {
         CString title;
-        LoadMessageTitle(state, title);
+        LoadMessageTitle(state.m_medium, title);
         std::thread reporter(ReportWindow, title.c_str(), rectFile);
         CString text;
-        text.Load(LocalizeId(state, IDS_ADDON_LANGUAGE_MISMATCH));
+        text.Load(LocalizeId(state.m_decided.m_nLanguage, IDS_ADDON_LANGUAGE_MISMATCH));
         MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
         reporter.join();
     } else {
