@@ -772,6 +772,50 @@ TEST(MustUpgradeFlagsDefaults, TheDefaultVoiceSelectionsRequireTheCore) {
     EXPECT_EQ(state.m_decided.m_bMustUpgradeAcapela, 1);
 }
 
+// ---- The unfinished upgrade ------------------------------------------------------------------
+
+// An earlier run removed the main product to upgrade it and never installed it again: this run
+// installs it, on any medium that can start its setup in the run's language, and only then.
+struct UnfinishedCase {
+    const char* what;
+    const char* distribution;
+    bool bUpgradeMarker;
+    bool bScrivoInstalled;
+    int nLanguage;
+    int bResume;
+};
+
+void PrintTo(const UnfinishedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class UnfinishedUpgrade : public testing::TestWithParam<UnfinishedCase> {};
+
+TEST_P(UnfinishedUpgrade, IsResumedOnlyWhereTheMarkerStandsAndTheSetupCanStart) {
+    const UnfinishedCase& c = GetParam();
+    CSetupState state(*FindDistribution(c.distribution));
+    // Installed at the medium's version: nothing else would install it.
+    if (c.bScrivoInstalled)
+        MarkInstalledCurrent(state, COMPONENT_SCRIVO);
+    state.m_decided.m_nLanguage = c.nLanguage;
+    state.m_decided.m_bResumeScrivoUpgrade = 1 - c.bResume;
+    DecideUnfinishedUpgrade(state.m_medium, state.m_found, c.bUpgradeMarker, state.m_decided);
+    EXPECT_EQ(state.m_decided.m_bResumeScrivoUpgrade, c.bResume);
+    EXPECT_EQ(ShouldInstall(state, COMPONENT_SCRIVO), c.bResume == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, UnfinishedUpgrade,
+    testing::Values(UnfinishedCase{"marker, main product gone, French medium", "upgradeonly", true,
+                                   false, LANGUAGE_FRENCH, 1},
+                    UnfinishedCase{"no marker", "upgradeonly", false, false, LANGUAGE_FRENCH, 0},
+                    UnfinishedCase{"marker beside an installed main product", "upgradeonly", true,
+                                   true, LANGUAGE_FRENCH, 0},
+                    UnfinishedCase{"marker, but the medium lacks the run's language", "upgradeonly",
+                                   true, false, LANGUAGE_GERMAN, 0},
+                    UnfinishedCase{"marker on a medium without the main product", "addvoices", true,
+                                   false, LANGUAGE_NONE, 0}));
+
 // ---- AnyVoiceSelected, ProDictionaryAvailable ------------------------------------------------
 
 TEST(AnyVoiceSelected, LooksAtSelectionsNotAvailability) {

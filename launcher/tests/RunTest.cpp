@@ -62,14 +62,21 @@ class AddVoicesRun : public testing::Test {
 
 TEST_F(AddVoicesRun, AConfirmedRunInstallsThePackagesOneAfterAnotherAndEndsCompleted) {
     CRun& run = *m_run;
+    // Nothing done yet: the search starts at the first row, no post-install action waits.
+    EXPECT_EQ(run.Progress().m_nCurrentPackage, 0);
+    EXPECT_EQ(run.Progress().m_bPostInstallScrivo, 0);
+    EXPECT_EQ(run.Progress().m_bPostInstallTavlo, 0);
     harness::SignalWindow launcher;
     ASSERT_EQ(run.Start(), RunStep::PackageRunning);
     EXPECT_TRUE(m_host.m_bWatchdogStarted);
+    EXPECT_EQ(run.Progress().m_nCurrentPackage, COMPONENT_ACAPELA_CORE + 1);
     for (int signal = 1; signal <= 3; ++signal) {
         ASSERT_TRUE(launcher.WaitForSignals(signal)) << "signal " << signal;
         const RunStep step = run.OnPackageSignal();
         EXPECT_EQ(step, signal < 3 ? RunStep::PackageRunning : RunStep::Ended);
     }
+    // The next search would start after the last package started, the voice "Antoine".
+    EXPECT_EQ(run.Progress().m_nCurrentPackage, 40);
 
     EXPECT_EQ(m_user.m_asked,
               (std::vector<std::string>{
