@@ -408,6 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
              .answers = {CHOOSE_BOTH, IDOK, IDOK},
              .outcome = "completed: ",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}},
+        // Nothing named: the product dialog's preselected answer (its first choice, the main
+        // product alone, as the person at the screen takes it) and the voice checklist's.
+        Case{.name = "NormalRunTakesThePreselectedProducts",
+             .distribution = "normal",
+             .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+             .outcome = "completed: ",
+             .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
         // Both choices named; the North American voices, unchecked at the screen, stay out.
         Case{.name = "NormalRunWithTheProductAndTheVoiceOnTheCommandLine",
              .distribution = "normal",
