@@ -252,7 +252,8 @@ class Checker:
         for line in listing.stdout.splitlines():
             match = LISTED_TEST.match(line)
             if match:
-                tests[int(match.group(1))] = match.group(2).strip()
+                # A parameterised test's name repeats its parameter in a comment.
+                tests[int(match.group(1))] = match.group(2).split("  # GetParam() = ")[0].strip()
         return tests
 
     def run_ctest(self, build, numbers, log, timeout, jobs, stop_at_failure):
