@@ -93,8 +93,19 @@ std::string Source(const PackageSpec& wanted, const std::string& keyFileName) {
     wxs << "        </Directory>\n"
         << "      </Directory>\n"
         << "    </Directory>\n"
-        << "    <Feature Id=\"Main\" Level=\"1\"><ComponentRef Id=\"KeyComponent\"/></Feature>\n"
-        << "  </Product>\n"
+        << "    <Feature Id=\"Main\" Level=\"1\"><ComponentRef Id=\"KeyComponent\"/></Feature>\n";
+    if (wanted.refusesRemoval) {
+        // A program that the package runs before its files go, when it is being removed, and
+        // that fails: the Installer rolls the removal back.
+        wxs << "    <Property Id=\"REFUSINGPROGRAM\" Value=\"C:\\Windows\\System32\\cmd.exe\"/>\n"
+            << "    <CustomAction Id=\"RefuseRemoval\" Property=\"REFUSINGPROGRAM\" "
+               "ExeCommand=\"/c exit 1\" Return=\"check\"/>\n"
+            << "    <InstallExecuteSequence>\n"
+            << "      <Custom Action=\"RefuseRemoval\" "
+               "Before=\"RemoveFiles\">REMOVE=\"ALL\"</Custom>\n"
+            << "    </InstallExecuteSequence>\n";
+    }
+    wxs << "  </Product>\n"
         << "</Wix>\n";
     return wxs.str();
 }
@@ -196,9 +207,12 @@ UINT InstallPackage(const std::string& msiPath, const std::string& properties) {
     return Silently([&] { return MsiInstallProductA(msiPath.c_str(), properties.c_str()); });
 }
 
-bool InstallRow(int row, const std::string& version, const std::string& folder) {
+bool InstallRow(int row, const std::string& version, const std::string& folder,
+                bool refusesRemoval) {
     const std::string msiPath = TempFolderPath() + "scrivo-row" + std::to_string(row) + ".msi";
-    if (!BuildPackage(PackageForRow(row, version), msiPath))
+    PackageSpec wanted = PackageForRow(row, version);
+    wanted.refusesRemoval = refusesRemoval;
+    if (!BuildPackage(wanted, msiPath))
         return false;
     const UINT result = InstallPackage(msiPath, "INSTALLDIR=\"" + folder + "\" ALLUSERS=1");
     // The Installer keeps its own copy of an installed package.

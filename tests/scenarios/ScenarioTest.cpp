@@ -58,6 +58,7 @@ Box Message(const std::string& text, const std::vector<std::string>& buttons = k
 struct Product {
     int row;
     const char* version;
+    bool refusesRemoval = false; // installed: its package refuses its removal
 };
 
 // What a test leaves the machine with before the run.
@@ -219,7 +220,8 @@ TEST_P(Scenarios, Run) {
     ASSERT_TRUE(viewer.IsRunning());
 
     for (const Product& p : s.machine.installed)
-        ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row))) << "row " << p.row;
+        ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row), p.refusesRemoval))
+            << "row " << p.row;
     if (s.machine.scrivoMarker)
         WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", s.machine.scrivoMarker);
     for (const char* key : s.machine.keys)
@@ -483,6 +485,34 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                          PostToLauncher(WM_CLOSE);
                      }},
+        // The Installer refuses to remove the older voice: the user is told, the voice keeps
+        // its version, and its setup is not started.
+        Scenario{.name = "TheInstallerRefusesARemoval",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}, {39, "9.1.0", true}},
+                             .scrivoMarker = "French"},
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel),
+                           Message("Un probl\xc3\xa8me est survenu lors de l'installation de "
+                                   "Acapela Fran\xc3\xa7"
+                                   "ais europ\xc3\xa9"
+                                   "en \"Antoine\".  Si une autre version de ce produit est "
+                                   "actuellement install\xc3\xa9"
+                                   "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la "
+                                   "section Ajout/Suppression de programme de votre Panneau de "
+                                   "configuration et red\xc3\xa9marrez l'installation.")},
+                 .waitText = kFrenchWait,
+                 .started = {{COMPONENT_ACAPELA_CORE, kBorrowedTarget},
+                             {COMPONENT_LOCALE_FR_EU, kBorrowedTarget}},
+                 .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                           {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                           {39, "9.1.0"}},
+                 .traces = {"Uninstall errorcode: 1627\n",
+                            "Report> removal of row 39 answered 1627\n",
+                            "Report> outcome removal-failed: row 39 (Acapela Fran\xe7"
+                            "ais europ\xe9"
+                            "en \"Antoine\"), product {193582D1-5802-4359-A0AA-B636577C718B}: "
+                            "the Installer answered 1627\n"}},
         Scenario{.name = "SetupMissingOnTheMedium",
                  .distribution = "addvoices",
                  .machine = kFrenchScrivo,
