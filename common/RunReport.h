@@ -41,6 +41,21 @@ constexpr const char* REPORT_REMOVING =
     "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
 
+// A component setup's process ended: its row, display name and exit code.
+constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
+// Once a minute while the run waits for a package's completion signal: the row, its display
+// name, the seconds since its setup was started, and whether that setup still runs.
+constexpr const char* REPORT_WAITING_SETUP_RUNS =
+    "Report> waiting for the signal of row %d (%s) for %lu s: its setup still runs\n";
+constexpr const char* REPORT_WAITING_SETUP_ENDED =
+    "Report> waiting for the signal of row %d (%s) for %lu s: its setup ended with %lu\n";
+// Before a run completes it asks the Installer again for every row it started: the row, its
+// display name, the version found (or none) and the medium's version of it.
+constexpr const char* REPORT_END_INSTALLED =
+    "Report> at the end row %d (%s) is installed, version %d.%d.%d (the medium's %d.%d.%d)\n";
+constexpr const char* REPORT_END_NOT_INSTALLED =
+    "Report> at the end row %d (%s) is not installed (the medium's %d.%d.%d)\n";
+
 // How a run ended. Exactly one outcome line per run, written when the run ends.
 enum class RunOutcome {
     Completed,         // every chosen package was installed; the success message followed
@@ -59,7 +74,8 @@ enum class RunOutcome {
     MainProductOpen,   // an unattended run waited in vain for the main product to be closed
     BadCommandLine,    // a switch, a name or a value of the command line was not understood
     ChoiceNotOffered,  // a choice of the command line is not offered by this medium here
-    PackageFailed,     // an unattended run saw a package's setup end with an error, unsignalled
+    PackageFailed,     // a package's setup ended with an error, unsignalled, or left its row
+                       // not installed at the medium's version
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -81,6 +97,18 @@ constexpr unsigned long EXIT_TIMEOUT = 1460;                 // ERROR_TIMEOUT
 constexpr unsigned long EXIT_REFUSED = 20001;
 constexpr unsigned long EXIT_MAIN_PRODUCT_OPEN = 20002;
 constexpr unsigned long EXIT_CHOICE_NOT_OFFERED = 20003;
+// A run that completed while a component's setup asked for a restart, as the Installer's own
+// ERROR_SUCCESS_REBOOT_REQUIRED; the launcher never restarts anything itself.
+constexpr unsigned long EXIT_RESTART_REQUIRED = 3010;
+
+// A component setup's exit code: a success that asks for a restart (ERROR_SUCCESS_REBOOT_REQUIRED,
+// or ERROR_SUCCESS_REBOOT_INITIATED: the setup has begun one), and a success of any kind.
+constexpr bool SetupAskedForRestart(unsigned long exitCode) {
+    return exitCode == 3010 || exitCode == 1641;
+}
+constexpr bool SetupSucceeded(unsigned long exitCode) {
+    return exitCode == 0 || SetupAskedForRestart(exitCode);
+}
 
 struct RunOutcomeText {
     RunOutcome outcome;
@@ -134,7 +162,8 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
      "a product or voice named on the command line is not offered by this medium on this machine",
      EXIT_CHOICE_NOT_OFFERED, false},
     {RunOutcome::PackageFailed, "package-failed",
-     "failed: a package's setup ended with an error and sent no completion signal",
+     "failed: a package's setup ended with an error and sent no completion signal, or its "
+     "product was not installed at the medium's version at the end",
      EXIT_INSTALL_FAILURE, true},
 };
 

@@ -186,8 +186,7 @@ void CMainFrame::Continue(RunStep step) {
         PostMessage(WM_CLOSE, 0, 0);
     } else if (m_phase != RunPhase::Closing) {
         m_phase = RunPhase::WaitingForPackage;
-        if (m_bQuiet)
-            SetTimer(m_hWnd, ID_TIMER_SETUP_WATCH, SETUP_WATCH_PERIOD_MS, nullptr);
+        SetTimer(m_hWnd, ID_TIMER_SETUP_WATCH, SETUP_WATCH_PERIOD_MS, nullptr);
     }
 }
 
@@ -217,20 +216,24 @@ void CMainFrame::OnTimer(UINT_PTR id) {
         m_bWatchdogExpired = true;
         PostMessage(WM_CLOSE, 0, 0);
     }
+    if (id == ID_TIMER_WATCHDOG && m_phase == RunPhase::WaitingForPackage)
+        m_run.ReportWaiting();
     if (id == ID_TIMER_SETUP_WATCH)
         WatchRunningSetup();
 }
 
 void CMainFrame::WatchRunningSetup() {
+    if (m_phase != RunPhase::WaitingForPackage) {
+        m_run.NoteEndedSetups();
+        return;
+    }
     // A signal already queued is the package's end, whatever its setup did next.
     MSG queued;
-    if (m_phase != RunPhase::WaitingForPackage ||
-        PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD))
+    if (PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD))
         return;
-    if (m_run.CheckRunningSetup() == RunStep::Ended) {
-        KillTimer(m_hWnd, ID_TIMER_SETUP_WATCH);
-        PostMessage(WM_CLOSE, 0, 0);
-    }
+    // The failure's box may be shown: a signal that comes meanwhile is no running package's.
+    m_phase = RunPhase::FinishingPackage;
+    Continue(m_run.CheckRunningSetup());
 }
 
 void CMainFrame::OnDestroy() {

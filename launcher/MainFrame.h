@@ -15,8 +15,8 @@
 
 constexpr UINT_PTR ID_TIMER_WATCHDOG = 100;
 constexpr UINT WATCHDOG_PERIOD_MS = 60000;
-// With nobody at the screen, how often the frame looks whether the running package's setup has
-// failed without a signal.
+// How often the frame looks whether a setup it started has ended, and whether the running
+// package's setup has failed without a signal.
 constexpr UINT_PTR ID_TIMER_SETUP_WATCH = 101;
 constexpr UINT SETUP_WATCH_PERIOD_MS = 1000;
 
@@ -77,7 +77,8 @@ class CMainFrame : public CFrameWnd {
     void Continue(RunStep step);
     // A close from outside ends the run (the watchdog's, or anyone else's).
     void EndRunByClose();
-    // With nobody at the screen: a package's setup that failed without a signal ends the run.
+    // The ends of the setups the run started; a package's setup that failed without a signal
+    // ends the run.
     void WatchRunningSetup();
     // Every close removes the upgrade marker, unless the run leaves the main product removed.
     void RemoveUpgradeMarker();

@@ -58,10 +58,16 @@ class CRun {
     // The exit code of an unattended run: its outcome's, or the failing component's own.
     unsigned long ExitCode() const;
 
-    // With nobody at the screen, nobody closes a launcher whose package's setup failed: a setup
-    // that has ended with an error and no completion signal ends the run with its exit code.
-    // Answers PackageRunning while the setup runs or ended well (its signal may still come).
+    // While the run waits for the running package's signal: traces the end of every setup the
+    // run started that has ended since; a package's setup that has ended with an error and no
+    // completion signal (none is in the queue) ends the run with 61216 for it and the setup's exit
+    // code, instead of waiting for the watchdog's hour. Answers PackageRunning while the setup
+    // runs or ended well (a restart asked for is remembered; its signal may still come).
     RunStep CheckRunningSetup();
+    // Traces the end of every setup the run started that has ended since it last looked.
+    void NoteEndedSetups();
+    // The minute's line while the run waits: for which row, how long, and its setup's state.
+    void ReportWaiting();
 
     // When the running package's setup was started: a signal posted before is not its end.
     DWORD PackageStartTick() const { return m_dwPackageStartTick; }
@@ -130,14 +136,35 @@ class CRun {
     bool FinishPackageAndStartNext(RunStep& step);
     // The main product's post-install actions after its setup's signal.
     void FinishMainProduct();
+    // After the last package's signal: the setups that still run are waited for (their exit
+    // codes tell a restart), then each row started is asked of the Installer once more; a row
+    // not installed at the medium's version ends the run as failed, else the success message.
+    RunStep CompleteRun();
+    void WaitForStartedSetups();
+    // The first row the run started that the Installer does not now have at the medium's version
+    // (every row's finding traced), with what is wrong in `detail`; -1 when there is none.
+    int FirstRowNotInstalled(CString& detail);
+    // "row 3 (Acapela Core Files), ..." for the setups that asked for a restart; empty for none.
+    CString RestartRequests() const;
+    bool AnySetupRuns() const;
+
+    // What the run knows of the setup it started for one row.
+    struct StartedSetup {
+        bool bStarted = false;
+        // Its process, until its end has been seen.
+        UniqueHandle process;
+        bool bEnded = false;
+        DWORD dwExitCode = 0;
+    };
 
     CSetupState m_state;
     const RunOptions m_options;
     IRunUser& m_user;
     IRunHost& m_host;
     DWORD m_dwPackageStartTick = 0;
-    // The running package's setup process.
-    UniqueHandle m_runningSetup;
+    // The row whose setup was started last, whose completion signal the run waits for; -1 before.
+    int m_nRunningPackage = -1;
+    StartedSetup m_setups[NUM_COMPONENTS];
     // The failing component's own code when it is known, for the exit code.
     unsigned m_nComponentCode = 0;
     bool m_bScrivoRemoved = false;

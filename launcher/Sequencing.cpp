@@ -69,7 +69,7 @@ RunStep CRun::InstallNextPackage(int index) {
         }
         started =
             RunInstall(m_state, index, m_options.strLauncherFolder, SetupUiOf(m_options.switches),
-                       m_user, m_dwPackageStartTick, &m_runningSetup) != 0;
+                       m_user, m_dwPackageStartTick, &m_setups[index].process) != 0;
         if (index == COMPONENT_SCRIVO)
             m_state.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)
@@ -77,6 +77,8 @@ RunStep CRun::InstallNextPackage(int index) {
     }
 
     if (started) {
+        m_setups[index].bStarted = true;
+        m_nRunningPackage = index;
         m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
         m_state.m_nCurrentPackage = index + 1;
         return RunStep::PackageRunning;
@@ -120,13 +122,14 @@ RunStep CRun::OnPackageSignal() {
         const CWaitWindow wait(*this);
         TraceMessage("Signal message received\n");
         found = FinishPackageAndStartNext(step);
+        if (!found)
+            WaitForStartedSetups();
     }
     if (step == RunStep::Ended || m_user.IsCloseRequested())
         return RunStep::Ended;
     if (found)
         return step;
-    AskMessage(IDS_INSTALL_SUCCESS, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
-    return End(RunOutcome::Completed);
+    return CompleteRun();
 }
 
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
@@ -149,6 +152,9 @@ bool CRun::FinishPackageAndStartNext(RunStep& step) {
         // timer waits in the queue, and a close that came meanwhile keeps the next package from
         // being started.
         WaitPaintingOnly(GetTickCount(), PACKAGE_GAP_MS);
+        // The package's setup has ended meanwhile, as a rule: its exit code is known before the
+        // next one starts.
+        NoteEndedSetups();
         m_state.m_nCurrentPackage = next;
         step = InstallNextPackage(next);
     }

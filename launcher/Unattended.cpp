@@ -1,22 +1,10 @@
 // What a run does for the command line and for nobody at the screen: the refusal of a command
-// line it cannot follow, the wait for the main product to be closed, the watch on a package's
-// setup that fails without a signal, and the exit code.
+// line it cannot follow, the wait for the main product to be closed, and the exit code.
 #include "launcher/Run.h"
 
 #include "common/Trace.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
-
-namespace {
-
-// A setup that ends with one of these may have handed its installation on (or asks for a
-// restart): its completion signal is still awaited.
-bool EndedWell(DWORD exitCode) {
-    return exitCode == ERROR_SUCCESS || exitCode == ERROR_SUCCESS_REBOOT_REQUIRED ||
-           exitCode == ERROR_SUCCESS_REBOOT_INITIATED;
-}
-
-} // namespace
 
 bool CRun::AcceptCommandLine() {
     const SetupSwitches& switches = m_options.switches;
@@ -65,24 +53,11 @@ bool CRun::WaitForMainProductToClose() {
     return false;
 }
 
-RunStep CRun::CheckRunningSetup() {
-    if (m_bEnded || !m_runningSetup ||
-        WaitForSingleObject(m_runningSetup.get(), 0) != WAIT_OBJECT_0)
-        return RunStep::PackageRunning;
-    DWORD exitCode = ERROR_SUCCESS;
-    GetExitCodeProcess(m_runningSetup.get(), &exitCode);
-    m_runningSetup.reset();
-    if (EndedWell(exitCode))
-        return RunStep::PackageRunning;
-    // The package started last; the cursor stands one row after it.
-    const int row = m_state.m_nCurrentPackage - 1;
-    m_nComponentCode = exitCode;
-    CString detail;
-    detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal", row,
-                  m_state.m_Components[row].pszName, exitCode);
-    return End(RunOutcome::PackageFailed, detail);
-}
-
 unsigned long CRun::ExitCode() const {
-    return m_bEnded ? ExitCodeOf(m_outcome, m_nComponentCode) : EXIT_INSTALL_FAILURE;
+    if (!m_bEnded)
+        return EXIT_INSTALL_FAILURE;
+    // Everything was installed, and a restart finishes it: the deployment schedules one.
+    if (m_outcome == RunOutcome::Completed && !RestartRequests().IsEmpty())
+        return EXIT_RESTART_REQUIRED;
+    return ExitCodeOf(m_outcome, m_nComponentCode);
 }

@@ -87,6 +87,54 @@ TEST_F(AddVoicesRun, AConfirmedRunInstallsThePackagesOneAfterAnotherAndEndsCompl
         harness::RemoveProduct(ProductCode(row));
 }
 
+// While the run waits for the core's signal, its minute's line says whether the core's setup
+// still runs or has ended, with its code; a setup that ends with 3010 before its signal is a
+// success that asks for a restart, and the run goes on to the end.
+TEST_F(AddVoicesRun, WhileItWaitsSaysWhetherTheSetupStillRunsAndRemembersARestart) {
+    const std::string core = m_medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    const std::string sibling = core.substr(0, core.rfind('.'));
+    std::ofstream(sibling + ".hold") << "";
+    std::ofstream(sibling + ".exitcode") << "3010";
+    std::ofstream(sibling + ".signallater") << "2000";
+    CRun& run = *m_run;
+    harness::SignalWindow launcher;
+    ASSERT_EQ(run.Start(), RunStep::PackageRunning);
+
+    run.ReportWaiting();
+    const std::vector<std::string> running = TracedTexts();
+    ASSERT_FALSE(running.empty());
+    const std::string waiting = "Report> waiting for the signal of row 3 (Acapela Core Files) for ";
+    EXPECT_EQ(running.back().rfind(waiting, 0), 0u) << running.back();
+    EXPECT_NE(running.back().find(" s: its setup still runs\n"), std::string::npos)
+        << running.back();
+
+    DeleteFileA((sibling + ".hold").c_str());
+    const DWORD start = GetTickCount();
+    while (!HasLine("Report> setup of row 3 (Acapela Core Files) ended with 3010\n") &&
+           GetTickCount() - start < harness::kPatience) {
+        EXPECT_EQ(run.CheckRunningSetup(), RunStep::PackageRunning);
+        Sleep(50);
+    }
+    ASSERT_EQ(launcher.Signals(), 0);
+    run.ReportWaiting();
+    EXPECT_EQ(TracedTexts().back().rfind(waiting, 0), 0u) << TracedTexts().back();
+    EXPECT_NE(TracedTexts().back().find(" s: its setup ended with 3010\n"), std::string::npos)
+        << TracedTexts().back();
+
+    for (int signal = 1; signal <= 3; ++signal) {
+        ASSERT_TRUE(launcher.WaitForSignals(signal)) << "signal " << signal;
+        EXPECT_EQ(run.OnPackageSignal(), signal < 3 ? RunStep::PackageRunning : RunStep::Ended);
+    }
+    EXPECT_EQ(run.Outcome(), RunOutcome::Completed);
+    EXPECT_EQ(run.ExitCode(), EXIT_RESTART_REQUIRED);
+    EXPECT_TRUE(HasLine("Report> outcome completed: a restart is required, asked for by row 3 "
+                        "(Acapela Core Files)\n"));
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39}) {
+        EXPECT_TRUE(harness::IsProductInstalled(ProductCode(row))) << "row " << row;
+        harness::RemoveProduct(ProductCode(row));
+    }
+}
+
 TEST_F(AddVoicesRun, ACancelledConfirmationStartsNothing) {
     m_user.m_answerBox = [](const BoxRequest&) { return IDCANCEL; };
     EXPECT_EQ(m_run->Start(), RunStep::Ended);

@@ -78,6 +78,11 @@ Medium& Medium::Carry(int row) {
     return *this;
 }
 
+Medium& Medium::SetupFile(int row, const char* extension, std::string text) {
+    m_setupFiles.emplace(row, std::make_pair(std::string(extension), std::move(text)));
+    return *this;
+}
+
 const std::string& Medium::Root() const {
     return m_folder->Path();
 }
@@ -138,6 +143,11 @@ bool Medium::LayOut(int row, const char* relativeSetupPath) {
     }
     if (!CopyFileA(BinPath("componentsetup.exe").c_str(), setup.c_str(), FALSE))
         return false;
+    const auto files = m_setupFiles.equal_range(row);
+    for (auto file = files.first; file != files.second; ++file) {
+        if (!WriteText(WithExtension(setup, file->second.first.c_str()), file->second.second))
+            return false;
+    }
     const CSetupState catalog(m_distribution);
     const auto version = m_versions.find(row);
     return BuildPackage(PackageForRow(row, version == m_versions.end()

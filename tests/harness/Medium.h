@@ -50,6 +50,10 @@ class Medium {
     Medium& Kind(int row, SetupKind kind);
     // A row that the distribution does not carry, laid out as if it did.
     Medium& Carry(int row);
+    // A file beside a row's setup (beside each of its language variants) that changes what the
+    // setup does: ".fails", ".exitcode", ".noinstall", ".signallater", ".hold", ... with its text
+    // (tests/fixtures/ComponentSetup.cpp says what each does).
+    Medium& SetupFile(int row, const char* extension, std::string text);
 
     // Lays the medium out; false when a file could not be written or a package not built.
     bool Build();
@@ -85,6 +89,7 @@ class Medium {
     std::map<int, std::string> m_versions;
     std::map<int, SetupKind> m_kinds;
     std::vector<int> m_extraRows;
+    std::multimap<int, std::pair<std::string, std::string>> m_setupFiles;
 };
 
 // The distribution of the table named `name` (catalog/Distribution.h). A name that none has

@@ -313,8 +313,11 @@ struct Case {
     const char* quietArguments = "";     // the quiet run's besides
     std::vector<int> answers = {};       // the interactive run's
     unsigned long exitCode = 0;          // the quiet run's
-    const char* outcome = "";            // its report line
+    std::string outcome = "";            // its report line, in UTF-8
     std::vector<int> rowsInstalled = {}; // rows the runs install
+    // Texts that the quiet run's log holds, in this order, and that its summary holds.
+    std::vector<std::string> logInOrder = {};
+    std::vector<std::string> summaryHolds = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -389,7 +392,14 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     // code; the viewer's summary reads it.
     EXPECT_EQ(run.log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u)
         << run.log.substr(0, 200);
-    EXPECT_TRUE(HasLogLine(run.log, std::string("Report> outcome ") + c.outcome)) << run.log;
+    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome " + c.outcome)) << run.log;
+    size_t at = 0;
+    for (const std::string& text : c.logInOrder) {
+        at = run.log.find(text, at);
+        EXPECT_NE(at, std::string::npos) << text << " (in this order)\n" << run.log;
+    }
+    for (const std::string& text : c.summaryHolds)
+        EXPECT_NE(run.summary.find(text), std::string::npos) << text << "\n" << run.summary;
     EXPECT_TRUE(HasLogLine(run.log, "Report> exit code " + std::to_string(c.exitCode))) << run.log;
     EXPECT_NE(run.log.find("\r\nExit code:      " + std::to_string(c.exitCode) + "\r\n"),
               std::string::npos);
@@ -401,6 +411,14 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 }
 
 const std::vector<std::pair<int, const char*>> kFrenchScrivo = {{COMPONENT_SCRIVO, "4.0.96"}};
+// The summary of a run whose core's setup asked for a restart.
+const char kCoreAskedForARestart[] =
+    "Restart requested by:\r\n  row 3 Acapela Core Files, its setup ended with 3010 (succeeded; "
+    "Windows must be restarted to finish)\r\n";
+// The French voice's display name, as the log writes it.
+const char kAntoine[] = "Acapela Fran\xc3\xa7"
+                        "ais europ\xc3\xa9"
+                        "en \"Antoine\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuietRuns,
@@ -491,7 +509,82 @@ INSTANTIATE_TEST_SUITE_P(
              .answers = {IDOK},
              .exitCode = EXIT_CHOICE_NOT_OFFERED,
              .outcome = "choice-not-offered: The product choice \"vocora\" is not offered on "
-                        "this machine."}),
+                        "this machine."},
+        // The person at the screen sees 61216 and the run ends; nobody at the screen, the setup's
+        // own code is the exit code. Nothing is installed either way.
+        Case{.name = "ASetupThatFailsWithoutASignal",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".fails", "1625"); },
+             .answers = {IDOK, IDOK},
+             .exitCode = 1625,
+             .outcome = "package-failed: row 3 (Acapela Core Files): its setup ended with 1625 "
+                        "and sent no completion signal",
+             .logInOrder = {"Report> setup of row 3 (Acapela Core Files) ended with 1625\r\n",
+                            "Report> box 61216 not shown (quiet): "}},
+        // The core's setup asks for a restart once it has signalled: everything is installed, and
+        // the exit code, the log and the summary say that a restart finishes it.
+        Case{.name = "ASetupThatAsksForARestartAfterItsSignal",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010"); },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_RESTART_REQUIRED,
+             .outcome = "completed: a restart is required, asked for by row 3 (Acapela Core Files)",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39},
+             .logInOrder = {"Signal message received\r\n",
+                            "Report> setup of row 3 (Acapela Core Files) ended with 3010\r\n",
+                            "InstallNextPackage> running install for package 27\r\n"},
+             .summaryHolds = {kCoreAskedForARestart}},
+        // The same restart asked for by a setup that ends before its signal comes: the run waits
+        // on for the signal.
+        Case{.name = "ASetupThatAsksForARestartBeforeItsSignal",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium =
+                 [](Medium& m) {
+                     m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010")
+                         .SetupFile(COMPONENT_ACAPELA_CORE, ".signallater", "3000");
+                 },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_RESTART_REQUIRED,
+             .outcome = "completed: a restart is required, asked for by row 3 (Acapela Core Files)",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39},
+             .logInOrder = {"Report> setup of row 3 (Acapela Core Files) ended with 3010\r\n",
+                            "Signal message received\r\n",
+                            "InstallNextPackage> running install for package 27\r\n"},
+             .summaryHolds = {kCoreAskedForARestart}},
+        // The voice's setup signals without installing its product: no success, 1603, and the
+        // packages before it stay installed.
+        Case{.name = "ASetupThatSignalsWithoutInstalling",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium = [](Medium& m) { m.SetupFile(39, ".noinstall", ""); },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_INSTALL_FAILURE,
+             .outcome = std::string("package-failed: row 39 (") + kAntoine +
+                        "): its setup signalled, but the Installer does not have it installed",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU},
+             .logInOrder = {std::string("Report> at the end row 39 (") + kAntoine +
+                                ") is not installed (the medium's 9.1.1)\r\n",
+                            "Report> box 61216 not shown (quiet): "}},
+        // The voice's package on the medium is older than the medium says: installed, but not at
+        // the medium's version.
+        Case{.name = "ASetupThatInstallsAnOlderVersion",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium = [](Medium& m) { m.Version(39, "9.1.0"); },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_INSTALL_FAILURE,
+             .outcome = std::string("package-failed: row 39 (") + kAntoine +
+                        "): its setup signalled, but the Installer has it at 9.1.0, older than "
+                        "the medium's 9.1.1",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39}}),
     CaseName);
 
 // A setup that fails without its signal: the person at the screen sees its failure and closes
@@ -517,6 +610,42 @@ TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
                                     "its setup ended with " +
                                         std::to_string(failure) + " and sent no completion signal"))
         << run.log;
+}
+
+// A setup that hangs: once a minute the log says for which row the run waits, for how long, and
+// that its setup still runs. This takes the watchdog's minute.
+TEST(QuietRun, SaysOnceAMinuteWhatItWaitsFor) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    Medium medium("addvoices");
+    medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "");
+    ASSERT_TRUE(medium.Build());
+    const std::string core = medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    TempFolder logs;
+    const std::string log = logs.File("setup.log");
+    ChildProcess launcher =
+        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
+    ASSERT_TRUE(launcher.IsStarted());
+
+    const std::string waiting = "Report> waiting for the signal of row 3 (Acapela Core Files) for ";
+    const DWORD start = GetTickCount();
+    while (ReadBytes(log).find(waiting) == std::string::npos && GetTickCount() - start < 240000)
+        Sleep(500);
+    DeleteFileA((core.substr(0, core.rfind('.')) + ".hold").c_str());
+    EXPECT_EQ(launcher.Wait(180000), 0);
+
+    const std::string text = ReadBytes(log);
+    const size_t at = text.find(waiting);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find("\r\n", at) - at);
+    const size_t seconds = waiting.size();
+    const size_t digits = line.find_first_not_of("0123456789", seconds);
+    EXPECT_GT(digits, seconds) << line;
+    EXPECT_EQ(line.substr(digits), " s: its setup still runs") << line;
+    // Said while the core's setup waited: before its signal.
+    EXPECT_LT(at, text.find("Signal message received")) << text;
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "9.1.1") << row;
 }
 
 // A log that cannot be written: the run goes on without it, and says so on the trace.

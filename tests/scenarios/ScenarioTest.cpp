@@ -88,9 +88,11 @@ struct Scenario {
     // The text of the wait window shown while one package finishes and the next starts.
     const char* waitText = nullptr;
     std::vector<std::pair<int, std::string>> started = {}; // row, what follows its quoted path
-    std::vector<Product> after = {};                       // version "" means not installed
-    std::vector<std::string> traces = {};                  // lines that must have been traced
-    std::function<void(const Medium&)> check = {};         // anything else left behind
+    // The completion signals the run takes; -1: one per setup started.
+    int signals = -1;
+    std::vector<Product> after = {};               // version "" means not installed
+    std::vector<std::string> traces = {};          // lines that must have been traced
+    std::function<void(const Medium&)> check = {}; // anything else left behind
     // What the user does, before pressing the button, at answer `index`.
     std::function<void(size_t index, const Medium&)> onAnswer = {};
     // Runs beside the launcher, from its start until it ends.
@@ -353,13 +355,37 @@ TEST_P(Scenarios, Run) {
     for (const std::string& line : s.traces)
         EXPECT_NE(trace.find(line), std::string::npos) << line;
     EXPECT_EQ(std::count(log.texts.begin(), log.texts.end(), "Signal message received\n"),
-              static_cast<long>(s.started.size()));
+              s.signals >= 0 ? s.signals : static_cast<long>(s.started.size()));
     if (s.check)
         s.check(medium);
 }
 
 std::string ScenarioName(const testing::TestParamInfo<Scenario>& info) {
     return info.param.name;
+}
+
+// The 61216 box of the French runs for the product `name`.
+std::string FrenchProblem(const std::string& name) {
+    return "Un probl\xc3\xa8me est survenu lors de l'installation de " + name +
+           ".  Si une autre version de ce produit est actuellement install\xc3\xa9"
+           "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la section Ajout/Suppression "
+           "de programme de votre Panneau de configuration et red\xc3\xa9marrez l'installation.";
+}
+
+// A row's display name in UTF-8, as the box shows it.
+std::string RowName(int row) {
+    static const CSetupState catalog(kNormalDistribution);
+    const char* name = catalog.m_Components[row].pszName;
+    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), static_cast<int>(wide.size()));
+    wide.pop_back();
+    return Utf8(wide);
+}
+
+// A row's display name as the launcher traces it, in the ANSI code page.
+std::string TracedName(int row) {
+    static const CSetupState catalog(kNormalDistribution);
+    return catalog.m_Components[row].pszName;
 }
 
 // Texts of the add-voices run.
@@ -538,7 +564,61 @@ INSTANTIATE_TEST_SUITE_P(
                               "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la "
                               "section Ajout/Suppression de programme de votre Panneau de "
                               "configuration et red\xc3\xa9marrez l'installation.")},
-            .after = {{COMPONENT_ACAPELA_CORE, ""}}}),
+            .after = {{COMPONENT_ACAPELA_CORE, ""}}},
+        // The core's setup fails and never signals: the user learns of it at once, as of a
+        // setup that could not be started, and nothing is started after it.
+        Scenario{.name = "ASetupThatFailsWithoutASignalEndsTheRun",
+                 .distribution = "addvoices",
+                 .machine = kFrenchScrivo,
+                 .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".fails", "1603"); },
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel),
+                           Message(FrenchProblem("Acapela Core Files"))},
+                 .started = {{COMPONENT_ACAPELA_CORE, kBorrowedTarget}},
+                 .signals = 0,
+                 .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_LOCALE_FR_EU, ""}, {39, ""}},
+                 .traces = {"Report> setup of row 3 (Acapela Core Files) ended with 1603\n",
+                            "Report> outcome package-failed: row 3 (Acapela Core Files): its "
+                            "setup ended with 1603 and sent no completion signal\n"}},
+        // A restart asked for is a success: the person at the screen sees the success message.
+        Scenario{
+            .name = "ASetupThatAsksForARestartStillSucceeds",
+            .distribution = "addvoices",
+            .machine = kFrenchScrivo,
+            .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010"); },
+            .answers = {IDOK, IDOK},
+            .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(kFrenchSuccess)},
+            .waitText = kFrenchWait,
+            .started = kThreePackages,
+            .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                      {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                      {39, "9.1.1"}},
+            .traces = {"Report> setup of row 3 (Acapela Core Files) ended with 3010\n",
+                       "Report> setup of row 27 (Acapela French Locale (France)) ended with "
+                       "0\n",
+                       "Report> outcome completed: a restart is required, asked for by row 3 "
+                       "(Acapela Core Files)\n"}},
+        // The voice's setup signals but leaves no product: the run is no success, the user is
+        // told of the voice, and what was installed before it stays.
+        Scenario{
+            .name = "ASetupThatSignalsWithoutInstallingIsAFailure",
+            .distribution = "addvoices",
+            .machine = kFrenchScrivo,
+            .medium = [](Medium& m) { m.SetupFile(39, ".noinstall", ""); },
+            .answers = {IDOK, IDOK},
+            .boxes = {Message(kVoicesWillInstall, kOkCancel), Message(FrenchProblem(RowName(39)))},
+            .waitText = kFrenchWait,
+            .started = kThreePackages,
+            .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                      {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                      {39, ""}},
+            .traces = {"Report> at the end row 3 (Acapela Core Files) is installed, version "
+                       "9.1.1 (the medium's 9.1.1)\n",
+                       "Report> at the end row 39 (" + TracedName(39) +
+                           ") is not installed (the medium's 9.1.1)\n",
+                       "Report> outcome package-failed: row 39 (" + TracedName(39) +
+                           "): its setup signalled, but the Installer does not have it "
+                           "installed\n"}}),
     ScenarioName);
 
 // Texts of the normal distribution's French runs.
@@ -1398,24 +1478,6 @@ TEST(LaterLauncher, ACloseDuringTheWaitForTheEarlierLauncherEndsIt) {
         waitDrawn = waitDrawn || (w.buttons.empty() && w.text == "Veuillez patienter..." &&
                                   w.paintedWhenShown == SeenWindow::Paint::Painted);
     EXPECT_TRUE(waitDrawn) << session.Transcript();
-}
-
-// The 61216 box of the French runs for the product `name`.
-std::string FrenchProblem(const std::string& name) {
-    return "Un probl\xc3\xa8me est survenu lors de l'installation de " + name +
-           ".  Si une autre version de ce produit est actuellement install\xc3\xa9"
-           "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la section Ajout/Suppression "
-           "de programme de votre Panneau de configuration et red\xc3\xa9marrez l'installation.";
-}
-
-// A row's display name in UTF-8, as the box shows it.
-std::string RowName(int row) {
-    static const CSetupState catalog(kNormalDistribution);
-    const char* name = catalog.m_Components[row].pszName;
-    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), static_cast<int>(wide.size()));
-    wide.pop_back();
-    return Utf8(wide);
 }
 
 // No two setups of the medium installed at once: between one's taking of the Installer's mutex

@@ -82,8 +82,12 @@ bool Match(const std::string& line, const char* format, std::vector<std::string>
             ++i;
             continue;
         }
-        const char conversion = pattern[i + 1];
-        i += 2;
+        // Length modifiers ("%lu") change nothing in the text.
+        size_t at = i + 1;
+        while (at + 1 < pattern.size() && pattern[at] == 'l')
+            ++at;
+        const char conversion = pattern[at];
+        i = at + 1;
         const size_t start = p;
         if (conversion == 's') {
             const std::string literal = pattern.substr(i, pattern.find('%', i) - i);
@@ -119,6 +123,10 @@ struct Package {
     Line start;
     bool signalled = false;
     unsigned long signalMs = 0;
+    // From the launcher's report of its setup's end.
+    bool ended = false;
+    std::string name;
+    unsigned long exitCode = 0;
 };
 
 // The packages the launcher started and their signals, from its own lines.
@@ -135,6 +143,15 @@ std::vector<Package> PackagesOf(const std::vector<Line>& lines) {
             package.commandLine = text.substr(14);
             package.start = line;
             packages.push_back(package);
+        } else if (std::vector<std::string> v; Match(text, REPORT_SETUP_ENDED, v)) {
+            for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
+                if (it->row == v[0] && !it->ended) {
+                    it->ended = true;
+                    it->name = v[1];
+                    it->exitCode = std::strtoul(v[2].c_str(), nullptr, 10);
+                    break;
+                }
+            }
         } else if (StartsWith(text, "Signal message received")) {
             for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
                 if (!it->signalled) {
@@ -146,6 +163,18 @@ std::vector<Package> PackagesOf(const std::vector<Line>& lines) {
         }
     }
     return packages;
+}
+
+// What a setup's exit code says.
+std::string SetupEndText(unsigned long exitCode) {
+    std::string text = "its setup ended with " + std::to_string(exitCode);
+    if (exitCode == EXIT_RESTART_REQUIRED)
+        text += " (succeeded; Windows must be restarted to finish)";
+    else if (SetupAskedForRestart(exitCode))
+        text += " (succeeded; the setup has begun a restart of Windows)";
+    else if (!SetupSucceeded(exitCode))
+        text += " (failed)";
+    return text;
 }
 
 std::string PackagesText(const std::vector<Package>& packages, bool timed,
@@ -166,8 +195,21 @@ std::string PackagesText(const std::vector<Package>& packages, bool timed,
                                " until the recording ended)"
                          : ", no completion signal came back";
         out += ":\n    " + p.commandLine + "\n";
+        if (p.ended)
+            out += "    " + SetupEndText(p.exitCode) + "\n";
     }
     return out;
+}
+
+// The rows whose setups asked for a restart; nothing when the log tells no setup's end.
+std::string RestartsText(const std::vector<Package>& packages) {
+    if (std::none_of(packages.begin(), packages.end(), [](const Package& p) { return p.ended; }))
+        return std::string();
+    std::string rows;
+    for (const Package& p : packages)
+        if (p.ended && SetupAskedForRestart(p.exitCode))
+            rows += "  row " + p.row + " " + p.name + ", " + SetupEndText(p.exitCode) + "\n";
+    return "Restart requested by:" + (rows.empty() ? std::string(" none\n") : "\n" + rows);
 }
 
 // What the Installer's answer to a removal means.
@@ -415,7 +457,9 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed,
             out += "-- launcher process " +
                    (launchers[i] ? std::to_string(launchers[i]) : std::string("?")) + " --\n";
         out += report.Text();
-        out += PackagesText(PackagesOf(own), timed, recordingEndMs);
+        const std::vector<Package> packages = PackagesOf(own);
+        out += PackagesText(packages, timed, recordingEndMs);
+        out += RestartsText(packages);
     }
     return out;
 }

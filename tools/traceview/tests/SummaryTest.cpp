@@ -51,14 +51,17 @@ class Log {
         }
         return *this;
     }
-    Log& Report(const char* format, const std::string& a = "", const std::string& b = "") {
-        // The report formats' %d and %u are given as text here, as %s.
+    Log& Report(const char* format, const std::string& a = "", const std::string& b = "",
+                const std::string& c = "") {
+        // The report formats' %d, %u and %lu are given as text here, as %s.
         std::string text;
-        const std::string* values[] = {&a, &b};
+        const std::string* values[] = {&a, &b, &c};
         size_t next = 0;
         for (const char* p = format; *p; ++p) {
             if (p[0] == '%' && p[1]) {
                 text += *values[next++];
+                while (p[1] == 'l')
+                    ++p;
                 ++p;
             } else {
                 text += *p;
@@ -178,7 +181,64 @@ INSTANTIATE_TEST_SUITE_P(
              "  row 39 at 09:30:14.700 (+14.700 s), its completion signal came back 2.000 s "
              "later:\n"
              "    \"D:\\Voice\\setup.exe\" /s\n"},
-            {"Product:", "not answered"}},
+            {"Product:", "not answered", "its setup ended", "Restart requested by"}},
+        // The launcher reports each setup's end: its code under the package, the restarts asked
+        // for after the packages.
+        SummaryCase{
+            "the setups' exit codes and the restarts they asked for",
+            FrenchStart()
+                .At(3000)
+                .Package("3", "\"D:\\Core\\setup.exe\" /s", 4200)
+                .Report(REPORT_SETUP_ENDED, "3", "Acapela Core Files", "3010")
+                .At(10200)
+                .Package("27", "\"D:\\Locale\\setup.exe\" /s", 1500)
+                .Report(REPORT_SETUP_ENDED, "27", "Acapela French Locale (France)", "0")
+                .At(14700)
+                .Package("39", "\"D:\\Voice\\setup.exe\" /s", 2000)
+                .Report(REPORT_SETUP_ENDED, "39", "Antoine", "1641")
+                .Launcher(Outcome(RunOutcome::Completed,
+                                  "a restart is required, asked for by row 3 (Acapela Core "
+                                  "Files), row 39 (Antoine)")),
+            {"Outcome: completed: every chosen package was installed and the success message "
+             "was shown\n"
+             "  a restart is required, asked for by row 3 (Acapela Core Files), row 39 "
+             "(Antoine)\n",
+             "Packages started:\n"
+             "  row 3 at 09:30:03.000 (+3.000 s), its completion signal came back 4.200 s "
+             "later:\n"
+             "    \"D:\\Core\\setup.exe\" /s\n"
+             "    its setup ended with 3010 (succeeded; Windows must be restarted to finish)\n"
+             "  row 27 at 09:30:10.200 (+10.200 s), its completion signal came back 1.500 s "
+             "later:\n"
+             "    \"D:\\Locale\\setup.exe\" /s\n"
+             "    its setup ended with 0\n"
+             "  row 39 at 09:30:14.700 (+14.700 s), its completion signal came back 2.000 s "
+             "later:\n"
+             "    \"D:\\Voice\\setup.exe\" /s\n"
+             "    its setup ended with 1641 (succeeded; the setup has begun a restart of "
+             "Windows)\n"
+             "Restart requested by:\n"
+             "  row 3 Acapela Core Files, its setup ended with 3010 (succeeded; Windows must be "
+             "restarted to finish)\n"
+             "  row 39 Antoine, its setup ended with 1641 (succeeded; the setup has begun a "
+             "restart of Windows)\n"}},
+        // A setup that ended with an error before any signal; the end of a row started by no
+        // package of this launcher belongs to none.
+        SummaryCase{"a setup that failed without its signal",
+                    FrenchStart()
+                        .At(2000)
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0)
+                        .Report(REPORT_SETUP_ENDED, "27", "Acapela French Locale (France)", "0")
+                        .At(2500)
+                        .Report(REPORT_SETUP_ENDED, "3", "Acapela Core Files", "1603")
+                        .Launcher(Outcome(RunOutcome::PackageFailed,
+                                          "row 3 (Acapela Core Files): its setup ended with 1603 "
+                                          "and sent no completion signal")),
+                    {"  row 3 at 09:30:02.000 (+2.000 s), no completion signal came back (0.500 s "
+                     "until the recording ended):\n    \"D:\\Core\\setup.exe\"\n"
+                     "    its setup ended with 1603 (failed)\n"
+                     "Restart requested by: none\n"},
+                    {"ended with 0"}},
         SummaryCase{
             "a setup missing from the medium: the box said which",
             FrenchStart()

@@ -1,0 +1,143 @@
+// What a run learns of the component setups it started: each setup's end and exit code, the
+// failure of one that ended without its completion signal, the minute's line while the run
+// waits, and the check of the machine before the run completes.
+#include "launcher/Run.h"
+
+#include "common/Trace.h"
+#include "detection/InstallRules.h"
+#include "detection/Survey.h"
+#include "ui/resource.h"
+
+namespace {
+
+// How long, after the last package's signal, the run waits for setups that still run: a setup
+// ends moments after its installation has run pkgping, and its exit code may ask for a restart.
+constexpr DWORD SETUP_END_PATIENCE_MS = 30000;
+
+} // namespace
+
+void CRun::NoteEndedSetups() {
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        StartedSetup& setup = m_setups[row];
+        if (!setup.process || WaitForSingleObject(setup.process.get(), 0) != WAIT_OBJECT_0)
+            continue;
+        DWORD exitCode = ERROR_SUCCESS;
+        GetExitCodeProcess(setup.process.get(), &exitCode);
+        setup.process.reset();
+        setup.bEnded = true;
+        setup.dwExitCode = exitCode;
+        TraceMessage(REPORT_SETUP_ENDED, row, m_state.m_Components[row].pszName, exitCode);
+    }
+}
+
+RunStep CRun::CheckRunningSetup() {
+    if (m_bEnded || m_nRunningPackage < 0)
+        return RunStep::PackageRunning;
+    NoteEndedSetups();
+    const int row = m_nRunningPackage;
+    const StartedSetup& setup = m_setups[row];
+    // A setup that ended well may have handed its installation on: its signal may still come.
+    if (!setup.bEnded || SetupSucceeded(setup.dwExitCode))
+        return RunStep::PackageRunning;
+    m_nComponentCode = setup.dwExitCode;
+    CString detail;
+    detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal", row,
+                  m_state.m_Components[row].pszName, setup.dwExitCode);
+    return ReportProblem(row, RunOutcome::PackageFailed, detail);
+}
+
+void CRun::ReportWaiting() {
+    if (m_bEnded || m_nRunningPackage < 0)
+        return;
+    NoteEndedSetups();
+    const int row = m_nRunningPackage;
+    const StartedSetup& setup = m_setups[row];
+    const unsigned long seconds = (GetTickCount() - m_dwPackageStartTick) / 1000;
+    if (setup.bEnded)
+        TraceMessage(REPORT_WAITING_SETUP_ENDED, row, m_state.m_Components[row].pszName, seconds,
+                     setup.dwExitCode);
+    else
+        TraceMessage(REPORT_WAITING_SETUP_RUNS, row, m_state.m_Components[row].pszName, seconds);
+}
+
+bool CRun::AnySetupRuns() const {
+    for (const StartedSetup& setup : m_setups) {
+        if (setup.process && WaitForSingleObject(setup.process.get(), 0) != WAIT_OBJECT_0)
+            return true;
+    }
+    return false;
+}
+
+void CRun::WaitForStartedSetups() {
+    m_host.WaitWhile([this] { return AnySetupRuns(); }, SETUP_END_PATIENCE_MS);
+    NoteEndedSetups();
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        if (m_setups[row].process)
+            TraceMessage("CRun::WaitForStartedSetups() the setup of row %d still runs: its exit "
+                         "code is not known\n",
+                         row);
+    }
+}
+
+CString CRun::RestartRequests() const {
+    CString rows;
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        const StartedSetup& setup = m_setups[row];
+        if (!setup.bEnded || !SetupAskedForRestart(setup.dwExitCode))
+            continue;
+        CString one;
+        one.Format("%srow %d (%s)", rows.IsEmpty() ? "" : ", ", row,
+                   m_state.m_Components[row].pszName);
+        rows += one;
+    }
+    return rows;
+}
+
+int CRun::FirstRowNotInstalled(CString& detail) {
+    int first = -1;
+    for (int index = 0; index < NUM_COMPONENTS; ++index) {
+        if (!m_setups[index].bStarted)
+            continue;
+        ComponentStruct& row = m_state.m_Components[index];
+        // The install rules' own test: a row at the medium's version or newer is current, and the
+        // next run would leave it alone.
+        const bool current = RefreshInstalledState(row) && !NeedsUpgrade(m_state, index);
+        if (row.bInstalled)
+            TraceMessage(REPORT_END_INSTALLED, index, row.pszName, row.nInstMajor, row.nInstMinor,
+                         row.nInstBuild, row.nMajor, row.nMinor, row.nBuild);
+        else
+            TraceMessage(REPORT_END_NOT_INSTALLED, index, row.pszName, row.nMajor, row.nMinor,
+                         row.nBuild);
+        if (current || first >= 0)
+            continue;
+        first = index;
+        if (row.bInstalled)
+            detail.Format("row %d (%s): its setup signalled, but the Installer has it at %d.%d.%d, "
+                          "older than the medium's %d.%d.%d",
+                          index, row.pszName, row.nInstMajor, row.nInstMinor, row.nInstBuild,
+                          row.nMajor, row.nMinor, row.nBuild);
+        else
+            detail.Format("row %d (%s): its setup signalled, but the Installer does not have it "
+                          "installed",
+                          index, row.pszName);
+        // A setup that signalled and then ended with an error said why itself.
+        const StartedSetup& setup = m_setups[index];
+        if (setup.bEnded && !SetupSucceeded(setup.dwExitCode))
+            m_nComponentCode = setup.dwExitCode;
+    }
+    return first;
+}
+
+RunStep CRun::CompleteRun() {
+    CString detail;
+    const int missing = FirstRowNotInstalled(detail);
+    if (missing >= 0)
+        return ReportProblem(missing, RunOutcome::PackageFailed, detail);
+    AskMessage(IDS_INSTALL_SUCCESS, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
+    const CString restarts = RestartRequests();
+    if (restarts.IsEmpty())
+        return End(RunOutcome::Completed);
+    CString asked;
+    asked.Format("a restart is required, asked for by %s", restarts.c_str());
+    return End(RunOutcome::Completed, asked);
+}
