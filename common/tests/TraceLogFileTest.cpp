@@ -1,5 +1,6 @@
 // The launcher's log file as an administrator finds it: the header, every trace text with the
-// time of day in UTF-8, the end; a file that cannot be written takes nothing.
+// time of day in UTF-8, the end; the file of an earlier run replaced; a file that cannot be
+// written takes nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -82,6 +83,29 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
               std::string::npos);
     EXPECT_EQ(log.find("before the log"), std::string::npos);
     EXPECT_EQ(log.find("after the log"), std::string::npos);
+}
+
+// A run's log replaces the file: nothing of an earlier run's longer log stays behind it.
+TEST(TraceLogFile, ReplacesTheLogOfAnEarlierRun) {
+    harness::TempFolder folder;
+    const std::string path = folder.File("setup.log");
+    {
+        std::ofstream earlier(path, std::ios::binary);
+        for (int i = 0; i < 2000; ++i)
+            earlier << "a line of an earlier run\r\n";
+    }
+    {
+        CTraceLogFile log;
+        DWORD error = 0;
+        ASSERT_TRUE(log.Start(path.c_str(), error));
+        TraceMessage("Starting installation process\n");
+        log.End(0);
+    }
+
+    const std::string log = ReadBytes(path);
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u) << log.substr(0, 200);
+    EXPECT_EQ(log.find("earlier run"), std::string::npos);
+    EXPECT_NE(log.find("\r\nExit code:      0\r\n"), std::string::npos) << log;
 }
 
 TEST(TraceLogFile, ThatCannotBeWrittenTakesNothing) {
