@@ -87,6 +87,15 @@ constexpr Distribution kDistributionTable[] = {
     // setup then runs silently. The normal rules never install the keyboard row itself.
     MakeDistribution("tavlo", 0, 0, 0, {COMPONENT_TAVLO, COMPONENT_SCRIVO}, {LANGUAGE_FRENCH}, {}),
 
+    // The German suite: the main product and the speech add-on in their German variants only,
+    // the core, the North American English and German locale packs, the North American English
+    // regional voice pack and the voice "Sarah". With no main product installed, the run is in
+    // German and installs the German variants.
+    MakeDistribution("german", 1, 0, 0,
+                     {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE,
+                      COMPONENT_ACAPELA_NA, COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_DE_EU, 41},
+                     {LANGUAGE_GERMAN}, {LANGUAGE_GERMAN}),
+
     // The speech add-on's own medium, for a machine that may lack the main product: the French
     // add-on, the core and the voice "Antoine".
     MakeDistribution("addononly", 1, 0, 0, {COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}, {},

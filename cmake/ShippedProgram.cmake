@@ -3,8 +3,9 @@
 # build prints its size line: the size without resources against its goal, the DLLs it imports
 # (the system's basic ones, and the further system DLLs named), and whether the threads library
 # or the C++ exception runtime got linked in. The test program_size_<target> fails when any of
-# those is off; a REPORT_ONLY program (the trace viewer, a support tool built on the standard
-# library's strings and containers) only prints its line.
+# those is off; for a REPORT_ONLY program (the trace viewer, a support tool built on the standard
+# library's strings and containers), the test program_imports_<target> fails only when it
+# imports a DLL beyond the system's.
 
 set(SCRIVO_MAP_DIR ${CMAKE_BINARY_DIR}/maps)
 file(MAKE_DIRECTORY ${SCRIVO_MAP_DIR})
@@ -21,7 +22,9 @@ function(scrivo_shipped_program target)
     list(APPEND report --also-imports ${dll})
   endforeach()
   add_custom_command(TARGET ${target} POST_BUILD COMMAND ${report} VERBATIM)
-  if(NOT ARG_REPORT_ONLY)
+  if(ARG_REPORT_ONLY)
+    add_test(NAME program_imports_${target} COMMAND ${report} --check-imports)
+  else()
     add_test(NAME program_size_${target} COMMAND ${report} --check)
   endif()
 endfunction()

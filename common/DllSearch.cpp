@@ -20,17 +20,17 @@ using SetDllDirectoryFn = BOOL(WINAPI*)(LPCSTR path);
 // found already loaded by any later load of their name. They stay loaded for the process's life.
 const char* const kLateLoadedSystemLibraries[] = {"ole32.dll"};
 
-void LoadFromSystemFolder(const char* name) {
+} // namespace
+
+HMODULE LoadSystemLibrary(const char* name) {
     char path[MAX_PATH];
     const UINT length = GetSystemDirectoryA(path, MAX_PATH);
     if (length == 0 || length + 1 + lstrlenA(name) >= MAX_PATH)
-        return;
+        return nullptr;
     lstrcatA(path, "\\");
     lstrcatA(path, name);
-    LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
-
-} // namespace
 
 void RestrictDllSearchToSystemFolder() {
     const HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
@@ -41,5 +41,5 @@ void RestrictDllSearchToSystemFolder() {
             LookUpFunction<SetDefaultDllDirectoriesFn>(kernel32, "SetDefaultDllDirectories"))
         setDefault(SEARCH_SYSTEM32);
     for (const char* name : kLateLoadedSystemLibraries)
-        LoadFromSystemFolder(name);
+        LoadSystemLibrary(name);
 }

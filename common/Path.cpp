@@ -61,3 +61,16 @@ int AppendRelativePath(const char* base, const char* relative, CString& out) {
     out = result;
     return 1;
 }
+
+CString FileNameOfPath(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/')
+            name = p + 1;
+    }
+    return name;
+}
+
+CString FolderOfPath(const char* path) {
+    return CString(path, static_cast<int>(std::strlen(path)) - FileNameOfPath(path).GetLength());
+}

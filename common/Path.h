@@ -10,6 +10,11 @@
 // of folders; 1 otherwise (also when `more` is empty).
 int AppendPath(CString& path, const char* more);
 
+// The folder part of `path`, with its trailing separator ("" for a bare file name), and its last
+// element (after the last backslash or slash).
+CString FolderOfPath(const char* path);
+CString FileNameOfPath(const char* path);
+
 // Resolves `relative` against `base`, climbing one folder per leading "..\" group that has text
 // after it. Answers 1 with `out` replaced, or 0 with `out` untouched when the climb runs out.
 int AppendRelativePath(const char* base, const char* relative, CString& out);

@@ -24,11 +24,20 @@ constexpr const char* REPORT_DIALOG_NOT_SHOWN = "Report> dialog %s not shown (qu
 constexpr const char* REPORT_DIALOG_GIVEN =
     "Report> dialog %s not shown, answered by the command line: %s\n";
 
+// The About box, which the launcher's menu command shows.
+constexpr const char* REPORT_DIALOG_ABOUT = "About setup";
+
 // The answers. "closed": a close from outside ended the box as if cancelled.
 constexpr const char* REPORT_ANSWER_OK = "OK";
 constexpr const char* REPORT_ANSWER_CANCEL = "Cancel";
 constexpr const char* REPORT_ANSWER_CLOSED = "closed";
 constexpr const char* REPORT_ANSWER_OTHER = "other";
+
+// The mode of the medium's distribution, first thing in a run: one of the REPORT_MEDIUM_ words.
+constexpr const char* REPORT_MEDIUM = "Report> medium: %s\n";
+constexpr const char* REPORT_MEDIUM_NORMAL = "normal";
+constexpr const char* REPORT_MEDIUM_UPGRADE_ONLY = "upgrade-only";
+constexpr const char* REPORT_MEDIUM_ADD_VOICES = "add-voices";
 
 // The run's language once it is known: its LanguageId and its English name ("none" for -1).
 constexpr const char* REPORT_LANGUAGE = "Report> language %d: %s\n";
@@ -40,6 +49,47 @@ constexpr const char* REPORT_FOUND =
 constexpr const char* REPORT_REMOVING =
     "Report> removing row %d: %s, product %s, version %d.%d.%d\n";
 constexpr const char* REPORT_REMOVED = "Report> removal of row %d answered %u\n";
+// Where the run's own log is (in the temporary folder), written first in it.
+constexpr const char* REPORT_RUN_LOG = "Report> log %s\n";
+// The removal of the old Babel engine before the core's first installation, and its answer.
+constexpr const char* REPORT_BABEL = "the old Babel engine";
+constexpr const char* REPORT_REMOVING_BABEL = "Report> removing the old Babel engine, product %s\n";
+constexpr const char* REPORT_REMOVED_BABEL =
+    "Report> removal of the old Babel engine answered %u\n";
+// Where the Installer writes its own account of a removal ("row 3", or REPORT_BABEL), before it
+// starts; or why it keeps none. A refused removal's answer in the system's words, and where its
+// account is.
+constexpr const char* REPORT_REMOVAL_LOG = "Report> the Installer's log of the removal of %s: %s\n";
+constexpr const char* REPORT_REMOVAL_NO_LOG =
+    "Report> the Installer keeps no log of the removal of %s: %s\n";
+constexpr const char* REPORT_REMOVAL_REFUSED =
+    "Report> the removal of %s was refused: the Installer answered %u (%s); its account: %s\n";
+
+// A launcher asks each launcher started before it to close, naming its process. The one closed
+// gives REPORT_CLOSED_BY as its outcome's detail when the close named its sender.
+constexpr const char* REPORT_ASKED_TO_CLOSE =
+    "Report> asked the launcher of process %lu to close\n";
+constexpr const char* REPORT_CLOSED_BY = "by the launcher of process %lu, started later";
+
+// A completion signal that did not end the running package, and why: REPORT_SIGNAL_ no package
+// runs, it was posted before the running package's setup started (a second signal of the one
+// before, or a stray one of an earlier run's setup), or the launcher is closing.
+constexpr const char* REPORT_SIGNAL_IGNORED = "Report> completion signal ignored: %s\n";
+constexpr const char* REPORT_SIGNAL_NO_PACKAGE = "no package was running";
+constexpr const char* REPORT_SIGNAL_BEFORE_PACKAGE =
+    "it was posted before the running package's setup was started";
+constexpr const char* REPORT_SIGNAL_CLOSING = "the launcher was closing";
+
+// A wait while another installation held the Installer, before a step of the run ("the survey",
+// "the removal of row 3", "the start of row 3"), and its end: how long it took, and how it
+// ended (one of the REPORT_INSTALLER_ words).
+constexpr const char* REPORT_INSTALLER_WAIT =
+    "Report> waiting for the Installer before %s: another installation is in progress\n";
+constexpr const char* REPORT_INSTALLER_WAITED =
+    "Report> waited %lu.%03lu s for the Installer before %s: %s\n";
+constexpr const char* REPORT_INSTALLER_FREE = "it was free again";
+constexpr const char* REPORT_INSTALLER_STILL_BUSY = "it was still busy, the run gave up";
+constexpr const char* REPORT_INSTALLER_WAIT_CLOSED = "the launcher was closed meanwhile";
 
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
@@ -55,6 +105,23 @@ constexpr const char* REPORT_END_INSTALLED =
     "Report> at the end row %d (%s) is installed, version %d.%d.%d (the medium's %d.%d.%d)\n";
 constexpr const char* REPORT_END_NOT_INSTALLED =
     "Report> at the end row %d (%s) is not installed (the medium's %d.%d.%d)\n";
+
+// The plan of a run, written before its first action (and, with /plan, instead of the run): one
+// line per action in order, then how the run ends when everything goes as planned. A box: its
+// English number and text; a removal: row, name, product code and installed version; a start:
+// row, name and its whole command line; what is done before or after a start.
+constexpr const char* REPORT_PLAN_PREFIX = "Report> plan ";
+constexpr const char* REPORT_PLAN_BOX = "Report> plan box %u: %s\n";
+constexpr const char* REPORT_PLAN_REMOVE =
+    "Report> plan remove row %d: %s, product %s, version %d.%d.%d\n";
+constexpr const char* REPORT_PLAN_BEFORE = "Report> plan before row %d: %s\n";
+constexpr const char* REPORT_PLAN_START = "Report> plan start row %d (%s), command line: %s\n";
+constexpr const char* REPORT_PLAN_AFTER = "Report> plan after row %d: %s\n";
+constexpr const char* REPORT_PLAN_OUTCOME = "Report> plan outcome %s: %s\n";
+// A removal or a start of the run that is not the plan's next one (the machine or the medium
+// changed meanwhile: a setup installed elsewhere, a product went): what the run does, and what
+// the plan said.
+constexpr const char* REPORT_PLAN_DEPARTED = "Report> departed from the plan: %s; the plan: %s\n";
 
 // How a run ended. Exactly one outcome line per run, written when the run ends.
 enum class RunOutcome {
@@ -76,11 +143,20 @@ enum class RunOutcome {
     ChoiceNotOffered,  // a choice of the command line is not offered by this medium here
     PackageFailed,     // a package's setup ended with an error, unsignalled, or left its row
                        // not installed at the medium's version
+    Planned,           // /plan: the run's plan was written and nothing was changed
+    HelpShown,         // /? or /help: the list of switches, and nothing else
+    LogFailure,        // an unattended run's /log FILE could not be opened or was a link
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
-// and why, the product and the Installer's code), or nothing.
+// and why, the product and the Installer's code, who closed the launcher); the keyword alone
+// when there is nothing to say.
 constexpr const char* REPORT_OUTCOME = "Report> outcome %s: %s\n";
+constexpr const char* REPORT_OUTCOME_ALONE = "Report> outcome %s\n";
+// Before the outcome of a run that ended before it looked at the machine (a command line it
+// refused, an Installer busy for longer than it waits, a close meanwhile).
+constexpr const char* REPORT_NOT_SURVEYED =
+    "Report> machine not surveyed: the run ended before its survey\n";
 // The process's exit code, as the launcher ends.
 constexpr const char* REPORT_EXIT_CODE = "Report> exit code %lu\n";
 
@@ -92,6 +168,7 @@ constexpr unsigned long EXIT_INSTALL_USEREXIT = 1602;        // ERROR_INSTALL_US
 constexpr unsigned long EXIT_INSTALL_FAILURE = 1603;         // ERROR_INSTALL_FAILURE
 constexpr unsigned long EXIT_INSTALL_SOURCE_ABSENT = 1612;   // ERROR_INSTALL_SOURCE_ABSENT
 constexpr unsigned long EXIT_INSTALL_ALREADY_RUNNING = 1618; // ERROR_INSTALL_ALREADY_RUNNING
+constexpr unsigned long EXIT_INSTALL_LOG_FAILURE = 1622;     // ERROR_INSTALL_LOG_FAILURE
 constexpr unsigned long EXIT_INVALID_COMMAND_LINE = 1639;    // ERROR_INVALID_COMMAND_LINE
 constexpr unsigned long EXIT_TIMEOUT = 1460;                 // ERROR_TIMEOUT
 constexpr unsigned long EXIT_REFUSED = 20001;
@@ -120,7 +197,8 @@ struct RunOutcomeText {
     bool bComponentCodeFirst;
 };
 
-constexpr RunOutcomeText kRunOutcomeTexts[] = {
+// Inline: one copy in a program, however many of its files read it.
+inline constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::Completed, "completed",
      "completed: every chosen package was installed and the success message was shown",
      EXIT_SUCCESS_CODE, false},
@@ -165,6 +243,14 @@ constexpr RunOutcomeText kRunOutcomeTexts[] = {
      "failed: a package's setup ended with an error and sent no completion signal, or its "
      "product was not installed at the medium's version at the end",
      EXIT_INSTALL_FAILURE, true},
+    // An unattended /plan ends with the code of the outcome its plan foresees instead.
+    {RunOutcome::Planned, "planned", "planned: the plan was written and nothing was changed",
+     EXIT_SUCCESS_CODE, false},
+    {RunOutcome::HelpShown, "help", "the list of switches was asked for; nothing else was done",
+     EXIT_SUCCESS_CODE, false},
+    {RunOutcome::LogFailure, "log-failed",
+     "the log named on the command line could not be written; nothing was looked at or changed",
+     EXIT_INSTALL_LOG_FAILURE, false},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -182,7 +268,7 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::PackageFailed) + 1;
+    return index == static_cast<int>(RunOutcome::LogFailure) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
 

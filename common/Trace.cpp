@@ -1,5 +1,6 @@
 // The trace channel: finds the viewer once per process, caches its flags for a second, and sends
-// each formatted text in a WM_COPYDATA record that names the sending process's window.
+// each formatted text in a WM_COPYDATA record that names the sending process's window; the
+// report texts go out as whole lines (common/TraceOrder.h), to the viewer and the sink alike.
 #include "common/Trace.h"
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/TraceOrder.h"
 #include "common/TraceProtocol.h"
 #include "framework/Handle.h"
 
@@ -87,17 +89,39 @@ int TraceSendText(const char* text) {
     return 0;
 }
 
-int TraceFormatAndSend(const char* format, va_list args) {
+TraceSink g_pfnTraceSink = nullptr;
+void* g_pTraceSinkContext = nullptr;
+CTraceOrder g_order;
+int g_nTraceSilences = 0;
+
+// Whether the viewer takes texts now: found, still answering, and with tracing on.
+bool ViewerWantsText() {
+    if (!g_bTraceLookupDone)
+        TraceFindViewer();
+    if (!g_hTraceWnd)
+        return false;
+    TraceRefreshFlags();
+    return (g_nTraceFlags & TRACE_FLAG_ENABLED) != 0;
+}
+
+void SendEverywhere(const char* text, bool toViewer) {
+    if (g_pfnTraceSink)
+        g_pfnTraceSink(g_pTraceSinkContext, text);
+    if (toViewer)
+        TraceSendText(text);
+}
+
+// Formats the text and hands it on, in the order the report lines want, to the sink and, when
+// it takes texts, the viewer.
+int TraceFormatAndSend(const char* format, va_list args, bool toViewer) {
     char buffer[TRACE_TEXT_MAX + 1];
     // msvcrt's counted formatter leaves a text that fills or exceeds the count unterminated;
     // the explicit NUL keeps its first TRACE_TEXT_MAX characters.
     _vsnprintf(buffer, TRACE_TEXT_MAX, format, args);
     buffer[TRACE_TEXT_MAX] = '\0';
-    return TraceSendText(buffer);
+    g_order.Take(buffer, [toViewer](const char* text) { SendEverywhere(text, toViewer); });
+    return 0;
 }
-
-TraceSink g_pfnTraceSink = nullptr;
-void* g_pTraceSinkContext = nullptr;
 
 } // namespace
 
@@ -106,23 +130,29 @@ void SetTraceSink(TraceSink sink, void* context) {
     g_pTraceSinkContext = context;
 }
 
+CTraceSilence::CTraceSilence() {
+    ++g_nTraceSilences;
+}
+
+CTraceSilence::~CTraceSilence() {
+    --g_nTraceSilences;
+}
+
 int TraceMessage(const char* format, ...) {
-    if (g_pfnTraceSink) {
-        va_list sinkArgs;
-        va_start(sinkArgs, format);
-        g_pfnTraceSink(g_pTraceSinkContext, format, sinkArgs);
-        va_end(sinkArgs);
-    }
-    if (!g_bTraceLookupDone)
-        TraceFindViewer();
-    if (!g_hTraceWnd)
+    if (g_nTraceSilences > 0)
         return 0;
-    TraceRefreshFlags();
-    if (!(g_nTraceFlags & TRACE_FLAG_ENABLED))
+    // Nobody takes the text: it is not even formatted.
+    const bool toViewer = ViewerWantsText();
+    if (!toViewer && !g_pfnTraceSink)
         return 0;
     va_list args;
     va_start(args, format);
-    TraceFormatAndSend(format, args);
+    TraceFormatAndSend(format, args, toViewer);
     va_end(args);
     return 0;
+}
+
+void TraceEndOpenLine() {
+    const bool toViewer = ViewerWantsText();
+    g_order.Flush([toViewer](const char* text) { SendEverywhere(text, toViewer); });
 }

@@ -1,152 +1,261 @@
-// The launcher's log file: the header, each trace text in UTF-8 as it comes, the end.
+// The launcher's log files: the run's own, created new; FILE of /log, appended to unless it is a
+// link; the header, each trace text in UTF-8 as whole lines, the end; the old runs' files removed.
 #include "common/TraceLogFile.h"
 
-#include <cstdio>
+#include <cstring>
 #include <memory>
-#include <new>
+#include <utility>
 
-#include "common/FunctionLookup.h"
+#include "common/Path.h"
+#include "common/RunHeader.h"
 #include "common/Trace.h"
-#include "common/TraceProtocol.h"
+#include "common/WideText.h"
+
+static_assert(LOG_ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY, "the system's attribute");
+static_assert(LOG_ATTRIBUTE_REPARSE_POINT == FILE_ATTRIBUTE_REPARSE_POINT,
+              "the system's attribute");
 
 namespace {
 
-// The programs write in the ANSI code page; the log is UTF-8.
-CString AnsiToUtf8(const char* text) {
-    const int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::unique_ptr<wchar_t[]> wide(wideLength > 0 ? new (std::nothrow) wchar_t[wideLength]
-                                                   : nullptr);
-    if (!wide || !MultiByteToWideChar(CP_ACP, 0, text, -1, wide.get(), wideLength))
-        return text;
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-    CString utf8;
-    if (length <= 0)
-        return text;
-    WideCharToMultiByte(CP_UTF8, 0, wide.get(), -1, utf8.GetBuffer(length), length, nullptr,
-                        nullptr);
-    utf8.ReleaseBuffer();
-    return utf8;
-}
+// A run whose names are all taken has met a folder filled on purpose: it gives up there.
+constexpr int kRunLogAttempts = 100;
 
 long TimeOfDayMs(const SYSTEMTIME& t) {
     return ((t.wHour * 60L + t.wMinute) * 60L + t.wSecond) * 1000L + t.wMilliseconds;
 }
 
-CString ProgramFileName() {
+CString ProgramPath() {
     CString path;
-    GetModuleFileNameA(nullptr, path.GetBuffer(MAX_PATH), MAX_PATH);
-    path.ReleaseBuffer();
-    const char* name = path.c_str();
-    for (const char* p = name; *p; ++p) {
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
+    for (DWORD size = MAX_PATH;; size *= 2) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, path.GetBuffer(static_cast<int>(size)), size);
+        path.ReleaseBuffer();
+        if (length < size)
+            return path;
     }
-    return name;
 }
 
-// "10.0 build 19045", with the service pack and, under Wine, Wine's version.
-CString WindowsVersion() {
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    CString text;
-    text.Format("%lu.%lu build %lu", version.dwMajorVersion, version.dwMinorVersion,
-                version.dwBuildNumber);
-    if (version.szCSDVersion[0]) {
-        text += ", ";
-        text += version.szCSDVersion;
+bool WriteAll(HANDLE file, const char* bytes, int length) {
+    DWORD written = 0;
+    return WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr) &&
+           written == static_cast<DWORD>(length);
+}
+
+bool IsEmptyFile(HANDLE file) {
+    LARGE_INTEGER size = {};
+    return GetFileSizeEx(file, &size) && size.QuadPart == 0;
+}
+
+UniqueFileHandle CreateNewFile(const char* path) {
+    const std::unique_ptr<wchar_t[]> wide = Utf8ToWide(path);
+    if (!wide) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return UniqueFileHandle();
     }
-    using WineGetVersionFn = const char*(CDECL*)();
-    if (const auto wine =
-            LookUpFunction<WineGetVersionFn>(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
-        text += " (Wine ";
-        text += wine();
-        text += ")";
-    }
-    return text;
+    // CREATE_NEW opens nothing that exists: no file planted under the name, and no link.
+    return UniqueFileHandle(CreateFileW(wide.get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 } // namespace
+
+UniqueFileHandle OpenLogForAppending(const wchar_t* path, LogFileRefusal& refusal, DWORD& error) {
+    refusal = LogFileRefusal::None;
+    error = ERROR_SUCCESS;
+    // A link is opened itself, not followed, so that what was opened can be looked at.
+    UniqueFileHandle file(CreateFileW(
+        path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.get(), &information)) {
+        error = GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = ERROR_INVALID_HANDLE;
+        return UniqueFileHandle();
+    }
+    refusal = RefusalOfOpenedLog(information.dwFileAttributes, information.nNumberOfLinks);
+    if (refusal != LogFileRefusal::None)
+        return UniqueFileHandle();
+    return file;
+}
+
+int RemoveOldRunLogs(const char* folder, const char* own) {
+    CString pattern = folder;
+    pattern += "ScrivoSetup_*";
+    const std::unique_ptr<wchar_t[]> widePattern = Utf8ToWide(pattern);
+    if (!widePattern)
+        return 0;
+    COwnedPtrArray<CString> names;
+    WIN32_FIND_DATAW found = {};
+    const UniqueFindHandle search(FindFirstFileW(widePattern.get(), &found));
+    if (!search)
+        return 0;
+    do {
+        CString run;
+        CString name = WideToUtf8(found.cFileName);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && RunLogRun(name, run))
+            names.Add(std::make_unique<CString>(std::move(name)));
+    } while (FindNextFileW(search.get(), &found));
+
+    const CString oldest = OldestKeptRun(names, RUN_LOGS_KEPT);
+    if (oldest.IsEmpty())
+        return 0;
+    int removed = 0;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        const CString& name = *names.GetAt(i);
+        CString run;
+        if (!RunLogRun(name, run) || std::strcmp(run, oldest) >= 0 || name == own)
+            continue;
+        CString path = folder;
+        path += name;
+        const std::unique_ptr<wchar_t[]> widePath = Utf8ToWide(path);
+        // A link planted under such a name goes itself; what it points to stays.
+        if (widePath && DeleteFileW(widePath.get()))
+            ++removed;
+    }
+    return removed;
+}
 
 CTraceLogFile::~CTraceLogFile() {
     Stop();
 }
 
-bool CTraceLogFile::Start(const char* path, DWORD& error) {
-    m_file.reset(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+bool CTraceLogFile::StartRunLog(const char* folder, DWORD& error) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    CString started = TraceLogLocalTime(now.wYear, now.wMonth, now.wDay, TimeOfDayMs(now));
-    started += " (local time)";
-    const CString commandLine = AnsiToUtf8(GetCommandLineA());
-    const CString windows = WindowsVersion();
-    const TraceLogField fields[] = {
-        {"Started", started}, {"Command line", commandLine}, {"Windows", windows}};
-    CString header(TRACE_LOG_BOM);
-    AppendTraceLogStart(header, fields, sizeof fields / sizeof fields[0]);
-    if (!m_file || !Write(header)) {
+    const RunStamp stamp = {now.wYear,   now.wMonth,           now.wDay, now.wHour, now.wMinute,
+                            now.wSecond, GetCurrentProcessId()};
+    for (int attempt = 0; attempt < kRunLogAttempts; ++attempt) {
+        CString path = folder;
+        path += RunLogName(stamp, attempt);
+        UniqueFileHandle file = CreateNewFile(path);
+        if (file) {
+            m_started = now;
+            m_bStarted = true;
+            m_strRunLogPath = path;
+            return Add(std::move(file), path, error);
+        }
         error = GetLastError();
-        m_file.reset();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+bool CTraceLogFile::AppendTo(const char* path, LogFileRefusal& refusal, DWORD& error) {
+    const std::unique_ptr<wchar_t[]> wide = Utf8ToWide(path);
+    if (!wide) {
+        refusal = LogFileRefusal::None;
+        error = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
-    m_strPath = path;
-    m_strProgram = AnsiToUtf8(ProgramFileName());
-    m_dwStartTick = GetTickCount();
-    SetTraceSink(TakeText, this);
+    UniqueFileHandle file = OpenLogForAppending(wide.get(), refusal, error);
+    return file && Add(std::move(file), path, error);
+}
+
+bool CTraceLogFile::Add(UniqueFileHandle file, const char* path, DWORD& error) {
+    if (m_nOutputs == kMaxFiles) {
+        error = ERROR_TOO_MANY_OPEN_FILES;
+        return false;
+    }
+    if (!m_bStarted) {
+        GetLocalTime(&m_started);
+        m_bStarted = true;
+    }
+    const CString program = ProgramPath();
+    RunHeaderField header[RUN_HEADER_FIELDS];
+    MakeRunHeader(m_started, GetCommandLineA(), program, GetCurrentProcess(), header);
+    CString names[RUN_HEADER_FIELDS];
+    CString values[RUN_HEADER_FIELDS];
+    TraceLogField fields[RUN_HEADER_FIELDS];
+    for (int i = 0; i < RUN_HEADER_FIELDS; ++i) {
+        names[i] = AnsiToUtf8(header[i].name);
+        values[i] = AnsiToUtf8(header[i].value);
+        fields[i] = {names[i], values[i]};
+    }
+    // A file appended to has its mark already.
+    CString start(IsEmptyFile(file.get()) ? TRACE_LOG_BOM : "");
+    AppendTraceLogStart(start, fields, RUN_HEADER_FIELDS);
+    if (!WriteAll(file.get(), start, start.GetLength())) {
+        error = GetLastError();
+        return false;
+    }
+    if (m_nOutputs == 0) {
+        m_strProgram = AnsiToUtf8(FileNameOfPath(program));
+        m_dwStartTick = GetTickCount();
+        SetTraceSink(TakeText, this);
+    }
+    m_outputs[m_nOutputs].file = std::move(file);
+    m_outputs[m_nOutputs].path = path;
+    ++m_nOutputs;
     return true;
 }
 
 void CTraceLogFile::End(unsigned long exitCode) {
-    if (!m_file)
+    if (m_nOutputs == 0)
         return;
-    CString bytes;
-    m_lines.Finish(bytes);
+    m_lines.Finish(m_strPending);
     CString code;
     code.Format("%lu", exitCode);
     const DWORD ms = GetTickCount() - m_dwStartTick;
     CString duration;
     duration.Format("%lu.%03lu s", ms / 1000, ms % 1000);
     const TraceLogField fields[] = {{"Exit code", code}, {"Duration", duration}};
-    AppendTraceLogEnd(bytes, fields, 2);
-    Write(bytes);
+    AppendTraceLogEnd(m_strPending, fields, 2);
+    WriteWholeLines();
     Stop();
 }
 
-void CTraceLogFile::TakeText(void* context, const char* format, va_list args) {
-    char text[TRACE_TEXT_MAX + 1];
-    // The text as the channel sends it: at most TRACE_TEXT_MAX characters (msvcrt's counted
-    // formatter leaves a text that fills the count unterminated).
-    _vsnprintf(text, TRACE_TEXT_MAX, format, args);
-    text[TRACE_TEXT_MAX] = '\0';
-    static_cast<CTraceLogFile*>(context)->Add(text);
+void CTraceLogFile::TakeText(void* context, const char* text) {
+    static_cast<CTraceLogFile*>(context)->TakeRecord(text);
 }
 
-void CTraceLogFile::Add(const char* text) {
+void CTraceLogFile::TakeRecord(const char* text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const CString utf8 = AnsiToUtf8(text);
-    CString bytes;
-    m_lines.Append(bytes, TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
-                                         GetCurrentProcessId(), m_strProgram, utf8});
-    if (Write(bytes))
-        return;
-    const DWORD error = GetLastError();
-    Stop();
-    TraceMessage("CTraceLogFile> the log %s could not be written (error %lu): it ends here\n",
-                 m_strPath.c_str(), error);
+    m_lines.Append(m_strPending, TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
+                                                GetCurrentProcessId(), m_strProgram, utf8});
+    WriteWholeLines();
 }
 
-bool CTraceLogFile::Write(const CString& bytes) {
-    DWORD written = 0;
-    return WriteFile(m_file.get(), bytes.c_str(), static_cast<DWORD>(bytes.GetLength()), &written,
-                     nullptr) &&
-           written == static_cast<DWORD>(bytes.GetLength());
+void CTraceLogFile::WriteWholeLines() {
+    const char* const pending = m_strPending.c_str();
+    const char* lastEnd = nullptr;
+    for (const char* p = std::strstr(pending, "\r\n"); p; p = std::strstr(p + 2, "\r\n"))
+        lastEnd = p + 2;
+    if (!lastEnd)
+        return;
+    const int length = static_cast<int>(lastEnd - pending);
+    bool failed[kMaxFiles] = {};
+    DWORD errors[kMaxFiles] = {};
+    bool anyLeft = false;
+    for (int i = 0; i < m_nOutputs; ++i) {
+        UniqueFileHandle& file = m_outputs[i].file;
+        if (file && !WriteAll(file.get(), pending, length)) {
+            failed[i] = true;
+            errors[i] = GetLastError();
+            file.reset();
+        }
+        anyLeft = anyLeft || file;
+    }
+    m_strPending = CString(lastEnd);
+    if (!anyLeft)
+        SetTraceSink(nullptr, nullptr);
+    // Said once the files left are in order: the line goes to them.
+    for (int i = 0; i < m_nOutputs; ++i) {
+        if (failed[i])
+            TraceMessage(
+                "CTraceLogFile> the log %s could not be written (error %lu): it ends here\n",
+                Utf8ToAnsi(m_outputs[i].path).c_str(), errors[i]);
+    }
 }
 
 void CTraceLogFile::Stop() {
-    if (m_file)
+    if (m_nOutputs > 0)
         SetTraceSink(nullptr, nullptr);
-    m_file.reset();
+    for (int i = 0; i < m_nOutputs; ++i)
+        m_outputs[i] = Output();
+    m_nOutputs = 0;
 }

@@ -101,3 +101,18 @@ CString TraceLogLocalTime(int year, int month, int day, long timeOfDayMs) {
     text.Format("%04d-%02d-%02d %s", year, month, day, TraceLogTimeOfDay(timeOfDayMs).c_str());
     return text;
 }
+
+CString TraceLogUtcOffset(int minutesEastOfUtc) {
+    const int minutes = minutesEastOfUtc < 0 ? -minutesEastOfUtc : minutesEastOfUtc;
+    CString text;
+    text.Format("%c%02d:%02d", minutesEastOfUtc < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+CString TraceLogStarted(int year, int month, int day, long timeOfDayMs, int minutesEastOfUtc) {
+    CString text = TraceLogLocalTime(year, month, day, timeOfDayMs);
+    text += " (local time, UTC";
+    text += TraceLogUtcOffset(minutesEastOfUtc);
+    text += ")";
+    return text;
+}

@@ -62,3 +62,7 @@ class CTraceLogLines {
 CString TraceLogTimeOfDay(long timeOfDayMs);
 // "2026-12-18 09:30:12.345".
 CString TraceLogLocalTime(int year, int month, int day, long timeOfDayMs);
+// "+01:00", "-05:30", "+00:00": the offset from UTC of a local time that many minutes east of it.
+CString TraceLogUtcOffset(int minutesEastOfUtc);
+// The value of a log's "Started" field: "2026-12-18 09:30:12.345 (local time, UTC+01:00)".
+CString TraceLogStarted(int year, int month, int day, long timeOfDayMs, int minutesEastOfUtc);

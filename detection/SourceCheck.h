@@ -2,19 +2,37 @@
 #pragma once
 
 #include "framework/FunctionRef.h"
+#include "framework/String.h"
 
 class CSetupState;
 class IRunUser;
+struct MediumContents;
 
-// Called once per missing setup program with the display name to report.
-using MissingSetupReport = CFunctionRef<void(const char* name)>;
+// Called once per missing setup program with its row, its language variant for a multi-language
+// row (-1 for the other rows) and the display name to report.
+using MissingSetupReport = CFunctionRef<void(int row, int language, const char* name)>;
+// The same with the full path of the file that was looked for.
+using MissingSetupFileReport = CFunctionRef<void(int row, const char* name, const char* path)>;
+// Whether the setup program of row `row` is there; for a multi-language row, that of its
+// language variant `language` (-1 for the other rows).
+using SetupPresence = CFunctionRef<bool(int row, int language)>;
 
-// Looks for every available setup program of the catalog below `base`, row by row, reporting
-// each missing one (trace line and `report`). Answers false after the first row with a missing
-// one (all its language variants are still looked for); true when nothing is missing.
+// Looks for every available setup program of the catalog, row by row, reporting each missing one
+// (trace line and `report`). Answers false after the first row with a missing one (all its
+// language variants are still looked for); true when nothing is missing. Platform-free.
+bool CheckSourcePathsWith(const CSetupState& state, const SetupPresence& present,
+                          const MissingSetupReport& report);
+
+// The same check, of the files below `base`.
 bool CheckSourcePathsIn(const CSetupState& state, const char* base,
-                        const MissingSetupReport& report);
+                        const MissingSetupFileReport& report);
 
 // The check of the medium below `launcherFolder`: each missing setup program reported in an
-// application box "Internal error: <name> missing".
-bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user);
+// application box "Internal error: <name> missing". `pMissing`, when given, receives what was
+// missing, for the run's outcome: "row 27 (NAME): PATH is missing".
+bool CheckSourcePaths(const CSetupState& state, const char* launcherFolder, IRunUser& user,
+                      CString* pMissing = nullptr);
+
+// Which setup programs of the run's distribution are on the medium below `launcherFolder` (given
+// with its trailing backslash), into `medium`; traces nothing.
+void ProbeMedium(const CSetupState& state, const char* launcherFolder, MediumContents& medium);

@@ -5,6 +5,7 @@
 #include "common/MessageIds.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
+#include "runner/CommandLine.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -55,6 +56,15 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
         if (!variantAvailable) {
             return Fail(pMessageId, IDS_ADDON_LANGUAGE_MISMATCH);
         }
+    }
+
+    // An installed main product that the run would upgrade but whose setup the medium does not
+    // carry in its language (a German main product beside a French medium) would be skipped by
+    // the package search: the run cannot do what was chosen, and says so before anything is
+    // changed instead of reporting a success.
+    if (state.m_Components[COMPONENT_SCRIVO].bInstalled && ShouldInstall(state, COMPONENT_SCRIVO) &&
+        !CanStartSetup(state, COMPONENT_SCRIVO)) {
+        return Fail(pMessageId, IDS_INSTALL_PROBLEM);
     }
 
     VersionAfterInstall core;

@@ -3,6 +3,8 @@
 
 class CSetupState;
 
-// False when the run would leave inconsistent versions or nothing to do, with the id of the
-// message that says so in *pMessageId (which may be null).
+// False when the run would leave inconsistent versions or nothing to do, or would install a main
+// product that the medium cannot start in the run's language, with the id of the message that
+// says so in *pMessageId (which may be null). 61216, the one of these with a placeholder, names
+// the main product.
 bool ValidateVersions(const CSetupState& state, unsigned* pMessageId);

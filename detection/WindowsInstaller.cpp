@@ -18,6 +18,44 @@ using MsiGetProductPropertyAFn = UINT(WINAPI*)(MSIHANDLE, LPCSTR, LPSTR, LPDWORD
 using MsiGetComponentPathAFn = INSTALLSTATE(WINAPI*)(LPCSTR, LPCSTR, LPSTR, LPDWORD);
 using MsiSetInternalUIFn = INSTALLUILEVEL(WINAPI*)(INSTALLUILEVEL, HWND*);
 using MsiConfigureProductAFn = UINT(WINAPI*)(LPCSTR, int, INSTALLSTATE);
+using MsiEnableLogAFn = UINT(WINAPI*)(DWORD, LPCSTR, DWORD);
+
+// Everything the Installer can write of a removal, verbosely, as "msiexec /l*v" logs it.
+constexpr DWORD REMOVAL_LOG_MODE =
+    INSTALLLOGMODE_FATALEXIT | INSTALLLOGMODE_ERROR | INSTALLLOGMODE_WARNING | INSTALLLOGMODE_USER |
+    INSTALLLOGMODE_INFO | INSTALLLOGMODE_RESOLVESOURCE | INSTALLLOGMODE_OUTOFDISKSPACE |
+    INSTALLLOGMODE_ACTIONSTART | INSTALLLOGMODE_ACTIONDATA | INSTALLLOGMODE_COMMONDATA |
+    INSTALLLOGMODE_PROPERTYDUMP | INSTALLLOGMODE_VERBOSE;
+// Appended to the file the launcher made, never a file of the Installer's own making; each line
+// is on disk as soon as it is written.
+constexpr DWORD REMOVAL_LOG_ATTRIBUTES =
+    INSTALLLOGATTRIBUTES_APPEND | INSTALLLOGATTRIBUTES_FLUSHEACHLINE;
+
+// The Installer's log of one removal, for as long as the object lives: the setting is the
+// process's, and a later call of the Installer (the next survey) must not write to the file.
+class RemovalLogging {
+  public:
+    RemovalLogging(HMODULE msi, const char* logPath)
+        : m_enableLog(logPath ? LookUpFunction<MsiEnableLogAFn>(msi, "MsiEnableLogA") : nullptr) {
+        if (logPath && !m_enableLog)
+            TraceMessage("Uninstall> function MsiEnableLogA not found in msi.dll: the "
+                         "Installer's log %s stays empty\n",
+                         logPath);
+        if (m_enableLog && m_enableLog(REMOVAL_LOG_MODE, logPath, REMOVAL_LOG_ATTRIBUTES) != 0) {
+            TraceMessage("Uninstall> the Installer did not take its log %s\n", logPath);
+            m_enableLog = nullptr;
+        }
+    }
+    ~RemovalLogging() {
+        if (m_enableLog)
+            m_enableLog(0, nullptr, 0);
+    }
+    RemovalLogging(const RemovalLogging&) = delete;
+    RemovalLogging& operator=(const RemovalLogging&) = delete;
+
+  private:
+    MsiEnableLogAFn m_enableLog;
+};
 
 constexpr DWORD UNINSTALL_PAUSE_MS = 3000;
 constexpr int PRODUCT_VERSION_SIZE = 100;
@@ -175,13 +213,14 @@ bool IsInstallerBusy() {
     return mutex || GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError) {
+int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError,
+                     const char* logPath) {
     TraceMessage("Uninstall\n");
     int result = 0;
     if (pError)
         *pError = ERROR_INVALID_FUNCTION;
     if (const UniqueHModule msi = LoadSystemInstallerLibrary())
-        result = UninstallProductWith(msi.get(), owner, productCode, ui, pError);
+        result = UninstallProductWith(msi.get(), owner, productCode, ui, pError, logPath);
     else
         TraceMessage("Uninstall> Could not load msi.dll\n");
     // The pause handles no message; a window of the launcher that needs painting (the wait
@@ -191,7 +230,8 @@ int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError) 
     return result;
 }
 
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError) {
+int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError,
+                         const char* logPath) {
     const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
     const auto configureProduct =
         LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
@@ -203,6 +243,7 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int u
         return 0;
     }
 
+    const RemovalLogging logging(msi, logPath);
     HWND uiOwner = owner;
     if (ui != REMOVAL_UI_UNCHANGED)
         setInternalUI(ui == REMOVAL_UI_NONE ? INSTALLUILEVEL_NONE : INSTALLUILEVEL_BASIC, &uiOwner);

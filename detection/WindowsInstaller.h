@@ -44,9 +44,12 @@ constexpr int REMOVAL_UI_NONE = 2;
 // Removes the product with the Installer's UI level `ui` (REMOVAL_UI_), the basic UI owned by
 // `owner`. Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given,
 // receives the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is
-// unusable).
-int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError = nullptr);
+// unusable). With `logPath`, the Installer appends its verbose account of the removal to that
+// file, which the caller has made (MsiEnableLogA, looked up like the other entry points; the
+// logging ends with the removal).
+int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError = nullptr,
+                     const char* logPath = nullptr);
 // The removal itself through an Installer library that is already loaded: no pause and no
 // opening or closing trace lines.
 int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui,
-                         UINT* pError = nullptr);
+                         UINT* pError = nullptr, const char* logPath = nullptr);

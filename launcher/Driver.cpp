@@ -2,14 +2,16 @@
 #include "launcher/Run.h"
 
 #include "cleanup/Cleanup.h"
+#include "cleanup/CleanupRows.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"
 #include "detection/Validation.h"
 #include "detection/WindowsInstaller.h"
-#include "launcher/PackageSearch.h"
 #include "launcher/UpgradeMarker.h"
+#include "plan/PackageSearch.h"
+#include "plan/RunLanguage.h"
 #include "runner/CommandLine.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
@@ -20,30 +22,50 @@ namespace {
 // three-second gap between packages, or removing a product).
 constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
 
+constexpr const char kBeforeSurvey[] = "the survey";
+
 constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "German", "Spanish",
                                                        "Norwegian"};
 } // namespace
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunHost& host)
-    : m_state(distribution), m_options(options), m_user(user), m_host(host) {}
+    : m_distribution(distribution), m_state(distribution), m_options(options), m_user(user),
+      m_host(host) {
+    m_state.m_strRunFileStem = options.strRunFileStem;
+}
 
 void CRun::Record(RunOutcome outcome, const char* detail) {
     if (m_bEnded)
         return;
     m_bEnded = true;
     m_outcome = outcome;
-    TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+    m_strOutcomeDetail = detail;
+}
+
+void CRun::ReportOutcome() {
+    if (!m_bEnded || m_bOutcomeReported)
+        return;
+    m_bOutcomeReported = true;
+    if (!m_bSurveyed)
+        TraceMessage(REPORT_NOT_SURVEYED);
+    const char* keyword = OutcomeText(m_outcome).keyword;
+    if (m_strOutcomeDetail.IsEmpty())
+        TraceMessage(REPORT_OUTCOME_ALONE, keyword);
+    else
+        TraceMessage(REPORT_OUTCOME, keyword, m_strOutcomeDetail.c_str());
 }
 
 RunStep CRun::End(RunOutcome outcome, const char* detail) {
-    if (!m_user.IsCloseRequested())
+    if (!m_user.IsCloseRequested()) {
         Record(outcome, detail);
+        ReportOutcome();
+    }
     return RunStep::Ended;
 }
 
-void CRun::EndByClose(RunOutcome outcome) {
-    Record(outcome, "");
+void CRun::EndByClose(RunOutcome outcome, const char* detail) {
+    Record(outcome, detail);
 }
 
 int CRun::AskText(unsigned id, const char* text, UINT type, bool launcherTitle) {
@@ -57,24 +79,6 @@ int CRun::AskMessage(unsigned id, UINT type, bool launcherTitle) {
     CString text;
     text.Load(id == IDS_VOICES_NEED_MAIN_PRODUCT ? id : LocalizeId(m_state, id));
     return AskText(id, text, type, launcherTitle);
-}
-
-void CRun::ChooseLanguage() {
-    const ComponentStruct& scrivo = m_state.m_Components[COMPONENT_SCRIVO];
-    if (scrivo.bInstalled) {
-        m_state.m_nLanguage = scrivo.nLanguage;
-        return;
-    }
-    int available = 0;
-    int only = LANGUAGE_NONE;
-    for (int language = 0; language < NUM_LANGUAGES; ++language) {
-        if (scrivo.pLangStructs && scrivo.pLangStructs[language].bAvailable) {
-            ++available;
-            only = language;
-        }
-    }
-    if (available == 1)
-        m_state.m_nLanguage = only;
 }
 
 void CRun::ReportLanguage() const {
@@ -101,27 +105,44 @@ void CRun::ReportProductsFound() const {
 }
 
 RunStep CRun::RunCleanup() {
+    PlanTheRun(ChoicesMade{});
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
     if (RemoveExistingInstallations(m_state, m_options.switches.bCleanAll ? 0 : 1,
                                     m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
                                     &m_nComponentCode)) {
-        AskText(0, "Existing installations successfully removed.", MB_ICONINFORMATION, false);
+        AskText(0, CLEANUP_DONE_TEXT, MB_ICONINFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
     AskText(0, m_state.m_strError, MB_ICONERROR, false);
     return End(RunOutcome::CleanupFailed, m_state.m_strError);
 }
 
+void CRun::ReportMedium() const {
+    TraceMessage(REPORT_MEDIUM, m_state.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
+                                : m_state.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
+                                                              : REPORT_MEDIUM_NORMAL);
+}
+
+bool CRun::SurveyMachine() {
+    // The survey would take a product that another installation is adding for absent.
+    if (!WaitWhileInstallerBusy(kBeforeSurvey)) {
+        EndInstallerBusy(kBeforeSurvey);
+        return false;
+    }
+    SurveyInstallations(m_state);
+    m_bSurveyed = true;
+    ReportProductsFound();
+    m_state.m_nLanguage = ChooseRunLanguage(m_state);
+    ReportLanguage();
+    return true;
+}
+
 RunStep CRun::Start() {
+    ReportMedium();
     if (!AcceptCommandLine())
         return RunStep::Ended;
-    // The survey would take a product that another installation is adding for absent.
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
-    SurveyInstallations(m_state);
-    ReportProductsFound();
-    ChooseLanguage();
-    ReportLanguage();
+    if (!SurveyMachine())
+        return RunStep::Ended;
     // The survey blocks for seconds; a later launcher may have asked this one to close meanwhile.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
@@ -130,8 +151,9 @@ RunStep CRun::Start() {
         return RunCleanup();
 
     ResumeInterruptedUpgrade();
-    if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user))
-        return End(RunOutcome::MediumIncomplete);
+    CString missing;
+    if (!CheckSourcePaths(m_state, m_options.strLauncherFolder, m_user, &missing))
+        return End(RunOutcome::MediumIncomplete, missing);
 
     const bool normalMode = !m_state.IsUpgradeOnlyMode() && !m_state.IsAddVoicesMode();
     if (normalMode) {
@@ -140,8 +162,8 @@ RunStep CRun::Start() {
                                     m_options.switches.choices, &refusal))
             return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
                                      : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
-        ReportLanguage();
     }
+    PlanTheRun(normalMode ? ChoicesOf(m_state) : ChoicesMade{});
 
     TraceMessage("Starting installation process\n");
     m_host.StartWatchdog();
@@ -152,6 +174,10 @@ RunStep CRun::Start() {
         CString text;
         if (!ValidateVersions(m_state, &messageId) && messageId != 0 &&
             text.Load(LocalizeId(m_state, messageId))) {
+            if (messageId == IDS_INSTALL_PROBLEM) {
+                const CString format = text;
+                text.Format(format, m_state.m_Components[COMPONENT_SCRIVO].pszName);
+            }
             AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
             CString detail;
             detail.Format("message %u", messageId);
@@ -226,17 +252,34 @@ CRun::CWaitWindow::~CWaitWindow() {
         m_run.m_user.HideWait();
 }
 
-bool CRun::WaitWhileInstallerBusy() {
+bool CRun::WaitWhileInstallerBusy(const char* before) {
     if (!IsInstallerBusy())
         return true;
     TraceMessage("CRun::WaitWhileInstallerBusy() another installation is in progress, waiting\n");
+    TraceMessage(REPORT_INSTALLER_WAIT, before);
+    const DWORD start = GetTickCount();
     const CWaitWindow wait(*this);
-    if (m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs))
+    const bool free =
+        m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs);
+    const DWORD waited = GetTickCount() - start;
+    const bool closed = m_user.IsCloseRequested();
+    TraceMessage(REPORT_INSTALLER_WAITED, waited / 1000, waited % 1000, before,
+                 free     ? REPORT_INSTALLER_FREE
+                 : closed ? REPORT_INSTALLER_WAIT_CLOSED
+                          : REPORT_INSTALLER_STILL_BUSY);
+    if (free)
         return true;
-    if (!m_user.IsCloseRequested())
+    if (!closed)
         TraceMessage("CRun::WaitWhileInstallerBusy() the other installation has not finished, "
                      "giving up\n");
     return false;
+}
+
+RunStep CRun::EndInstallerBusy(const char* before) {
+    CString detail;
+    detail.Format("another installation held the Installer for more than %lu s, before %s",
+                  m_options.dwInstallerBusyPatienceMs / 1000, before);
+    return End(RunOutcome::InstallerBusy, detail);
 }
 
 bool CRun::EarlierLauncherRuns() const {

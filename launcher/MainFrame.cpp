@@ -1,6 +1,7 @@
 // The hidden frame: creation, the window protocol, the watchdog, close and destruction.
 #include "launcher/MainFrame.h"
 
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "framework/Modal.h"
 #include "launcher/UpgradeMarker.h"
@@ -49,9 +50,10 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
 }
 
 CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options)
-    : CFrameWnd(app), m_bQuiet(options.switches.bQuiet),
-      m_run(BuildDistribution(), options, m_bQuiet ? static_cast<IRunUser&>(m_quietUser) : m_user,
-            m_host) {}
+    : CFrameWnd(app), m_bUnattended(IsUnattended(options.switches)),
+      m_quietUser(options.switches.bPassive),
+      m_run(BuildDistribution(), options,
+            m_bUnattended ? static_cast<IRunUser&>(m_quietUser) : m_user, m_host) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -96,7 +98,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - m_run.PackageStartTick()) < 0);
         return 0;
     case WM_CLOSE:
-        OnProtocolMessage(ProtocolMessage::Close);
+        // A later launcher names itself; anyone else is not known.
+        OnProtocolMessage(ProtocolMessage::Close, false,
+                          static_cast<unsigned long>(lParam) == LAUNCHER_CLOSE_TAG
+                              ? static_cast<DWORD>(wParam)
+                              : 0);
         return 0;
     }
     return RunHandler([&] {
@@ -134,7 +140,8 @@ template <typename Handler> LRESULT CMainFrame::RunHandler(Handler handler) {
     return result;
 }
 
-void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage) {
+void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage,
+                                   DWORD closerPid) {
     switch (ReactTo(m_phase, message, m_nHandlerDepth > 0, postedBeforePackage)) {
     case Reaction::Handle:
         if (message == ProtocolMessage::Start) {
@@ -155,11 +162,11 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
         m_bSignalKept = true;
         break;
     case Reaction::CloseNow:
-        EndRunByClose();
+        EndRunByClose(closerPid);
         OnClose();
         break;
     case Reaction::CloseAfterHandler:
-        EndRunByClose();
+        EndRunByClose(closerPid);
         m_phase = RunPhase::Closing;
         RemoveUpgradeMarker();
         CancelModalLoops();
@@ -169,14 +176,18 @@ void CMainFrame::OnProtocolMessage(ProtocolMessage message, bool postedBeforePac
         break;
     case Reaction::IgnoreNoPackageRunning:
         TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
+        TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_NO_PACKAGE);
         break;
     case Reaction::IgnorePostedBeforePackage:
         TraceMessage("CMainFrame::OnPackageSignal() signal posted before the running package was "
                      "started, ignored\n");
+        TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_BEFORE_PACKAGE);
         break;
     case Reaction::IgnoreClosing:
-        if (message == ProtocolMessage::Signal)
+        if (message == ProtocolMessage::Signal) {
             TraceMessage("CMainFrame::OnPackageSignal() closing, signal ignored\n");
+            TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_CLOSING);
+        }
         break;
     }
 }
@@ -190,9 +201,15 @@ void CMainFrame::Continue(RunStep step) {
     }
 }
 
-void CMainFrame::EndRunByClose() {
-    m_run.EndByClose(m_bWatchdogExpired ? RunOutcome::ClosedByWatchdog
-                                        : RunOutcome::ClosedFromOutside);
+void CMainFrame::EndRunByClose(DWORD closerPid) {
+    if (m_bWatchdogExpired) {
+        m_run.EndByClose(RunOutcome::ClosedByWatchdog);
+        return;
+    }
+    CString closer;
+    if (closerPid)
+        closer.Format(REPORT_CLOSED_BY, closerPid);
+    m_run.EndByClose(RunOutcome::ClosedFromOutside, closer);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
@@ -223,14 +240,14 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::WatchRunningSetup() {
-    if (m_phase != RunPhase::WaitingForPackage) {
+    // A signal already queued, or kept while a handler waits, is the package's end, whatever its
+    // setup did next.
+    MSG queued;
+    if (m_phase != RunPhase::WaitingForPackage || m_bSignalKept ||
+        PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD)) {
         m_run.NoteEndedSetups();
         return;
     }
-    // A signal already queued is the package's end, whatever its setup did next.
-    MSG queued;
-    if (PeekMessageA(&queued, m_hWnd, WM_PACKAGEDONE, WM_PACKAGEDONE, PM_NOREMOVE | PM_NOYIELD))
-        return;
     // The failure's box may be shown: a signal that comes meanwhile is no running package's.
     m_phase = RunPhase::FinishingPackage;
     Continue(m_run.CheckRunningSetup());
@@ -253,6 +270,8 @@ void CMainFrame::RemoveUpgradeMarker() {
 
 void CMainFrame::OnClose() {
     m_phase = RunPhase::Closed;
+    // A close's outcome comes after the answer of the box it ended.
+    m_run.ReportOutcome();
     RemoveUpgradeMarker();
     CFrameWnd::WindowProc(WM_CLOSE, 0, 0);
 }

@@ -68,15 +68,17 @@ class CMainFrame : public CFrameWnd {
     void OnClose();
 
     // The window protocol: the start message, a completion signal or a close, decided by the
-    // run's phase (see RunPhase.h) and acted on here.
-    void OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage = false);
+    // run's phase (see RunPhase.h) and acted on here. `closerPid`: the later launcher that sent
+    // the close, when it said so (0: not known).
+    void OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage = false,
+                           DWORD closerPid = 0);
     // Runs a message handler of the frame; once no handler is running any more, takes a close or
     // a signal that came while one waited.
     template <typename Handler> LRESULT RunHandler(Handler handler);
     // After the run's start or a signal: a package runs, or the frame closes.
     void Continue(RunStep step);
-    // A close from outside ends the run (the watchdog's, or anyone else's).
-    void EndRunByClose();
+    // A close from outside ends the run (the watchdog's, a later launcher's, or anyone else's).
+    void EndRunByClose(DWORD closerPid = 0);
     // The ends of the setups the run started; a package's setup that failed without a signal
     // ends the run.
     void WatchRunningSetup();
@@ -84,10 +86,10 @@ class CMainFrame : public CFrameWnd {
     void RemoveUpgradeMarker();
 
     CLauncherView m_wndView;
-    // Nobody is at the screen (/quiet).
-    const bool m_bQuiet;
+    // Nobody answers (/quiet, /passive).
+    const bool m_bUnattended;
     CWindowUser m_user;
-    // The run's user with /quiet; the window's user otherwise.
+    // The run's user with /quiet or /passive; the window's user otherwise.
     CQuietUser m_quietUser;
     Host m_host{*this};
     CRun m_run;

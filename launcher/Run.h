@@ -11,6 +11,7 @@
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
+#include "plan/Plan.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"
 
@@ -49,13 +50,27 @@ class CRun {
     // The completion signal of the running package: its post-install actions, the gap, the next
     // package or the success message.
     RunStep OnPackageSignal();
+    // /plan: the survey, the language and the command line's choices (or the dialogs'
+    // preselected answers), then the plan, written; nothing is shown, removed or started. The
+    // run ends as planned; with nobody at the screen its exit code is the plan's outcome's.
+    RunStep PlanOnly();
+    // The run's plan, once written.
+    bool HasPlan() const { return m_bPlanned; }
+    const RunPlan& Plan() const { return m_plan; }
 
-    // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`) ends the run; it stands
-    // unless the run had ended before.
-    void EndByClose(RunOutcome outcome);
+    // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`, with who closed it in
+    // `detail` when that is known) ends the run; it stands unless the run had ended before. It
+    // is reported by ReportOutcome, once the box that the close ended has answered.
+    void EndByClose(RunOutcome outcome, const char* detail = "");
+    // Traces the outcome of a run that has ended, once: "Report> outcome ...", after the line
+    // that says the machine was not surveyed when the run ended before its survey.
+    void ReportOutcome();
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
-    // The exit code of an unattended run: its outcome's, or the failing component's own.
+    // What the outcome concerns, as its report line says.
+    const CString& OutcomeDetail() const { return m_strOutcomeDetail; }
+    // The exit code of an unattended run: its outcome's, or the failing component's own; for
+    // /plan, that of the outcome its plan foresees.
     unsigned long ExitCode() const;
 
     // While the run waits for the running package's signal: traces the end of every setup the
@@ -78,21 +93,30 @@ class CRun {
     const CSetupState& State() const { return m_state; }
 
   private:
-    // Ends the run with its outcome, traced once; `detail` says what it concerns. A run that is
-    // being closed from outside takes the close's outcome instead: the box it ends with was
+    // Ends the run with its outcome, traced at once; `detail` says what it concerns. A run that
+    // is being closed from outside takes the close's outcome instead: the box it ends with was
     // cancelled by that close.
     RunStep End(RunOutcome outcome, const char* detail = "");
     void Record(RunOutcome outcome, const char* detail);
-    // The language of the run before any dialog: the installed main product's, or the only
-    // language variant of it that the medium carries.
-    void ChooseLanguage();
     void ReportLanguage() const;
+    // The medium's mode, as the run's first report.
+    void ReportMedium() const;
+    // Waits while another installation is in progress, then surveys the machine and reports what
+    // it found, chooses the run's language and reports it. False, the run ended, when the
+    // Installer stayed busy.
+    bool SurveyMachine();
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the
     // launcher's box title, else the application's box.
     int AskMessage(unsigned id, UINT type, bool launcherTitle);
     int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
     RunStep RunCleanup();
+    // Makes the run's plan from what the survey found, the medium as it is now, the choices and
+    // the mode, and writes it (the report lines of the plan) before the run's first action.
+    void PlanTheRun(const ChoicesMade& choices);
+    // A removal (no command line) or a start of row `row` that the run is about to do, against
+    // the plan's next one; a departure is traced.
+    void FollowPlan(PlanActionKind kind, int row, const char* commandLine = "");
     // The command line's refusal, before anything is looked at: a switch or name not understood,
     // or choices given to a run that asks none. False, the run ended, when refused.
     bool AcceptCommandLine();
@@ -115,9 +139,12 @@ class CRun {
         CRun& m_run;
     };
     // Waits while another installation is in progress (the Installer's execute mutex is held),
-    // with the wait window shown. False when it still is after the run's patience, or when the
+    // with the wait window shown, before the step `before` names ("the survey"); reports the
+    // wait and how long it took. False when it still is after the run's patience, or when the
     // run is being closed.
-    bool WaitWhileInstallerBusy();
+    bool WaitWhileInstallerBusy(const char* before);
+    // The run's end when the Installer stayed busy before `before`.
+    RunStep EndInstallerBusy(const char* before);
     // Waits, with the wait window shown and the launcher's messages handled, until the earlier
     // launchers asked to close at start have gone, at most half a minute.
     void WaitForEarlierLaunchers();
@@ -157,6 +184,7 @@ class CRun {
         DWORD dwExitCode = 0;
     };
 
+    const Distribution& m_distribution;
     CSetupState m_state;
     const RunOptions m_options;
     IRunUser& m_user;
@@ -170,6 +198,14 @@ class CRun {
     bool m_bScrivoRemoved = false;
     bool m_bScrivoStarted = false;
     bool m_bEnded = false;
+    bool m_bOutcomeReported = false;
+    // The survey has run: a run that ends before it says so.
+    bool m_bSurveyed = false;
     int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
+    CString m_strOutcomeDetail;
+    RunPlan m_plan;
+    bool m_bPlanned = false;
+    // Where the run stands in its plan: the index of the next action to look at.
+    int m_nPlanCursor = 0;
 };

@@ -20,4 +20,7 @@ struct RunOptions {
     bool bVistaOrLater = false;
     // How long a run waits for another installation to finish before it gives up.
     DWORD dwInstallerBusyPatienceMs = 10 * 60 * 1000;
+    // The folder and name that the run's files start with, beside its log (common/RunLogName.h);
+    // empty: the run keeps no files of its own.
+    CString strRunFileStem;
 };

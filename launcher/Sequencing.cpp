@@ -9,7 +9,8 @@
 #include "detection/Removal.h"
 #include "detection/Survey.h"
 #include "framework/Modal.h"
-#include "launcher/PackageSearch.h"
+#include "plan/PackageSearch.h"
+#include "runner/CommandLine.h"
 #include "runner/PostInstall.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
@@ -36,12 +37,19 @@ RunStep CRun::InstallNextPackage(int index) {
     // messages, so a close can also arrive during it.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
-    if (!WaitWhileInstallerBusy())
-        return End(RunOutcome::InstallerBusy);
+    CString removal;
+    removal.Format("the removal of row %d", index);
+    CString start;
+    start.Format("the start of row %d", index);
+    const CString& next = row.bInstalled ? removal : start;
+    if (!WaitWhileInstallerBusy(next))
+        return EndInstallerBusy(next);
     CString failure;
     if (row.bInstalled) {
+        FollowPlan(PlanActionKind::Remove, index);
         UINT error = ERROR_SUCCESS;
-        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user), &error)) {
+        if (!UninstallRow(row, index, m_user.Owner(), RemovalUiFor(m_user),
+                          m_state.m_strRunFileStem, &error)) {
             m_nComponentCode = error;
             failure.Format("row %d (%s), product %s: the Installer answered %u", index, row.pszName,
                            row.pszProductCode, error);
@@ -49,8 +57,8 @@ RunStep CRun::InstallNextPackage(int index) {
             m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
             if (m_user.IsCloseRequested())
                 return RunStep::Ended;
-            if (!WaitWhileInstallerBusy())
-                return End(RunOutcome::InstallerBusy);
+            if (!WaitWhileInstallerBusy(start))
+                return EndInstallerBusy(start);
         }
     }
     bool started = false;
@@ -67,6 +75,14 @@ RunStep CRun::InstallNextPackage(int index) {
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                          m_state.m_bScrivoIconPreviouslyExisted);
         }
+        CString commandLine;
+        {
+            // RunInstall builds the same line again and traces it.
+            const CTraceSilence silence;
+            BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
+                                  SetupUiOf(m_options.switches), commandLine);
+        }
+        FollowPlan(PlanActionKind::Start, index, commandLine);
         started =
             RunInstall(m_state, index, m_options.strLauncherFolder, SetupUiOf(m_options.switches),
                        m_user, m_dwPackageStartTick, &m_setups[index].process) != 0;

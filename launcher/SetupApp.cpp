@@ -1,13 +1,21 @@
-// Start-up and shutdown of setup.exe: the Windows version, the switches, the request to an
-// earlier launcher to close, the window class and the hidden frame; the exit code.
+// Start-up and shutdown of setup.exe: the Windows version, the switches, the logs, the list of
+// switches, the request to an earlier launcher to close, the window class and the hidden frame;
+// the exit code.
 #include "launcher/SetupApp.h"
+
+#include <memory>
 
 #include "common/Path.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
+#include "common/WideText.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
+#include "launcher/PlanConsole.h"
+#include "plan/PlanReport.h"
+#include "ui/QuietUser.h"
+#include "ui/WindowUser.h"
 #include "ui/resource.h"
 
 namespace {
@@ -43,20 +51,55 @@ class CStartTurn {
     bool m_bHeld = false;
 };
 
-// Asks every launcher window there is to close, and keeps the first few of them.
+// Asks every launcher window there is to close, naming this launcher, and keeps the first few
+// of them.
 void CloseEarlierLaunchers(RunOptions& options) {
     HWND earlier = nullptr;
     while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
-        PostMessageA(earlier, WM_CLOSE, 0, 0);
+        PostMessageA(earlier, WM_CLOSE, GetCurrentProcessId(), LAUNCHER_CLOSE_TAG);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(earlier, &pid);
+        TraceMessage(REPORT_ASKED_TO_CLOSE, pid);
         if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
             options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
     }
 }
 
+// The folder and name that the run's other files start with: its own log's, without ".log", in
+// the ANSI code page; empty when the run has no log of its own.
+CString RunFileStem(const char* runLog) {
+    const CString log = Utf8ToAnsi(runLog);
+    const int extension = 4;
+    return log.GetLength() > extension ? CString(log, log.GetLength() - extension) : CString();
+}
+
+// What a /plan run needs of a host: a wait that looks again every tenth of a second. It has no
+// window whose messages would need handling, and starts no watchdog.
+class CPlanHost final : public IRunHost {
+  public:
+    void StartWatchdog() override {}
+    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
+        const DWORD start = GetTickCount();
+        while (condition()) {
+            if (GetTickCount() - start >= patienceMs)
+                return false;
+            Sleep(100);
+        }
+        return true;
+    }
+};
+
 class CAboutDlg : public CDialog {
   public:
     explicit CAboutDlg(HWND parent) : CDialog(IDD_ABOUTBOX, parent) {}
 };
+
+// The user's temporary folder, with its trailing backslash (as SYSTEM, the system's), in UTF-8.
+CString TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
+}
 
 } // namespace
 
@@ -72,19 +115,29 @@ BOOL CVel12App::InitInstance() {
     m_osvi.dwOSVersionInfoSize = sizeof m_osvi;
     GetVersionExA(&m_osvi);
 
-    m_options.switches = ParseSetupSwitches(m_lpCmdLine);
+    // Read from the Unicode command line, in UTF-8, so that /log takes any name Windows allows;
+    // the switches and names are ASCII, which no other character's bytes are in UTF-8.
+    const CString commandLine = WideToUtf8(GetCommandLineW());
+    m_options.switches = ParseSetupSwitches(CommandLineArguments(commandLine));
     m_bCleanAll = m_options.switches.bCleanAll;
     m_bClean3 = m_options.switches.bClean3;
-    // A log that cannot be written does not stop the run.
-    DWORD logError = 0;
-    if (!m_options.switches.strLogFile.IsEmpty() &&
-        !m_log.Start(m_options.switches.strLogFile, logError))
-        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (error %lu): the run "
-                     "goes on without it\n",
-                     m_options.switches.strLogFile.c_str(), logError);
+    if (!StartLogs())
+        return FALSE;
+    // Nothing else is done: no earlier launcher is asked to close.
+    if (m_options.switches.bHelp) {
+        ShowSwitches();
+        return FALSE;
+    }
 
     GetModuleFolder(m_options.strLauncherFolder);
+    m_options.strRunFileStem = RunFileStem(m_log.RunLogPath());
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
+    // A plan asks no earlier launcher to close and makes no window that pkgping or a later
+    // launcher could take for a launcher's.
+    if (m_options.switches.bPlan) {
+        WritePlanAlone();
+        return FALSE;
+    }
     // Held until this launcher's window exists.
     const CStartTurn turn;
     CloseEarlierLaunchers(m_options);
@@ -105,7 +158,7 @@ BOOL CVel12App::InitInstance() {
     }
     AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
     // With nobody at the screen the frame is not shown even for that instant.
-    if (!m_options.switches.bQuiet) {
+    if (!IsUnattended(m_options.switches)) {
         ShowWindow(m_pFrame->m_hWnd, SW_SHOW);
         ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
     }
@@ -116,9 +169,14 @@ BOOL CVel12App::InitInstance() {
 int CVel12App::ExitInstance() {
     // An unattended run tells its outcome; a launcher that could not even run its frame failed.
     unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
-    if (m_options.switches.bQuiet)
+    if (m_bEndedAtStart)
+        exitCode = m_nExitCodeAtStart;
+    else if (IsUnattended(m_options.switches) && m_options.switches.bPlan)
+        exitCode = m_nPlanExitCode;
+    else if (IsUnattended(m_options.switches))
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
     TraceMessage(REPORT_EXIT_CODE, exitCode);
+    TraceEndOpenLine();
     m_log.End(exitCode);
     m_pMainWnd = nullptr;
     m_pFrame.reset();
@@ -127,14 +185,114 @@ int CVel12App::ExitInstance() {
     return static_cast<int>(exitCode);
 }
 
+void CVel12App::WritePlanAlone() {
+    CQuietUser nobody;
+    CPlanHost host;
+    CRun run(BuildDistribution(), m_options, nobody, host);
+    run.PlanOnly();
+    m_nPlanExitCode = run.ExitCode();
+    const CPlanConsole console;
+    if (!console.IsThere())
+        return;
+    if (run.HasPlan()) {
+        WritePlanLines(
+            run.Plan(),
+            [](unsigned stringId) {
+                CString text;
+                text.Load(stringId);
+                return text;
+            },
+            [&console](const char* line) { console.Write(line); });
+        return;
+    }
+    CString line;
+    if (run.OutcomeDetail().IsEmpty())
+        line.Format(REPORT_OUTCOME_ALONE, OutcomeText(run.Outcome()).keyword);
+    else
+        line.Format(REPORT_OUTCOME, OutcomeText(run.Outcome()).keyword,
+                    run.OutcomeDetail().c_str());
+    console.Write(line);
+}
+
 bool CVel12App::OnCmdMsg(UINT id) {
     if (id != ID_APP_ABOUT)
         return false;
-    if (m_options.switches.bQuiet)
+    if (IsUnattended(m_options.switches))
         return true;
-    CAboutDlg about(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
-    about.DoModal();
+    const HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    TraceMessage(REPORT_DIALOG_SHOWN, REPORT_DIALOG_ABOUT);
+    CAboutDlg about(owner);
+    const INT_PTR answer = about.DoModal();
+    TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_ABOUT,
+                 answer == IDOK                    ? REPORT_ANSWER_OK
+                 : IsLauncherCloseRequested(owner) ? REPORT_ANSWER_CLOSED
+                                                   : REPORT_ANSWER_CANCEL);
     return true;
+}
+
+bool CVel12App::StartLogs() {
+    const CString folder = TemporaryFolder();
+    DWORD runLogError = 0;
+    const bool runLog = m_log.StartRunLog(folder, runLogError);
+    // The list of switches writes no file of the administrator's.
+    const CString& file = m_options.switches.strLogFile;
+    // A relative path is the system's to resolve, against the folder the launcher started in.
+    const CString path = m_options.switches.bHelp ? CString() : file;
+    LogFileRefusal refusal = LogFileRefusal::None;
+    DWORD error = 0;
+    const bool appended = path.IsEmpty() || m_log.AppendTo(path, refusal, error);
+    // Where the run's own log is goes to FILE too.
+    if (runLog) {
+        TraceMessage(REPORT_RUN_LOG, Utf8ToAnsi(m_log.RunLogPath()).c_str());
+        RemoveOldRunLogs(folder, FileNameOfPath(m_log.RunLogPath()));
+    } else {
+        TraceMessage("CVel12App::InitInstance> no log could be created in %s (error %lu)\n",
+                     Utf8ToAnsi(folder).c_str(), runLogError);
+    }
+    if (appended)
+        return true;
+    CString why;
+    if (refusal != LogFileRefusal::None)
+        why = LogFileRefusalText(refusal);
+    else
+        why.Format("error %lu", error);
+    const CString shownPath = Utf8ToAnsi(path);
+    if (!IsUnattended(m_options.switches)) {
+        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (%s): the run goes on "
+                     "without it\n",
+                     shownPath.c_str(), why.c_str());
+        return true;
+    }
+    // Nobody would learn that the record asked for is missing: the run stops before it starts.
+    TraceMessage("CVel12App::InitInstance> the log %s cannot be written (%s): the run ends\n",
+                 shownPath.c_str(), why.c_str());
+    CString detail;
+    detail.Format("the log %s cannot be written (%s)", shownPath.c_str(), why.c_str());
+    EndAtStart(RunOutcome::LogFailure, detail);
+    return false;
+}
+
+void CVel12App::ShowSwitches() {
+    CString text;
+    text.Load(IDS_SWITCHES_HELP);
+    const BoxRequest box{0, text, nullptr, MB_OK | MB_ICONINFORMATION};
+    if (IsUnattended(m_options.switches)) {
+        CQuietUser nobody;
+        nobody.Ask(box);
+    } else {
+        CWindowUser person;
+        person.Ask(box);
+    }
+    EndAtStart(RunOutcome::HelpShown, "");
+}
+
+void CVel12App::EndAtStart(RunOutcome outcome, const char* detail) {
+    if (*detail)
+        TraceMessage(REPORT_OUTCOME, OutcomeText(outcome).keyword, detail);
+    else
+        TraceMessage(REPORT_OUTCOME_ALONE, OutcomeText(outcome).keyword);
+    m_bEndedAtStart = true;
+    m_nExitCodeAtStart = ExitCodeOf(outcome, 0);
 }
 
 BOOL CVel12App::IsVistaOrLater() const {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/RunReport.h"
 #include "common/TraceLogFile.h"
 #include "framework/App.h"
 #include "launcher/MessageFilter.h"
@@ -32,7 +33,24 @@ class CVel12App : public CWinApp {
     User32Lookup m_pfnUser32Lookup = LookUpUser32;
 
   private:
-    // /log FILE: the run's trace texts in a file of the administrator's choice.
+    // The run's own log in the temporary folder, where the old runs' logs are removed, and /log
+    // FILE. False when the run ends here: FILE cannot be written and nobody is at the screen to
+    // learn it.
+    bool StartLogs();
+    // The box of /? (not shown with nobody at the screen); the run ends with it.
+    void ShowSwitches();
+    // A run that ends at start-up, before its frame exists, with `outcome`.
+    void EndAtStart(RunOutcome outcome, const char* detail);
+
+    // /plan: the run's plan, written to the log and the console; no launcher's window, nothing
+    // changed.
+    void WritePlanAlone();
+
+    // The run's own log, and /log FILE.
     CTraceLogFile m_log;
+    bool m_bEndedAtStart = false;
+    unsigned long m_nExitCodeAtStart = 0;
     std::unique_ptr<CMainFrame> m_pFrame;
+    // The exit code of an unattended /plan.
+    unsigned long m_nPlanExitCode = 0;
 };

@@ -67,18 +67,77 @@ bool NextName(const char*& p, CString& name) {
     return true;
 }
 
-constexpr const char* kValueSwitches[] = {"/log", "/products", "/voices", "/waitforscrivo"};
+// The switches, each by every name it is known by.
+enum class SwitchId {
+    Quiet,
+    Passive,
+    NoRestart,
+    Help,
+    Log,
+    Products,
+    Voices,
+    WaitForScrivo,
+    CleanAll,
+    Clean3,
+    Plan,
+    Count
+};
 
-bool TakesValue(const char* argument) {
-    for (const char* name : kValueSwitches) {
-        if (SameIgnoringCase(argument, name))
-            return true;
+struct SwitchName {
+    const char* name; // with its slash; a dash does as well
+    SwitchId id;
+};
+
+// The names administrators type for the peers' unattended switches mean /quiet here too.
+constexpr SwitchName kSwitchNames[] = {
+    {"/quiet", SwitchId::Quiet},
+    {"/q", SwitchId::Quiet},
+    {"/qn", SwitchId::Quiet},
+    {"/s", SwitchId::Quiet},
+    {"/silent", SwitchId::Quiet},
+    {"/verysilent", SwitchId::Quiet},
+    {"/passive", SwitchId::Passive},
+    {"/norestart", SwitchId::NoRestart},
+    {"/?", SwitchId::Help},
+    {"/help", SwitchId::Help},
+    {"/log", SwitchId::Log},
+    {"/products", SwitchId::Products},
+    {"/voices", SwitchId::Voices},
+    {"/waitforscrivo", SwitchId::WaitForScrivo},
+    {"/cleanall", SwitchId::CleanAll},
+    {"/clean3", SwitchId::Clean3},
+    {"/plan", SwitchId::Plan},
+};
+
+// The switch that `argument` names, written with a slash or a dash, case ignored; Count for none.
+SwitchId SwitchNamed(const char* argument) {
+    if (*argument != '/' && *argument != '-')
+        return SwitchId::Count;
+    for (const SwitchName& known : kSwitchNames) {
+        if (SameIgnoringCase(argument + 1, known.name + 1))
+            return known.id;
     }
-    return false;
+    return SwitchId::Count;
 }
 
+bool TakesValue(SwitchId id) {
+    return id == SwitchId::Log || id == SwitchId::Products || id == SwitchId::Voices ||
+           id == SwitchId::WaitForScrivo;
+}
+
+// Any switch but the two clean-up switches makes the command line read argument by argument.
 bool IsUnattendedSwitch(const char* argument) {
-    return SameIgnoringCase(argument, "/quiet") || TakesValue(argument);
+    const SwitchId id = SwitchNamed(argument);
+    return id != SwitchId::Count && id != SwitchId::CleanAll && id != SwitchId::Clean3;
+}
+
+// A list that names something twice is refused like a switch given twice.
+bool NamedTwice(const char* list, const CString& name) {
+    int times = 0;
+    CString other;
+    for (const char* p = list; NextName(p, other);)
+        times += SameIgnoringCase(other, name) ? 1 : 0;
+    return times > 1;
 }
 
 bool ReadProducts(const char* list, RunChoices& choices, CString& error) {
@@ -94,6 +153,10 @@ bool ReadProducts(const char* list, RunChoices& choices, CString& error) {
         } else {
             error.Format("unknown product \"%s\" (the products are scrivo, vocora and none)",
                          name.c_str());
+            return false;
+        }
+        if (NamedTwice(list, name)) {
+            error.Format("/products names \"%s\" twice", name.c_str());
             return false;
         }
     }
@@ -116,6 +179,10 @@ bool ReadVoices(const char* list, RunChoices& choices, CString& error) {
             error.Format("unknown voice \"%s\"", name.c_str());
             return false;
         }
+        if (choices.bVoice[row]) {
+            error.Format("/voices names \"%s\" twice", name.c_str());
+            return false;
+        }
         choices.bVoice[row] = true;
     }
     return true;
@@ -134,63 +201,87 @@ bool ReadSeconds(const char* text, unsigned long& seconds, CString& error) {
     return true;
 }
 
-bool ReadValue(const CString& name, const CString& value, SetupSwitches& switches) {
+bool ReadValue(SwitchId id, const CString& value, SetupSwitches& switches) {
     CString& error = switches.strError;
-    if (SameIgnoringCase(name, "/log")) {
+    switch (id) {
+    case SwitchId::Log:
         switches.strLogFile = value;
         return true;
-    }
-    if (SameIgnoringCase(name, "/products"))
+    case SwitchId::Products:
         return ReadProducts(value, switches.choices, error);
-    if (SameIgnoringCase(name, "/voices"))
+    case SwitchId::Voices:
         return ReadVoices(value, switches.choices, error);
-    return ReadSeconds(value, switches.nScrivoWaitSeconds, error);
+    default:
+        return ReadSeconds(value, switches.nScrivoWaitSeconds, error);
+    }
 }
 
-// Whether `argument` came before `end` in the text at `start`, case ignored.
-bool SeenBefore(const char* start, const char* end, const CString& argument) {
-    CString earlier;
-    for (const char* p = start; p < end && NextArgument(p, earlier);) {
-        if (p <= end && SameIgnoringCase(earlier, argument))
-            return true;
+void ReadFlag(SwitchId id, SetupSwitches& switches) {
+    switch (id) {
+    case SwitchId::Quiet:
+        switches.bQuiet = true;
+        break;
+    case SwitchId::Passive:
+        switches.bPassive = true;
+        break;
+    case SwitchId::Help:
+        switches.bHelp = true;
+        break;
+    case SwitchId::CleanAll:
+        switches.bCleanAll = 1;
+        break;
+    case SwitchId::Clean3:
+        switches.bClean3 = 1;
+        break;
+    case SwitchId::Plan:
+        switches.bPlan = true;
+        break;
+    default:
+        // /norestart: the launcher never restarts the machine anyway.
+        break;
     }
-    return false;
+}
+
+// What the switches given together cannot mean; empty when they go together.
+const char* Conflict(const SetupSwitches& switches) {
+    if (switches.bCleanAll && switches.bClean3)
+        return "/cleanall and /clean3 exclude each other";
+    if (switches.bQuiet && switches.bPassive)
+        return "/quiet and /passive exclude each other";
+    if ((switches.bCleanAll || switches.bClean3) && switches.choices.AnyGiven())
+        return "a removal (/cleanall, /clean3) takes no /products or /voices";
+    return "";
 }
 
 // Reads every argument into `switches`; false, with the error, at the first one not understood.
 bool ReadArguments(const char* text, SetupSwitches& switches) {
     CString& error = switches.strError;
+    bool given[static_cast<int>(SwitchId::Count)] = {};
     CString argument;
     CString value;
-    for (const char* p = text;;) {
-        const char* const at = p;
-        if (!NextArgument(p, argument))
-            break;
-        if (SeenBefore(text, at, argument)) {
+    for (const char* p = text; NextArgument(p, argument);) {
+        const SwitchId id = SwitchNamed(argument);
+        if (id == SwitchId::Count) {
+            error.Format("unknown switch \"%s\"", argument.c_str());
+            return false;
+        }
+        bool& seen = given[static_cast<int>(id)];
+        if (seen) {
             error.Format("%s is given twice", argument.c_str());
             return false;
         }
-        if (SameIgnoringCase(argument, "/quiet")) {
-            switches.bQuiet = true;
-        } else if (SameIgnoringCase(argument, "/cleanall")) {
-            switches.bCleanAll = 1;
-        } else if (SameIgnoringCase(argument, "/clean3")) {
-            switches.bClean3 = 1;
-        } else if (!TakesValue(argument)) {
-            error.Format("unknown switch \"%s\"", argument.c_str());
-            return false;
+        seen = true;
+        if (!TakesValue(id)) {
+            ReadFlag(id, switches);
         } else if (!NextArgument(p, value) || value.IsEmpty()) {
             error.Format("%s needs a value", argument.c_str());
             return false;
-        } else if (!ReadValue(argument, value, switches)) {
+        } else if (!ReadValue(id, value, switches)) {
             return false;
         }
     }
-    if (switches.bCleanAll && switches.bClean3) {
-        error = "/cleanall and /clean3 exclude each other";
-        return false;
-    }
-    return true;
+    error = Conflict(switches);
+    return error.IsEmpty();
 }
 
 } // namespace
@@ -217,21 +308,26 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
     }
     if (ReadArguments(text, switches))
         return switches;
-    // The run only refuses then: what counts is the error, and whether anyone is at the screen
-    // and where the log goes, wherever they are given.
+    // The run only refuses then: what counts is the error, whether anyone is at the screen, where
+    // the log goes, and whether only the list of switches or the plan is asked for, wherever they
+    // are given.
     const CString error = switches.strError;
     switches = SetupSwitches{};
     switches.strError = error;
     CString value;
     for (const char* p = text; NextArgument(p, argument);) {
-        if (SameIgnoringCase(argument, "/quiet"))
-            switches.bQuiet = true;
-        else if (SameIgnoringCase(argument, "/log") && NextArgument(p, value))
+        const SwitchId id = SwitchNamed(argument);
+        if (id == SwitchId::Quiet || id == SwitchId::Passive || id == SwitchId::Help ||
+            id == SwitchId::Plan)
+            ReadFlag(id, switches);
+        else if (id == SwitchId::Log && NextArgument(p, value))
             switches.strLogFile = value;
     }
     return switches;
 }
 
 SetupUi SetupUiOf(const SetupSwitches& switches) {
-    return switches.bQuiet ? SetupUi::Quiet : SetupUi::Interactive;
+    if (switches.bQuiet)
+        return SetupUi::Quiet;
+    return switches.bPassive ? SetupUi::Passive : SetupUi::Interactive;
 }

@@ -1,13 +1,14 @@
 // The switches of setup.exe's command line. Platform-free.
 //
-//   setup.exe [/quiet] [/log FILE] [/products LIST] [/voices LIST] [/waitforscrivo SECONDS]
-//             [/cleanall | /clean3]
+//   setup.exe [/quiet | /passive] [/norestart] [/log FILE] [/products LIST] [/voices LIST]
+//             [/waitforscrivo SECONDS] [/cleanall | /clean3] [/plan] [/? | /help]
 //
-// A command line that names none of the unattended switches (/quiet, /log, /products, /voices,
-// /waitforscrivo) is read as the launcher always read it: "/cleanall" or "/clean3" as the whole
-// text, case ignored, and anything else ignored. One that names any of them is read argument by
-// argument, split as Windows splits a command line (blanks apart, double quotes around a value
-// with blanks), switches and names with case ignored; every argument must then be understood.
+// A command line that names none of these but the clean-up switches is read as the launcher
+// always read it: "/cleanall" or "/clean3" as the whole text, case ignored, and anything else
+// ignored. One that names any of them is read argument by argument, split as Windows splits a
+// command line (blanks apart, double quotes around a value with blanks), switches and names with
+// case ignored, each switch written with a slash or a dash; every argument must then be
+// understood. /q, /qn, /s, /silent and /verysilent are names of /quiet.
 #pragma once
 
 #include "framework/String.h"
@@ -30,17 +31,29 @@ constexpr unsigned long MAX_SCRIVO_WAIT_SECONDS = 3600;
 struct SetupSwitches : CleanupSwitches {
     // /quiet: nobody is at the screen; no window is shown and the exit code tells the outcome.
     bool bQuiet = false;
+    // /passive: nobody answers; every question takes its answer as with /quiet and the exit code
+    // tells the outcome, but the wait window and the setups' progress are shown.
+    bool bPassive = false;
+    // /? or /help: the list of switches is shown and nothing else is done.
+    bool bHelp = false;
     // /log FILE: every trace text goes to this file as well.
     CString strLogFile;
     // /products and /voices.
     RunChoices choices;
     // /waitforscrivo SECONDS.
     unsigned long nScrivoWaitSeconds = DEFAULT_SCRIVO_WAIT_SECONDS;
+    // /plan: the run's plan is written, and nothing is changed.
+    bool bPlan = false;
     // What was not understood, for the run's refusal; empty when everything was.
     CString strError;
 };
 
 SetupSwitches ParseSetupSwitches(const char* arguments);
+
+// Nobody answers the run: /quiet or /passive.
+inline bool IsUnattended(const SetupSwitches& switches) {
+    return switches.bQuiet || switches.bPassive;
+}
 
 // How the component setups of a run started with `switches` show their Installer.
 SetupUi SetupUiOf(const SetupSwitches& switches);

@@ -3,6 +3,7 @@
 #include "launcher/Run.h"
 
 #include "common/Trace.h"
+#include "ui/Choices.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
 
@@ -12,12 +13,9 @@ bool CRun::AcceptCommandLine() {
     RunOutcome outcome = RunOutcome::BadCommandLine;
     if (!switches.strError.IsEmpty()) {
         why.Format("The command line was not understood: %s.", switches.strError.c_str());
-    } else if (switches.choices.AnyGiven() && (switches.bCleanAll || switches.bClean3)) {
-        why = "The command line names products or voices, which a removal does not ask for.";
-        outcome = RunOutcome::ChoiceNotOffered;
-    } else if (switches.choices.AnyGiven() &&
-               (m_state.IsUpgradeOnlyMode() || m_state.IsAddVoicesMode())) {
-        why = "The command line names products or voices, which this medium does not ask for.";
+    } else if (const char* refusal = RefusalOfGivenChoices(
+                   m_state, switches.choices, switches.bCleanAll || switches.bClean3)) {
+        why = refusal;
         outcome = RunOutcome::ChoiceNotOffered;
     } else {
         return true;
@@ -56,6 +54,8 @@ bool CRun::WaitForMainProductToClose() {
 unsigned long CRun::ExitCode() const {
     if (!m_bEnded)
         return EXIT_INSTALL_FAILURE;
+    if (m_outcome == RunOutcome::Planned)
+        return ExitCodeOf(m_plan.outcome, 0);
     // Everything was installed, and a restart finishes it: the deployment schedules one.
     if (m_outcome == RunOutcome::Completed && !RestartRequests().IsEmpty())
         return EXIT_RESTART_REQUIRED;

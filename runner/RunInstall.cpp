@@ -16,17 +16,14 @@
 namespace {
 
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
-// the Installer's basic UI (none when nobody is at the screen), before the core's first
-// installation. A failed removal does not stop the launch.
-void RemoveOldBabelEngine(const IRunUser& user) {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    if (!FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr, 0))
+// the Installer's basic UI (none when nobody is at the screen) and its log beside the run's,
+// before the core's first installation. A failed removal does not stop the launch.
+void RemoveOldBabelEngine(const CSetupState& state, const IRunUser& user) {
+    if (!IsOldBabelInstalled())
         return;
     TraceMessage("Old Babel is installed -- uninstalling\n");
     const int bUninstallSuccess =
-        UninstallProduct(user.Owner(), BABEL_PRODUCT_CODE, RemovalUiFor(user));
+        UninstallOldBabel(user.Owner(), RemovalUiFor(user), state.m_strRunFileStem);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
@@ -54,6 +51,14 @@ bool StartSetupProgram(const CString& commandLine, UniqueHandle* pProcess) {
 
 } // namespace
 
+bool IsOldBabelInstalled() {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    return FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr,
+                                     0) != 0;
+}
+
 bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder) {
     CString path;
     if (!SetupProgramPath(state, index, launcherFolder, path))
@@ -73,7 +78,7 @@ int RunInstall(const CSetupState& state, int index, const char* launcherFolder, 
     if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_Components[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(user);
+        RemoveOldBabelEngine(state, user);
         // The removal's window runs messages: the run may have been closed meanwhile.
         if (user.IsCloseRequested())
             return 0;

@@ -24,3 +24,6 @@ int RunInstall(const CSetupState& state, int index, const char* launcherFolder, 
 // cannot then be started. False, with a trace line naming the file, when it is not there; false
 // without one when the row has no command line at all (see BuildSetupCommandLine).
 bool SetupProgramExists(const CSetupState& state, int index, const char* launcherFolder);
+
+// Whether the old Babel engine, which the core's first installation removes, is installed now.
+bool IsOldBabelInstalled();

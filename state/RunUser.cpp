@@ -1,24 +1,11 @@
 // The report of every question asked through the run's user: what was shown, and the answer.
 #include "state/RunUser.h"
 
+#include "common/ReportText.h"
 #include "common/RunReport.h"
 #include "common/Trace.h"
 
 namespace {
-
-// A box's text on one trace line: its line breaks written as "\n".
-CString OneLine(const char* text) {
-    CString line;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\r')
-            continue;
-        if (*p == '\n')
-            line += "\\n";
-        else
-            line += *p;
-    }
-    return line;
-}
 
 const char* AnswerWord(int answer, bool closeRequested) {
     if (answer == IDOK)
@@ -33,7 +20,7 @@ const char* AnswerWord(int answer, bool closeRequested) {
 int IRunUser::Ask(const BoxRequest& box) {
     m_strLastQuestion.Format("box %u", box.messageId);
     TraceMessage(ShowsWindows() ? REPORT_BOX_SHOWN : REPORT_BOX_NOT_SHOWN, box.messageId,
-                 OneLine(box.text).c_str());
+                 OneReportLine(box.text).c_str());
     const int answer = DoAsk(box);
     TraceMessage(REPORT_BOX_ANSWERED, box.messageId, AnswerWord(answer, IsCloseRequested()));
     return answer;

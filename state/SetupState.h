@@ -63,4 +63,7 @@ class CSetupState {
     // An earlier run removed the main product to upgrade it and never installed it again (its
     // upgrade marker is still there): this run installs it, whatever the medium's mode.
     int m_bResumeScrivoUpgrade = 0;
+    // The folder and name that the run's files start with (common/RunLogName.h), beside its
+    // log: the Installer's account of each removal is named after it. Empty: none are kept.
+    CString m_strRunFileStem;
 };

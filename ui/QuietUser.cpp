@@ -3,6 +3,15 @@
 
 #include "ui/WindowUser.h"
 
+void CQuietUser::ShowWait(const char* text) {
+    if (m_bShowsWait)
+        m_wait.Show(m_launcher, text);
+}
+
+void CQuietUser::HideWait() {
+    m_wait.Hide();
+}
+
 bool CQuietUser::IsCloseRequested() const {
     return IsLauncherCloseRequested(m_launcher);
 }

@@ -2,8 +2,6 @@
 // the wait window, owned by the launcher's window.
 #include "ui/WindowUser.h"
 
-#include <new>
-
 #include "framework/App.h"
 #include "framework/Modal.h"
 #include "ui/InstallDialogs.h"
@@ -39,19 +37,11 @@ bool CWindowUser::DoChooseVoices(VoiceChoice& choice) {
 }
 
 void CWindowUser::ShowWait(const char* text) {
-    m_pWait.reset(new (std::nothrow) CWaitDlg);
-    if (!m_pWait)
-        return;
-    m_pWait->m_strText = text;
-    m_pWait->Create(m_owner);
-    // Painted now: the run handles no message until its handler returns.
-    RedrawWindow(m_pWait->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_wait.Show(m_owner, text);
 }
 
 void CWindowUser::HideWait() {
-    if (m_pWait)
-        m_pWait->DestroyWindow();
-    m_pWait.reset();
+    m_wait.Hide();
 }
 
 bool IsLauncherCloseRequested(HWND launcher) {

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "state/RunUser.h"
 #include "ui/WaitDialog.h"
 
@@ -35,5 +33,5 @@ class CWindowUser final : public IRunUser {
     bool DoChooseVoices(VoiceChoice& choice) override;
 
     HWND m_owner = nullptr;
-    std::unique_ptr<CWaitDlg> m_pWait;
+    CWaitDisplay m_wait;
 };

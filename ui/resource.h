@@ -6,6 +6,8 @@
 #define IDC_STATIC -1
 #define IDS_APP_TITLE 57344
 #define IDS_READY 57345
+// The list of switches (/?).
+#define IDS_SWITCHES_HELP 300
 
 #define ID_EDIT_UNDO 57643
 #define ID_EDIT_CUT 57635

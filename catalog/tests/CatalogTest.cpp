@@ -228,6 +228,7 @@ const DistributionCase kDistributionCases[] = {
     {"normal", {1, 2, 3, 5, 23, 27, 39}, {LANGUAGE_FRENCH}, {LANGUAGE_FRENCH}, 1, 0, 0},
     {"upgradeonly", {0, 1, 3, 39}, {LANGUAGE_FRENCH}, {}, 1, 1, 0},
     {"tavlo", {0, 1}, {LANGUAGE_FRENCH}, {}, 0, 0, 0},
+    {"german", {1, 2, 3, 5, 23, 28, 41}, {LANGUAGE_GERMAN}, {LANGUAGE_GERMAN}, 1, 0, 0},
     {"addononly", {2, 3, 39}, {}, {LANGUAGE_FRENCH}, 1, 0, 0},
 };
 

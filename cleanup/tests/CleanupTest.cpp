@@ -4,12 +4,15 @@
 
 #include <msi.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cleanup/Cleanup.h"
+#include "detection/WindowsInstaller.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
@@ -21,6 +24,11 @@ const char kSettingsKey[] = "SOFTWARE\\Scrivo";
 const char kSettingsBelow[] = "SOFTWARE\\Scrivo\\Scrivo 4\\Toolbar";
 constexpr int CLEANALL = 0;
 constexpr int CLEAN3 = 1;
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 int Count(const std::vector<std::string>& texts, const char* text) {
     int count = 0;
@@ -80,9 +88,13 @@ TEST_F(Cleanup, NothingInstalledRemovesOnlyTheSettings) {
     EXPECT_TRUE(m_state.m_strError.IsEmpty());
 }
 
+// Each removal has the Installer's own account in a file of its own, beside the run's log.
 TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
     Install(COMPONENT_TAVLO);
     Install(COMPONENT_ACAPELA_CORE);
+    const harness::TempFolder logs;
+    const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
+    m_state.m_strRunFileStem = stem.c_str();
     ClearTrace();
 
     EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
@@ -94,10 +106,20 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
     EXPECT_EQ(
         TracedTexts(),
         (std::vector<std::string>{
-            "Report> removing row 0: Tavlo, product " + tavlo + ", version 0.0.0\n", "Uninstall\n",
-            "Finished Uninstall\n", "Report> removal of row 0 answered 0\n",
+            "Report> removing row 0: Tavlo, product " + tavlo + ", version 0.0.0\n",
+            "Report> the Installer's log of the removal of row 0: " + stem + "_row0_removal.log\n",
+            "Uninstall\n", "Finished Uninstall\n", "Report> removal of row 0 answered 0\n",
             "Report> removing row 3: Acapela Core Files, product " + core + ", version 0.0.0\n",
+            "Report> the Installer's log of the removal of row 3: " + stem + "_row3_removal.log\n",
             "Uninstall\n", "Finished Uninstall\n", "Report> removal of row 3 answered 0\n"}));
+    // Each account is of its own removal only: the logging ends with it.
+    const std::string tavloLog = FileText(stem + "_row0_removal.log");
+    const std::string coreLog = FileText(stem + "_row3_removal.log");
+    EXPECT_NE(tavloLog.find(tavlo), std::string::npos) << tavloLog;
+    EXPECT_EQ(tavloLog.find(core), std::string::npos) << tavloLog;
+    EXPECT_NE(coreLog.find(core), std::string::npos) << coreLog;
+    EXPECT_EQ(coreLog.find(tavlo), std::string::npos) << coreLog;
+
     EXPECT_EQ(UiLevel(), INSTALLUILEVEL_NONE);
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_TRUE(m_state.m_strError.IsEmpty());
@@ -117,12 +139,41 @@ TEST_F(Cleanup, AFailingRemovalStopsAtItsRowAndKeepsTheSettings) {
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
     EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 2);
     EXPECT_EQ(Count(TracedTexts(), "Uninstall errorcode: 1605\n"), 1);
+    // Kept without a folder for the run's files: the refusal says so.
+    EXPECT_EQ(Count(TracedTexts(), "Report> the removal of row 3 was refused: the Installer "
+                                   "answered 1605 (Unknown product.); its account: none was "
+                                   "kept\n"),
+              1);
     EXPECT_TRUE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsBelow));
+}
+
+// A file of the log's name that was there before is never written through: the removal goes on
+// without the Installer's log, and says why.
+TEST_F(Cleanup, ALogFileThatWasThereAlreadyIsLeftAlone) {
+    Install(COMPONENT_ACAPELA_CORE);
+    const harness::TempFolder logs;
+    const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
+    m_state.m_strRunFileStem = stem.c_str();
+    const std::string planted = stem + "_row3_removal.log";
+    std::ofstream(planted, std::ios::binary) << "planted";
+    ClearTrace();
+
+    EXPECT_EQ(RemoveExistingInstallations(m_state, CLEANALL), 1);
+
+    EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
+    EXPECT_EQ(FileText(planted), "planted");
+    EXPECT_EQ(Count(TracedTexts(), ("Report> the Installer keeps no log of the removal of row 3: " +
+                                    planted + " was there already, made by someone else\n")
+                                       .c_str()),
+              1);
 }
 
 TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     Install(COMPONENT_ACAPELA_CORE);
     Install(COMPONENT_ACAPELA_NO);
+    const harness::TempFolder logs;
+    const std::string stem = logs.File("ScrivoSetup_20261218_093012_42");
+    m_state.m_strRunFileStem = stem.c_str();
     ClearTrace();
 
     EXPECT_EQ(RemoveExistingInstallations(m_state, CLEAN3), 1);
@@ -131,6 +182,15 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
     EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 1);
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    // The Installer's logging ended with the removal: a later question (the survey's, of the
+    // product that stays) writes nothing to the removal's log.
+    const std::string coreLog = FileText(stem + "_row3_removal.log");
+    EXPECT_FALSE(coreLog.empty());
+    int major = 0, minor = 0, build = 0;
+    EXPECT_EQ(FindExistingInstallations(m_state.m_Components[COMPONENT_ACAPELA_NO].pszProductCode,
+                                        major, minor, build, nullptr, 0, nullptr, 0),
+              1);
+    EXPECT_EQ(FileText(stem + "_row3_removal.log"), coreLog);
 }
 
 // Rows 44 and 54 repeat rows 1 and 11, row 64 repeats row 11: each product is removed once, at

@@ -81,4 +81,21 @@ TEST(AppendPath, BaseLongerThanMaxPath) {
     EXPECT_EQ(std::string(joined), base + "Voices\\v.exe");
 }
 
+TEST(PathParts, TheFolderKeepsItsBackslashAndTheNameIsTheLastElement) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"C:\\Windows\\Temp\\scrivo-setup.log", "C:\\Windows\\Temp\\", "scrivo-setup.log"},
+        {"\\\\server\\logs\\a.log", "\\\\server\\logs\\", "a.log"},
+        {"D:/media/setup.exe", "D:/media/", "setup.exe"},
+        {"setup.log", "", "setup.log"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(FolderOfPath(c.path).c_str(), c.folder) << c.path;
+        EXPECT_STREQ(FileNameOfPath(c.path).c_str(), c.name) << c.path;
+    }
+}
+
 } // namespace

@@ -104,4 +104,20 @@ TEST(LogTimes, HaveMillisecondsAndDashesWhenUnknown) {
     EXPECT_STREQ(TraceLogLocalTime(2026, 12, 8, 33012345), "2026-12-08 09:10:12.345");
 }
 
+TEST(TraceLogStarted, GivesTheLocalTimeWithItsOffsetFromUtc) {
+    const long time = (9 * 60 + 30) * 60000L + 12345;
+    const struct {
+        int minutesEast;
+        const char* started;
+    } cases[] = {
+        {60, "2026-12-18 09:30:12.345 (local time, UTC+01:00)"},
+        {0, "2026-12-18 09:30:12.345 (local time, UTC+00:00)"},
+        {-330, "2026-12-18 09:30:12.345 (local time, UTC-05:30)"},
+        {345, "2026-12-18 09:30:12.345 (local time, UTC+05:45)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(TraceLogStarted(2026, 12, 18, time, c.minutesEast).c_str(), c.started)
+            << c.minutesEast;
+}
+
 } // namespace

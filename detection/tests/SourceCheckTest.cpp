@@ -33,8 +33,10 @@ class MediumTest : public testing::Test {
     bool Check(const CSetupState& state) {
         ClearTrace();
         m_reported.clear();
-        return CheckSourcePathsIn(state, m_medium.Path().c_str(),
-                                  [this](const char* name) { m_reported.push_back(name); });
+        return CheckSourcePathsIn(
+            state, m_medium.Path().c_str(), [this](int row, const char* name, const char* path) {
+                m_reported.push_back(std::to_string(row) + " " + name + " " + path);
+            });
     }
     harness::TempFolder m_medium;
     Lines m_reported;
@@ -54,7 +56,9 @@ TEST_F(MediumTest, MissingSetupIsReportedAndLaterRowsAreNotLookedAt) {
     const CSetupState state(kAddVoicesDistribution);
     Carry(state.m_Components[COMPONENT_ACAPELA_CORE].pszSetupPath);
     EXPECT_FALSE(Check(state));
-    EXPECT_EQ(Lines{state.m_Components[COMPONENT_LOCALE_FR_EU].pszName}, m_reported);
+    EXPECT_EQ(Lines{"27 " + std::string(state.m_Components[COMPONENT_LOCALE_FR_EU].pszName) + " " +
+                    m_medium.Path() + state.m_Components[COMPONENT_LOCALE_FR_EU].pszSetupPath},
+              m_reported);
     EXPECT_EQ(Lines{"CheckSourcePaths() missing product (i) 27,bMultiLanguageProduct is FALSE\n"},
               TracedTexts());
 }
@@ -80,7 +84,9 @@ TEST_F(MediumTest, EachAvailableLanguageVariantIsLookedFor) {
         Carry(state.m_Components[row].pszSetupPath);
     Carry(state.m_ScrivoVariants[LANGUAGE_SPANISH].pszSetupPath);
     EXPECT_FALSE(Check(state));
-    EXPECT_EQ(Lines{"Scrivo"}, m_reported);
+    EXPECT_EQ(
+        Lines{"1 Scrivo " + m_medium.Path() + state.m_ScrivoVariants[LANGUAGE_GERMAN].pszSetupPath},
+        m_reported);
     EXPECT_EQ(Lines{"CheckSourcePaths() missing product (i) 1, LangStruct (j)2, "
                     "bMultiLanguageProduct is TRUE\n"},
               TracedTexts());

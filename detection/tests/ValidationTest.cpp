@@ -131,6 +131,34 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        61293,
                        {}},
+        ValidationCase{"an older main product to be upgraded, carried in another language only",
+                       [](CSetupState& s) {
+                           s.m_nLanguage = LANGUAGE_GERMAN;
+                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
+                       },
+                       false,
+                       61216,
+                       {}},
+        ValidationCase{"a current main product, carried in another language only",
+                       [](CSetupState& s) {
+                           s.m_nLanguage = LANGUAGE_GERMAN;
+                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 96);
+                       },
+                       true,
+                       kNoId,
+                       {}},
+        ValidationCase{"an older main product kept, carried in another language only",
+                       [](CSetupState& s) {
+                           s.m_nLanguage = LANGUAGE_GERMAN;
+                           s.m_Components[COMPONENT_SCRIVO].bSelected = 0;
+                           s.m_Components[COMPONENT_VOCORA].bSelected = 0;
+                           MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
+                       },
+                       true,
+                       kNoId,
+                       {}},
         ValidationCase{"no language chosen, speech add-on not to be installed",
                        [](CSetupState& s) {
                            s.m_nLanguage = LANGUAGE_NONE;

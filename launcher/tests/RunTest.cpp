@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -81,7 +83,7 @@ TEST_F(AddVoicesRun, AConfirmedRunInstallsThePackagesOneAfterAnotherAndEndsCompl
     EXPECT_EQ(harness::InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
     EXPECT_TRUE(run.HasEnded());
     EXPECT_EQ(run.Outcome(), RunOutcome::Completed);
-    EXPECT_TRUE(HasLine("Report> outcome completed: \n"));
+    EXPECT_TRUE(HasLine("Report> outcome completed\n"));
     EXPECT_TRUE(HasLine("Report> language 1: French\n"));
     for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
         harness::RemoveProduct(ProductCode(row));
@@ -160,8 +162,14 @@ TEST_F(AddVoicesRun, ACloseWhileTheConfirmationWaitsEndsTheRunWithoutAnOutcomeOf
     EXPECT_TRUE(HasLine("Report> box 61309 answered: closed\n"));
     EXPECT_TRUE(m_medium.SetupLog().empty());
     EXPECT_FALSE(harness::KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Scrivo\\UpgradeInstall"));
-    m_run->EndByClose(RunOutcome::ClosedFromOutside);
-    EXPECT_TRUE(HasLine("Report> outcome closed: \n"));
+    m_run->EndByClose(RunOutcome::ClosedFromOutside,
+                      "by the launcher of process 42, started later");
+    EXPECT_FALSE(HasLine("Report> outcome closed: by the launcher of process 42, started later\n"));
+    m_run->ReportOutcome();
+    m_run->ReportOutcome();
+    EXPECT_EQ(std::count(TracedTexts().begin(), TracedTexts().end(),
+                         "Report> outcome closed: by the launcher of process 42, started later\n"),
+              1);
 }
 
 // The first outcome stands: a run that was refused keeps that outcome when it is closed.
@@ -169,8 +177,9 @@ TEST_F(AddVoicesRun, OnlyTheFirstOutcomeIsRecorded) {
     m_user.m_answerBox = [](const BoxRequest&) { return IDCANCEL; };
     m_run->Start();
     m_run->EndByClose(RunOutcome::ClosedByWatchdog);
+    m_run->ReportOutcome();
     EXPECT_EQ(m_run->Outcome(), RunOutcome::Cancelled);
-    EXPECT_FALSE(HasLine("Report> outcome watchdog: \n"));
+    EXPECT_FALSE(HasLine("Report> outcome watchdog\n"));
 }
 
 // Without the main product an add-voices medium refuses at once.
@@ -236,6 +245,9 @@ TEST(IncompleteMedium, ReportsTheMissingSetupAndEnds) {
     EXPECT_EQ(user.m_asked,
               std::vector<std::string>{"box 0: Internal error: Acapela Core Files missing"});
     EXPECT_EQ(run.Outcome(), RunOutcome::MediumIncomplete);
+    // The outcome says which file was looked for.
+    EXPECT_TRUE(HasLine("Report> outcome medium-incomplete: row 3 (Acapela Core Files): " +
+                        medium.SetupPath(COMPONENT_ACAPELA_CORE) + " is missing\n"));
 }
 
 // Another installation that holds the Installer for longer than the run's patience: the run
@@ -259,7 +271,22 @@ TEST(BusyInstaller, OutlastingThePatienceEndsTheRunBeforeAnything) {
     EXPECT_EQ(user.m_waits, std::vector<std::string>{"Please wait..."});
     EXPECT_TRUE(HasLine("CRun::WaitWhileInstallerBusy() another installation is in progress, "
                         "waiting\n"));
-    EXPECT_TRUE(HasLine("Report> outcome installer-busy: \n"));
+    EXPECT_TRUE(HasLine("Report> waiting for the Installer before the survey: another "
+                        "installation is in progress\n"));
+    // The wait lasted the patience at least.
+    const std::string waited = "Report> waited ";
+    const std::string how = " s for the Installer before the survey: it was still busy, the run "
+                            "gave up\n";
+    double seconds = 0;
+    for (const std::string& t : TracedTexts()) {
+        if (t.rfind(waited, 0) == 0 && t.size() > how.size() &&
+            t.compare(t.size() - how.size(), how.size(), how) == 0)
+            seconds = std::strtod(t.c_str() + waited.size(), nullptr);
+    }
+    EXPECT_GE(seconds, 0.3);
+    EXPECT_TRUE(HasLine("Report> machine not surveyed: the run ended before its survey\n"));
+    EXPECT_TRUE(HasLine("Report> outcome installer-busy: another installation held the Installer "
+                        "for more than 0 s, before the survey\n"));
     ReleaseMutex(installation.get());
 }
 

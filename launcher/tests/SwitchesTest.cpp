@@ -24,6 +24,12 @@ std::string Describe(const SetupSwitches& s) {
         out += "clean3 ";
     if (s.bQuiet)
         out += "quiet ";
+    if (s.bPassive)
+        out += "passive ";
+    if (s.bHelp)
+        out += "help ";
+    if (s.bPlan)
+        out += "plan ";
     if (!s.strLogFile.IsEmpty())
         out += std::string("log[") + s.strLogFile.c_str() + "] ";
     if (s.choices.bProductsGiven) {
@@ -94,6 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/quiet /products scrivo /voices antoine /waitforscrivo 30 /log x.log",
                    "quiet log[x.log] products[S] voices[39,] wait 30"}));
 
+// The switches as administrators type them: the peers' names of /quiet, a dash for the slash,
+// /passive, /norestart and the list of switches.
+INSTANTIATE_TEST_SUITE_P(
+    AsAdministratorsTypeThem, Switches,
+    testing::Values(
+        SwitchCase{"/q", "quiet"}, SwitchCase{"/QN", "quiet"}, SwitchCase{"/s", "quiet"},
+        SwitchCase{"/S", "quiet"}, SwitchCase{"/silent", "quiet"},
+        SwitchCase{"/VerySilent", "quiet"}, SwitchCase{"-quiet", "quiet"},
+        SwitchCase{"-qn", "quiet"}, SwitchCase{"-quiet -cleanall", "cleanall quiet"},
+        SwitchCase{"-log \"C:\\Program Files\\x.log\" -products scrivo",
+                   "log[C:\\Program Files\\x.log] products[S]"},
+        SwitchCase{"/passive", "passive"},
+        SwitchCase{"-Passive /products scrivo /voices none", "passive products[S] voices[]"},
+        SwitchCase{"/passive /clean3", "clean3 passive"}, SwitchCase{"/norestart", ""},
+        SwitchCase{"/quiet /norestart", "quiet"}, SwitchCase{"/norestart /cleanall", "cleanall"},
+        SwitchCase{"/?", "help"}, SwitchCase{"/help", "help"}, SwitchCase{"-?", "help"},
+        SwitchCase{"/quiet /?", "quiet help"},
+        // Names that are no switch of the launcher's stay plain text.
+        SwitchCase{"/qb", ""}, SwitchCase{"--quiet", ""}, SwitchCase{"/s3", ""}));
+
 // A command line that names an unattended switch is understood whole or refused; the refusal
 // keeps /quiet and /log wherever they stand, so that it is reported as asked.
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +148,52 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/quiet /QUIET", "error: /QUIET is given twice; quiet"},
         SwitchCase{"/voices antoine /voices claire", "error: /voices is given twice"},
         SwitchCase{"/quiet /cleanall /clean3",
-                   "error: /cleanall and /clean3 exclude each other; quiet"}));
+                   "error: /cleanall and /clean3 exclude each other; quiet"},
+        // Another name of a switch, or the other way of writing it, is the same switch again.
+        SwitchCase{"/q /quiet", "error: /quiet is given twice; quiet"},
+        SwitchCase{"/silent -s", "error: -s is given twice; quiet"},
+        SwitchCase{"/log a.log -log b.log", "error: -log is given twice; log[b.log]"},
+        SwitchCase{"/norestart /NoRestart", "error: /NoRestart is given twice"},
+        SwitchCase{"/? /help", "error: /help is given twice; help"},
+        SwitchCase{"/quiet /passive",
+                   "error: /quiet and /passive exclude each other; quiet passive"},
+        SwitchCase{"/passive /s", "error: /quiet and /passive exclude each other; quiet passive"},
+        // A removal names no choices.
+        SwitchCase{"/cleanall /products scrivo",
+                   "error: a removal (/cleanall, /clean3) takes no /products or /voices"},
+        SwitchCase{"/quiet /clean3 /voices none",
+                   "error: a removal (/cleanall, /clean3) takes no /products or /voices; quiet"},
+        // A name given twice in a list.
+        SwitchCase{"/products scrivo,scrivo", "error: /products names \"scrivo\" twice"},
+        SwitchCase{"/products Vocora,scrivo,VOCORA", "error: /products names \"Vocora\" twice"},
+        SwitchCase{"/quiet /voices antoine,claire,Antoine",
+                   "error: /voices names \"Antoine\" twice; quiet"},
+        // The list of switches is shown whatever else the command line holds.
+        SwitchCase{"/? /bogus", "error: unknown switch \"/bogus\"; help"},
+        SwitchCase{"/quiet /voices nobody -?", "error: unknown voice \"nobody\"; quiet help"}));
+
+// How a run's setups show their Installer follows from whether anyone is at the screen.
+TEST(SwitchesSetupUi, FollowsFromWhoIsAtTheScreen) {
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("")), SetupUi::Interactive);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/cleanall")), SetupUi::Interactive);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/products scrivo")), SetupUi::Interactive);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/silent")), SetupUi::Quiet);
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("-passive")), SetupUi::Passive);
+    // A refused command line is still refused with nobody at the screen.
+    EXPECT_EQ(SetupUiOf(ParseSetupSwitches("/passive /bogus")), SetupUi::Passive);
+}
+
+// /plan asks for the run's plan alone; it goes with every other switch, and a refusal keeps it.
+INSTANTIATE_TEST_SUITE_P(
+    PlanCommandLines, Switches,
+    testing::Values(SwitchCase{"/plan", "plan"}, SwitchCase{"/PLAN", "plan"},
+                    SwitchCase{"/plan /cleanall", "cleanall plan"},
+                    SwitchCase{"/plan /quiet /products scrivo,vocora /voices none /log p.log",
+                               "quiet plan log[p.log] products[SV] voices[]"},
+                    SwitchCase{"/planned", ""},
+                    SwitchCase{"/plan /plan", "error: /plan is given twice; plan"},
+                    SwitchCase{"/voices nobody /plan /quiet",
+                               "error: unknown voice \"nobody\"; quiet plan"},
+                    SwitchCase{"/plan extra", "error: unknown switch \"extra\"; plan"}));
 
 } // namespace

@@ -325,8 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "The voice \"claire\" is not on this medium."},
         RefusalCase{"/voices antoine,nobody", RunOutcome::BadCommandLine,
                     "The command line was not understood: unknown voice \"nobody\"."},
-        RefusalCase{"/cleanall /products scrivo", RunOutcome::ChoiceNotOffered,
-                    "The command line names products or voices, which a removal does not ask "
-                    "for."}));
+        RefusalCase{"/cleanall /products scrivo", RunOutcome::BadCommandLine,
+                    "The command line was not understood: a removal (/cleanall, /clean3) takes "
+                    "no /products or /voices."}));
 
 } // namespace

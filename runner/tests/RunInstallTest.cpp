@@ -328,13 +328,22 @@ TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
 }
 
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
+    const std::string stem = std::string(m_root.c_str()) + "ScrivoSetup_20261218_093012_42";
+    m_state.m_strRunFileStem = stem.c_str();
     EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
                          m_startTick),
               1);
     EXPECT_EQ(TracedTexts(),
-              (std::vector<std::string>{"Old Babel is installed -- uninstalling\n", "Uninstall\n",
-                                        "Finished Uninstall\n", "bUninstallSuccess = 1\n",
-                                        CommandLineTrace()}));
+              (std::vector<std::string>{
+                  "Old Babel is installed -- uninstalling\n",
+                  std::string("Report> removing the old Babel engine, product ") +
+                      BABEL_PRODUCT_CODE + "\n",
+                  "Report> the Installer's log of the removal of the old Babel engine: " + stem +
+                      "_babel_removal.log\n",
+                  "Uninstall\n", "Finished Uninstall\n",
+                  "Report> removal of the old Babel engine answered 0\n", "bUninstallSuccess = 1\n",
+                  CommandLineTrace()}));
+    EXPECT_NE(GetFileAttributesA((stem + "_babel_removal.log").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {

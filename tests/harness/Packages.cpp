@@ -94,17 +94,15 @@ std::string Source(const PackageSpec& wanted, const std::string& keyFileName) {
         << "      </Directory>\n"
         << "    </Directory>\n"
         << "    <Feature Id=\"Main\" Level=\"1\"><ComponentRef Id=\"KeyComponent\"/></Feature>\n";
-    if (wanted.refusesRemoval) {
-        // A program that the package runs before its files go, when it is being removed, and
-        // that fails: the Installer rolls the removal back.
-        wxs << "    <Property Id=\"REFUSINGPROGRAM\" Value=\"C:\\Windows\\System32\\cmd.exe\"/>\n"
-            << "    <CustomAction Id=\"RefuseRemoval\" Property=\"REFUSINGPROGRAM\" "
-               "ExeCommand=\"/c exit 1\" Return=\"check\"/>\n"
+    if (wanted.refusesRemoval)
+        wxs << "    <Property Id=\"REFUSER\" Value=\"C:\\windows\\system32\\cmd.exe\"/>\n"
+            << "    <CustomAction Id=\"RefuseRemoval\" Property=\"REFUSER\" ExeCommand=\"/c exit "
+               "5\" "
+               "Return=\"check\" Execute=\"immediate\"/>\n"
             << "    <InstallExecuteSequence>\n"
-            << "      <Custom Action=\"RefuseRemoval\" "
-               "Before=\"RemoveFiles\">REMOVE=\"ALL\"</Custom>\n"
+            << "      <Custom Action=\"RefuseRemoval\" Before=\"InstallValidate\">REMOVE=\"ALL\""
+               "</Custom>\n"
             << "    </InstallExecuteSequence>\n";
-    }
     wxs << "  </Product>\n"
         << "</Wix>\n";
     return wxs.str();
@@ -230,6 +228,20 @@ std::string InstalledVersion(const char* productCode) {
     if (MsiGetProductInfoA(productCode, "VersionString", version, &size) != ERROR_SUCCESS)
         return std::string();
     return version;
+}
+
+std::string InstalledFolderOfRow(int row) {
+    const PackageSpec package = PackageForRow(row, "0.0.0");
+    char path[MAX_PATH] = "";
+    DWORD size = sizeof path;
+    if (MsiGetComponentPathA(package.productCode.c_str(), package.componentCode.c_str(), path,
+                             &size) != INSTALLSTATE_LOCAL)
+        return std::string();
+    std::string folder = path;
+    for (int level = 0; level <= package.keyPathDepth && folder.find('\\') != std::string::npos;
+         ++level)
+        folder.erase(folder.rfind('\\'));
+    return folder;
 }
 
 UINT RemoveProduct(const char* productCode) {

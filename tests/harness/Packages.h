@@ -18,8 +18,8 @@ struct PackageSpec {
     // Folders between INSTALLDIR and the folder of the key path file, so that climbing this
     // many levels from the key path's folder gives the install folder.
     int keyPathDepth = 0;
-    // Its removal fails: a custom action of the package, run when it is being removed, ends
-    // with an error, and the Installer keeps the product, answering kRefusedRemoval.
+    // Its removal fails: a custom action that runs only when the product is removed ends with
+    // an error, and the Installer keeps the product, answering kRefusedRemoval.
     bool refusesRemoval = false;
 };
 
@@ -47,6 +47,10 @@ bool IsProductInstalled(const char* productCode);
 // The installed "ProductVersion", empty when not installed.
 std::string InstalledVersion(const char* productCode);
 UINT RemoveProduct(const char* productCode);
+// The install folder of catalog row `row` as the survey finds it (the folder of its component's
+// key path, climbed the row's parent levels), without a trailing backslash; empty when the
+// product is not installed or the Installer knows no folder for it.
+std::string InstalledFolderOfRow(int row);
 
 // The products one test installed, removed again when it ends: the tests of one program share
 // a Wine prefix, and a product left behind would be found by the next test.

@@ -28,7 +28,9 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/PlanCheck.h"
 #include "tests/harness/Session.h"
+#include "tests/harness/WindowProbe.h"
 
 using namespace harness;
 
@@ -48,64 +50,6 @@ std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// Looks, from its own thread, again and again at every top-level window of one process and
-// keeps each that was visible (a message box, a dialog, the wait window, the frame) and each
-// message box or dialog made at all.
-class WindowProbe {
-  public:
-    explicit WindowProbe(std::function<DWORD()> pid) {
-        m_thread = std::thread([this, pid] {
-            DWORD target = 0;
-            while (!m_stop) {
-                if (!target)
-                    target = pid();
-                if (target)
-                    Look(target);
-                Sleep(1);
-            }
-        });
-    }
-    ~WindowProbe() { Stop(); }
-    // What was seen, one "class \"title\"" each, in the order first seen.
-    std::vector<std::string> Stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-
-  private:
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> windows;
-    };
-    static BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
-        auto& search = *reinterpret_cast<Search*>(lParam);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == search.pid)
-            search.windows.push_back(hwnd);
-        return TRUE;
-    }
-    void Look(DWORD target) {
-        Search search{target, {}};
-        EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
-        for (HWND hwnd : search.windows) {
-            const std::string className = ClassNameOf(hwnd);
-            if (!IsWindowVisible(hwnd) && className != "#32770")
-                continue;
-            const std::string seen = className + " \"" + Utf8(WindowTextW(hwnd)) + "\"" +
-                                     (IsWindowVisible(hwnd) ? " visible" : " made");
-            if (std::find(m_seen.begin(), m_seen.end(), seen) == m_seen.end())
-                m_seen.push_back(seen);
-        }
-    }
-
-    std::atomic<bool> m_stop{false};
-    std::vector<std::string> m_seen;
-    std::thread m_thread;
-};
 
 // The launcher's process id once its window exists (for a run that the session starts).
 DWORD LauncherPid() {
@@ -242,7 +186,7 @@ long PrintSummary(const std::string& log, const std::string& outputPath) {
 }
 
 // Runs the medium's launcher with /quiet, the arguments and a log, until it ends (three minutes
-// at most), with the probe looking at its windows all along.
+// at most), with the probe looking at its windows and its setups' all along.
 QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     TempFolder logs;
     const std::string log = logs.File("setup.log");
@@ -252,7 +196,7 @@ QuietRun RunQuietly(const Medium& medium, const std::string& arguments) {
     if (!launcher.IsStarted())
         return run;
     const DWORD pid = launcher.Id();
-    WindowProbe probe([pid] { return pid; });
+    WindowProbe probe([pid] { return pid; }, true);
     run.exitCode = launcher.Wait(180000);
     run.windows = probe.Stop();
     run.log = ReadBytes(log);
@@ -352,6 +296,11 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     const InteractiveRun interactive = RunInteractively(asked, c.arguments, c.answers);
     EXPECT_EQ(interactive.exitCode, 0);
     const MachineState afterAsked = StateAfter(asked);
+    // Each run removed and started what its plan said, in order, with the same command lines.
+    std::string why;
+    EXPECT_TRUE(RunDidItsPlan(
+        ReadPlanAgainstRun(interactive.viewed, InstalledFolderOfRow(COMPONENT_SCRIVO)), why))
+        << why;
     EXPECT_FALSE(interactive.windows.empty()) << "the probe saw no window of the interactive run";
     // The log of an interactive run, beside a viewer: it has every report the viewer got.
     size_t reports = 0;
@@ -371,6 +320,9 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     ASSERT_TRUE(quiet.Build());
     const QuietRun run = RunQuietly(quiet, std::string(c.arguments) + " " + c.quietArguments);
     const MachineState afterQuiet = StateAfter(quiet);
+    EXPECT_TRUE(RunDidItsPlan(
+        ReadPlanAgainstRun(TextsOfLog(run.log), InstalledFolderOfRow(COMPONENT_SCRIVO)), why))
+        << why;
 
     EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode));
     EXPECT_TRUE(run.windows.empty()) << ::testing::PrintToString(run.windows);
@@ -429,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
              .installed = kFrenchScrivo,
              .scrivoMarker = true,
              .answers = {IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39}},
         // The products on the command line, the voice checklist's preselection (the French
         // voice) as the person leaves it.
@@ -437,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
              .distribution = "normal",
              .quietArguments = "/products scrivo,vocora",
              .answers = {CHOOSE_BOTH, IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}},
         // Nothing named: the product dialog's preselected answer (its first choice, the main
         // product alone, as the person at the screen takes it) and the voice checklist's.
@@ -451,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
              .distribution = "normal",
              .quietArguments = "/products scrivo /voices antoine",
              .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
         Case{.name = "RefusedByTheValidation",
              .distribution = "normal",
@@ -523,21 +475,34 @@ INSTANTIATE_TEST_SUITE_P(
                         "and sent no completion signal",
              .logInOrder = {"Report> setup of row 3 (Acapela Core Files) ended with 1625\r\n",
                             "Report> box 61216 not shown (quiet): "}},
-        // The core's setup asks for a restart once it has signalled: everything is installed, and
-        // the exit code, the log and the summary say that a restart finishes it.
-        Case{.name = "ASetupThatAsksForARestartAfterItsSignal",
+        // The core's setup and the last one, the voice's, ask for a restart once they have
+        // signalled: everything is installed, and the exit code, the log and the summary say that
+        // a restart finishes it, and for whom.
+        Case{.name = "SetupsThatAskForARestartAfterTheirSignals",
              .distribution = "addvoices",
              .installed = kFrenchScrivo,
              .scrivoMarker = true,
-             .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010"); },
+             .medium =
+                 [](Medium& m) {
+                     m.SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "3010")
+                         .SetupFile(39, ".exitcode", "1641");
+                 },
              .answers = {IDOK, IDOK},
              .exitCode = EXIT_RESTART_REQUIRED,
-             .outcome = "completed: a restart is required, asked for by row 3 (Acapela Core Files)",
+             .outcome = std::string("completed: a restart is required, asked for by row 3 (Acapela "
+                                    "Core Files), row 39 (") +
+                        kAntoine + ")",
              .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39},
              .logInOrder = {"Signal message received\r\n",
                             "Report> setup of row 3 (Acapela Core Files) ended with 3010\r\n",
-                            "InstallNextPackage> running install for package 27\r\n"},
-             .summaryHolds = {kCoreAskedForARestart}},
+                            "InstallNextPackage> running install for package 27\r\n",
+                            std::string("Report> setup of row 39 (") + kAntoine +
+                                ") ended with 1641\r\n",
+                            "Report> outcome completed: "},
+             .summaryHolds = {kCoreAskedForARestart,
+                              std::string("  row 39 ") + kAntoine +
+                                  ", its setup ended with 1641 (succeeded; the setup has begun a "
+                                  "restart of Windows)\r\n"}},
         // The same restart asked for by a setup that ends before its signal comes: the run waits
         // on for the signal.
         Case{.name = "ASetupThatAsksForARestartBeforeItsSignal",
@@ -648,17 +613,20 @@ TEST(QuietRun, SaysOnceAMinuteWhatItWaitsFor) {
         EXPECT_EQ(InstalledVersion(Catalog().m_Components[row].pszProductCode), "9.1.1") << row;
 }
 
-// A log that cannot be written: the run goes on without it, and says so on the trace.
-TEST(QuietRun, GoesOnWithoutALogThatCannotBeWritten) {
+// A log that cannot be written, with someone at the screen: the run goes on without it, and says
+// so on the trace (with nobody there it ends: tests/scenarios/DeploymentTest.cpp).
+TEST(InteractiveRun, GoesOnWithoutALogThatCannotBeWritten) {
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     TempFolder logs;
     TraceViewer viewer(logs);
     ASSERT_TRUE(viewer.IsRunning());
     const std::string log = logs.File("no such folder\\setup.log");
-    ChildProcess launcher =
-        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
-    EXPECT_EQ(launcher.Wait(180000), static_cast<long>(EXIT_REFUSED));
+    LauncherSession session({Answer{IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\" /log \"" + log + "\""), 0);
+    ASSERT_EQ(session.Seen().size(), 1u) << session.Transcript();
+    EXPECT_EQ(session.Seen()[0].text.rfind("Scrivo must be installed before adding new voices.", 0),
+              0u);
 
     const std::vector<std::string> texts = viewer.Read().texts;
     EXPECT_NE(std::find(texts.begin(), texts.end(),
@@ -687,7 +655,7 @@ TEST(QuietRun, CleanAllRemovesWithoutABox) {
     EXPECT_TRUE(HasLogLine(run.log, "Report> box 0 not shown (quiet): Existing installations "
                                     "successfully removed."))
         << run.log;
-    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome cleanup-done: ")) << run.log;
+    EXPECT_TRUE(HasLogLine(run.log, "Report> outcome cleanup-done")) << run.log;
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/Planted.h"
+#include "tests/harness/PlanCheck.h"
 #include "tests/harness/Session.h"
 
 using namespace harness;
@@ -97,6 +99,8 @@ struct Scenario {
     std::function<void(size_t index, const Medium&)> onAnswer = {};
     // Runs beside the launcher, from its start until it ends.
     std::function<void(const Medium&)> whileRunning = {};
+    // The language variant of the main product and the add-on whose setups the run starts.
+    int language = LANGUAGE_FRENCH;
 };
 
 // Folder each installed row is put in: the main product's own, everything else below it.
@@ -340,7 +344,7 @@ TEST_P(Scenarios, Run) {
     std::vector<std::string> expected;
     for (const auto& [row, rest] : s.started) {
         std::string line = "\"";
-        line += medium.SetupPath(row, LANGUAGE_FRENCH);
+        line += medium.SetupPath(row, s.language);
         line += '"';
         line += rest == kScrivoTarget ? TargetOf(InstalledFolder(COMPONENT_SCRIVO)) : rest;
         expected.push_back(line);
@@ -356,6 +360,24 @@ TEST_P(Scenarios, Run) {
         EXPECT_NE(trace.find(line), std::string::npos) << line;
     EXPECT_EQ(std::count(log.texts.begin(), log.texts.end(), "Signal message received\n"),
               s.signals >= 0 ? s.signals : static_cast<long>(s.started.size()));
+
+    // What the run removed and started, in order and with the same command lines, is its plan,
+    // written before the first of them: all of it, or as far as the run went.
+    const PlanAgainstRun plan = ReadPlanAgainstRun(log.texts, InstalledFolder(COMPONENT_SCRIVO));
+    std::string why;
+    EXPECT_TRUE(RunDidItsPlan(plan, why)) << why;
+    if (!s.started.empty()) {
+        EXPECT_FALSE(plan.planLines.empty());
+    }
+    // The plan asked the rules and the search without a line of theirs: the search's finding is
+    // traced once for each package the run goes to install.
+    const auto startsWith = [&log](const char* start, const char* containing) {
+        return std::count_if(log.texts.begin(), log.texts.end(), [&](const std::string& t) {
+            return t.rfind(start, 0) == 0 && t.find(containing) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(startsWith("CMainFrame::FindNextPackageToInstall() package ", "Should be installed"),
+              startsWith("InstallNextPackage> running install for package ", ""));
     if (s.check)
         s.check(medium);
 }
@@ -505,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_ACAPELA_CORE, ""}, {COMPONENT_SCRIVO, "4.0.96"}},
                  .traces = {"Report> removing row 3: Acapela Core Files, product "
                             "{745071DA-05BF-4980-AB66-207BBDE7A725}, version 9.1.0\n",
-                            "Report> outcome closed: \n"},
+                            "Report> outcome closed\n"},
                  .whileRunning =
                      [](const Medium&) {
                          WaitUntil([] {
@@ -739,38 +761,6 @@ void ShortcutsCreatedByTheSetup(Medium& m) {
                       DesktopShortcut(CSIDL_COMMON_DESKTOPDIRECTORY) + "\n");
 }
 
-// Libraries that a load by bare name would take from the launcher's folder, planted there: the
-// ones that the system's own libraries load for the dialogs and the shell calls (combase,
-// ole32, rpcrt4, uxtheme among them) and more. The programs' own imports are not among them:
-// the loader maps those before the first instruction (see README).
-const char* const kPlantedLibraries[] = {
-    "combase",  "ole32",   "rpcrt4",   "uxtheme",  "oleaut32", "comctl32",  "comdlg32", "winmm",
-    "msimg32",  "dwmapi",  "propsys",  "profapi",  "userenv",  "cryptbase", "sspicli",  "secur32",
-    "wintrust", "crypt32", "setupapi", "cfgmgr32", "iphlpapi", "netapi32",  "mpr",      "urlmon",
-    "wininet",  "dbghelp", "wtsapi32", "ntmarta",  "oleacc",   "msctf",     "riched20", "msi",
-    "apphelp",  "cabinet", "winsta",   "dnsapi",   "bcrypt",   "ws2_32",    "powrprof"};
-
-// Plants every library of kPlantedLibraries beside the launcher and pkgping, and tells Wine to
-// prefer a library found on the search path to its own for both programs, as Windows does for
-// every library that is not one of its known ones.
-void PlantLibraries(Medium& m) {
-    const std::string planted = BinDir() + "planted\\plantedlibrary.dll";
-    for (const char* program : {"setup.exe", "pkgping.exe"}) {
-        const std::string key =
-            std::string("Software\\Wine\\AppDefaults\\") + program + "\\DllOverrides";
-        ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key.c_str()));
-        UniqueHKey overrides;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, overrides.put()),
-                  ERROR_SUCCESS);
-        for (const char* name : kPlantedLibraries)
-            RegSetValueExA(overrides.get(), name, 0, REG_SZ,
-                           reinterpret_cast<const BYTE*>("native,builtin"),
-                           sizeof "native,builtin");
-    }
-    for (const char* name : kPlantedLibraries)
-        ASSERT_TRUE(CopyFileA(planted.c_str(), (m.Root() + name + ".dll").c_str(), FALSE)) << name;
-}
-
 const char kMappingKey[] =
     "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\Tavlo3.ini";
 // The keyboard product's settings, mapped from its INI file to its per-user key: each section
@@ -812,7 +802,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .distribution = "tavlo",
                  .afterBuild =
                      [](Medium& m) {
-                         PlantLibraries(m);
+                         // The libraries that the system's own ones load for the dialogs and
+                         // the shell calls (combase, ole32, rpcrt4, uxtheme among them) and more.
+                         ASSERT_TRUE(PlantLibraries(m.Root(), {"setup.exe", "pkgping.exe"}));
                          ShortcutsCreatedByTheSetup(m);
                      },
                  .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
@@ -823,8 +815,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_SCRIVO, "4.0.96"}},
                  .check =
                      [](const Medium& m) {
-                         for (const char* name : kPlantedLibraries)
-                             EXPECT_FALSE(FileThere(m.Root() + name + ".dll.loaded")) << name;
+                         EXPECT_EQ(PlantedLibrariesLoaded(m.Root()), std::vector<std::string>());
                      }},
         Scenario{.name = "KeyboardMediumRemovesTheShortcutItsSetupCreated",
                  .distribution = "tavlo",
@@ -898,6 +889,65 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {{COMPONENT_SCRIVO, "4.0.96"}},
                  .traces = {"CMainFrame::FindNextPackageToInstall() package 44 cannot be started, "
                             "skipped\n"}}),
+    ScenarioName);
+
+// The run's language: a German main product on the French medium keeps its language and is
+// neither removed nor replaced by the French variant; the German medium installs in German.
+const char kGermanSetupAddVoices[] = "Neue Stimmen";
+const char kGermanScrivoProblem[] =
+    "Es gab ein Problem bei der Installation von Scrivo. Falls bereits eine andere Version "
+    "dieses Produkts auf diesem PC installiert ist, deinstallieren Sie sie bitte zun\xc3\xa4"
+    "chst "
+    "\xc3\xbc"
+    "ber die Systemsteuerung.";
+const Box kGermanProductChoice = {
+    kProductDialog,
+    "",
+    {"Cancel", "Scr&ivo && Vocora", "&Scrivo", "&Vocora", kGermanSetupAddVoices}};
+const Box kGermanProductChoiceWithoutAddOn = {
+    kProductDialog, "", {"Cancel", "&Scrivo", kGermanSetupAddVoices}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Scenarios,
+    testing::Values(
+        // The French medium has no German main product: it is neither replaced by the French
+        // one nor reported upgraded. The run says, in German, that it cannot install it, before
+        // anything is changed.
+        Scenario{
+            .name = "AGermanMainProductOnTheFrenchMediumStays",
+            .distribution = "normal",
+            .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.90"}}, .scrivoMarker = "German"},
+            .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+            .boxes = {kGermanProductChoiceWithoutAddOn, kVoiceChoice,
+                      Message(kGermanScrivoProblem)},
+            .after = {{COMPONENT_SCRIVO, "4.0.90"},
+                      {COMPONENT_VOCORA, ""},
+                      {39, ""},
+                      {COMPONENT_ACAPELA_CORE, ""}},
+            .traces = {"Report> language 2: German\n", "Report> outcome refused: message 61216\n"},
+            .check =
+                [](const Medium&) {
+                    EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_SCRIVO)));
+                }},
+        // Nothing installed: the German variants, the German voice first and checked.
+        Scenario{.name = "TheGermanMediumInstallsInGerman",
+                 .distribution = "german",
+                 .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+                 .boxes = {kGermanProductChoice, kVoiceChoice, Message(kGermanSuccess)},
+                 .waitText = kGermanWait,
+                 .started = {{COMPONENT_SCRIVO, ""},
+                             {COMPONENT_ACAPELA_CORE, kScrivoTarget},
+                             {COMPONENT_LOCALE_EN_US, kScrivoTarget},
+                             {COMPONENT_LOCALE_DE_EU, kScrivoTarget},
+                             {41, kScrivoTarget}},
+                 .after = {{COMPONENT_SCRIVO, "4.0.96"},
+                           {COMPONENT_ACAPELA_NA, ""},
+                           {41, "9.1.1"},
+                           {COMPONENT_LOCALE_DE_EU, "9.1.1"}},
+                 .traces = {"Report> language 2: German\n",
+                            "AddTTSLanguagesToList loop 1, adding index: 41, \"Acapela Deutsch "
+                            "\"Sarah\"\""},
+                 .language = LANGUAGE_GERMAN}),
     ScenarioName);
 
 // A completion signal or a close that arrives while the driver waits in a box.
@@ -979,6 +1029,9 @@ INSTANTIATE_TEST_SUITE_P(
             .waitText = kFrenchWait,
             .started = kThreePackages,
             .after = {{39, "9.1.1"}},
+            // The About box is reported like any other.
+            .traces = {"Report> dialog About setup shown\n",
+                       "Report> dialog About setup answered: OK\n"},
             .onAnswer =
                 [](size_t index, const Medium& m) {
                     if (index != 1)
@@ -1054,6 +1107,53 @@ TEST(LaterLauncher, ClosesTheLauncherThatWaitsForAPackage) {
     WaitUntil([] { return IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)); });
     EXPECT_TRUE(IsProductInstalled(ProductCode(COMPONENT_ACAPELA_CORE)));
     EXPECT_EQ(medium.SetupLog().size(), 1u);
+}
+
+// The core's signal comes while the About box waits, and its setup then ends with an error: the
+// kept signal is the package's end, the setup's failure is only traced, and the run goes on to
+// its success message.
+TEST(KeptSignal, IsThePackagesEndWhenItsSetupThenFails) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
+    Medium medium("addvoices");
+    medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "")
+        .SetupFile(COMPONENT_ACAPELA_CORE, ".exitcode", "1603");
+    ASSERT_TRUE(medium.Build());
+    const std::string hold = SetupSibling(medium, COMPONENT_ACAPELA_CORE, ".hold");
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+
+    std::thread beside([&] {
+        WaitForEvent(medium, "start");
+        PostToLauncher(WM_COMMAND, ID_APP_ABOUT);
+    });
+    const std::string coreEnded = "Report> setup of row 3 (Acapela Core Files) ended with 1603\n";
+    // The About box is answered once the setup watch has seen the core's end behind it.
+    LauncherSession session(
+        {{IDOK, nullptr},
+         {IDOK,
+          [&] {
+              DeleteFileA(hold.c_str());
+              WaitUntil([&] { return viewer.Output().find(coreEnded) != std::string::npos; });
+          }},
+         {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+    beside.join();
+
+    std::vector<std::string> texts;
+    for (const SeenWindow& w : session.Seen()) {
+        if (!w.buttons.empty())
+            texts.push_back(w.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{kVoicesWillInstall, kAboutBox.text, kFrenchSuccess}))
+        << session.Transcript();
+    const std::string trace = viewer.Output();
+    EXPECT_NE(trace.find(coreEnded), std::string::npos);
+    EXPECT_LT(trace.find(coreEnded), trace.find("Signal message received\n"));
+    EXPECT_NE(trace.find("Report> outcome completed\n"), std::string::npos) << trace;
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), "9.1.1") << "row " << row;
 }
 
 // A later launcher started while the first waits at its confirmation: the first does not wait
@@ -1525,6 +1625,35 @@ TEST(VanishedSetup, LeavesTheInstalledCopyAlone) {
                                    "medium"),
               std::string::npos);
     EXPECT_EQ(viewer.Output().find("Report> removing row 39"), std::string::npos);
+}
+
+// The main product's setup installs into another folder than the one its command line named (its
+// user chose one): the run goes on with the folder the survey finds now, and says where its
+// start departs from its plan.
+TEST(RunAndPlan, AStartThatDepartsFromThePlanIsTraced) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
+    for (const Product& p : kNormalCompanions)
+        ASSERT_TRUE(InstallRow(p.row, p.row == 39 ? "9.1.0" : p.version, FolderOf(p.row)));
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const char elsewhere[] = "C:\\Scrivo Elsewhere";
+    WriteFileText(SetupSibling(medium, COMPONENT_SCRIVO, ".installdir"), elsewhere);
+    TempFolder logs;
+    TraceViewer viewer(logs);
+    ASSERT_TRUE(viewer.IsRunning());
+    LauncherSession session(
+        {{CHOOSE_SCRIVO, nullptr}, {IDOK, nullptr}, {IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+
+    const std::string setup = "\"" + medium.SetupPath(39) + "\"";
+    const PlanAgainstRun plan = ReadPlanAgainstRun(viewer.Read().texts);
+    EXPECT_EQ(plan.departures, std::vector<std::string>{
+                                   "starting row 39 with " + setup + TargetOf(elsewhere) +
+                                   "; the plan: starting row 39 with " + setup + kBorrowedTarget});
+    EXPECT_EQ(plan.done.size(), 4u);
+    EXPECT_EQ(plan.outcome, "completed");
+    EXPECT_EQ(InstalledFolder(COMPONENT_SCRIVO), elsewhere);
+    EXPECT_EQ(InstalledVersion(ProductCode(39)), "9.1.1");
 }
 
 // A user ends the launcher hard while the core's installation runs and starts it again: the new

@@ -53,6 +53,41 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordCase{"an empty format still sends a record", "empty", ""},
                     RecordCase{"a formatted number", "int:-42", "value -42\n"}));
 
+struct OrderCase {
+    const char* what;
+    std::string arguments;
+    std::vector<std::string> expected;
+};
+
+class TraceOrders : public testing::TestWithParam<OrderCase> {};
+
+// A report text is always a line of its own: it waits while a line is open for its
+// continuation, and keeps its line end when it is cut; the other texts arrive unchanged.
+TEST_P(TraceOrders, ReportTextsArriveAsWholeLines) {
+    TempFolder folder;
+    TraceViewer viewer(folder);
+    ASSERT_TRUE(viewer.IsRunning());
+    ASSERT_EQ(RunTraceCall(GetParam().arguments), 0);
+    EXPECT_EQ(viewer.Read().texts, GetParam().expected) << GetParam().what;
+}
+
+const std::string kLongReport = "Report> outcome bad-command-line: " + std::string(600, 'v');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TraceOrders,
+    testing::Values(
+        OrderCase{"a report waits for the line's end",
+                  "\"text:AddTTSLanguagesToList loop 0\" \"text:Report> dialog voice checklist "
+                  "shown\\n\" \"text: and the end\\n\"",
+                  {"AddTTSLanguagesToList loop 0", " and the end\n",
+                   "Report> dialog voice checklist shown\n"}},
+        OrderCase{"a line that never ends is ended before its reports",
+                  "text:open \"text:Report> exit code 0\\n\"",
+                  {"open", "\n", "Report> exit code 0\n"}},
+        OrderCase{"a report cut at 500 characters keeps its line end",
+                  "\"text:" + kLongReport + "\\n\"",
+                  {kLongReport.substr(0, 496) + "...\n"}}));
+
 TEST(TraceChannel, PkgPingSendsItsLineAsSixteenBytes) {
     TempFolder folder;
     TraceViewer viewer(folder);

@@ -1,5 +1,5 @@
 // Records each TraceMessage text, formatted as the channel would send it (at most 500
-// characters), and hands each call to the sink as the channel does.
+// characters), and hands each text to the sink as the channel does.
 #include "tests/support/TraceRecorder.h"
 
 #include <cstdarg>
@@ -10,6 +10,7 @@
 namespace {
 TraceSink g_sink = nullptr;
 void* g_sinkContext = nullptr;
+int g_silences = 0;
 
 std::vector<std::string>& Texts() {
     static std::vector<std::string> texts;
@@ -22,21 +23,30 @@ void SetTraceSink(TraceSink sink, void* context) {
     g_sinkContext = context;
 }
 
+CTraceSilence::CTraceSilence() {
+    ++g_silences;
+}
+
+CTraceSilence::~CTraceSilence() {
+    --g_silences;
+}
+
 int TraceMessage(const char* format, ...) {
-    if (g_sink) {
-        va_list sinkArgs;
-        va_start(sinkArgs, format);
-        g_sink(g_sinkContext, format, sinkArgs);
-        va_end(sinkArgs);
-    }
+    if (g_silences > 0)
+        return 0;
     char buffer[501];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    if (g_sink)
+        g_sink(g_sinkContext, buffer);
     Texts().emplace_back(buffer);
     return 0;
 }
+
+// The recorder keeps each call's text as it came.
+void TraceEndOpenLine() {}
 
 const std::vector<std::string>& TracedTexts() {
     return Texts();

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
+#include "tests/harness/Planted.h"
 #include "tests/traceview/ViewerRuns.h"
 #include "tools/traceview/LogFormat.h"
 
@@ -22,6 +25,15 @@ using namespace harness;
 using namespace viewer_runs;
 
 namespace {
+
+// `texts` with the path of the launcher's own log, which is each run's own, written as "<log>".
+std::string WithRunLogNamed(std::string texts) {
+    const std::string report = "Report> log ";
+    const size_t at = texts.find(report);
+    if (at != std::string::npos)
+        texts.replace(at + report.size(), texts.find('\n', at) - at - report.size(), "<log>");
+    return texts;
+}
 
 const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const int kVoiceRow = 39;
@@ -98,7 +110,7 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
               (std::vector<std::string>{"Started", "Command line", "setup.exe", "pkgping.exe",
                                         "Windows", "Elevated"}));
     EXPECT_EQ(Field(parsed.start, "Started").size(),
-              std::string("2026-12-18 09:30:12.345 (local time)").size());
+              std::string("2026-12-18 09:30:12.345 (local time, UTC+01:00)").size());
     EXPECT_EQ(Field(parsed.start, "Command line"), launcher);
     EXPECT_EQ(Field(parsed.start, "setup.exe"), launcher + ", version 1.0.0.1");
     EXPECT_EQ(Field(parsed.start, "pkgping.exe"), folder + "pkgping.exe, version 1.0.0.1");
@@ -112,7 +124,8 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     // Every line the launcher and pkgping traced, in UTF-8, each named after its sender and
     // stamped with the time of day and the time since the start.
     const std::vector<TraceRecord>& records = parsed.records;
-    EXPECT_EQ(Joined(records), LinesOf(reference));
+    // Each run names its own log in the temporary folder.
+    EXPECT_EQ(WithRunLogNamed(Joined(records)), WithRunLogNamed(LinesOf(reference)));
     const std::vector<std::string> setups = m_medium.SetupLog();
     ASSERT_EQ(setups.size(), 6u); // the reference run's three, then this run's
     unsigned long last = 0;
@@ -169,6 +182,13 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     EXPECT_EQ(ReadBytes(printed), summary);
 }
 
+// The summary that `traceview --summary` prints of a log.
+std::string PrintedSummary(const TempFolder& folder, const std::string& log) {
+    const std::string printed = folder.File("printed-summary.txt");
+    EXPECT_EQ(RunViewer("--summary \"" + log + "\"", printed, [] {}), 0);
+    return WithLineFeeds(ReadBytes(printed));
+}
+
 // The core's setup runs pkgping twice at once, while the launcher waits out its gap after the
 // first signal: each signal is named after its own pkgping, every other line after the launcher.
 TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
@@ -193,6 +213,12 @@ TEST_F(AddVoicesRun, ASetupThatSignalsTwiceHasEachSignalNamedAfterItsPkgPing) {
     EXPECT_EQ(pings.size(), 4u);
     std::sort(pings.begin(), pings.end());
     EXPECT_EQ(std::unique(pings.begin(), pings.end()), pings.end());
+    // The second signal is none of the next package's: the summary lists it, and why.
+    const std::string summary = PrintedSummary(m_folder, log);
+    EXPECT_NE(summary.find("Completion signals ignored:\n  at "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" s): it was posted before the running package's setup was started\n"),
+              std::string::npos)
+        << summary;
 }
 
 const CSetupState& Catalog() {
@@ -207,6 +233,13 @@ std::string FolderOf(int row) {
     return std::string("C:\\Program Files\\Row") + std::to_string(row);
 }
 
+// `text` with every `from` written as `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // The part of a summary from the line that starts with `from` up to the one that starts with
 // `to`, with line feeds for its line ends.
 std::string Section(const std::string& summary, const char* from, const char* to) {
@@ -218,11 +251,19 @@ std::string Section(const std::string& summary, const char* from, const char* to
     return text.substr(start + 1, end - start);
 }
 
-// The summary's line for a row removed with the Installer's answer.
+std::string TemporaryFolder() {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    return temp;
+}
+
+// The summary's line for a row removed with the Installer's answer, its account in the
+// temporary folder, where the run's files go when it has no log of its own.
 std::string Removed(int row, const char* version, const char* answer) {
     const ComponentStruct& c = Catalog().m_Components[row];
     return "  row " + std::to_string(row) + " " + c.pszName + " " + version + " (product " +
-           c.pszProductCode + "): " + answer + "\n";
+           c.pszProductCode + "): " + answer + "; the Installer's account: " + TemporaryFolder() +
+           "ScrivoSetup_<run>_row" + std::to_string(row) + "_removal.log\n";
 }
 
 struct Installed {
@@ -256,11 +297,16 @@ std::string CaseName(const testing::TestParamInfo<RecordedRunCase>& info) {
 
 class RecordedRuns : public testing::TestWithParam<RecordedRunCase> {};
 
-TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
-    const RecordedRunCase& c = GetParam();
-    for (const Installed& i : c.installed)
+// The machine of a case: its products installed, the main product's marker file French.
+void InstallMachine(const std::vector<Installed>& installed) {
+    for (const Installed& i : installed)
         ASSERT_TRUE(InstallRow(i.row, i.version, FolderOf(i.row))) << i.row;
     WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+}
+
+TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
+    const RecordedRunCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(InstallMachine(c.installed));
     Medium medium(c.distribution);
     ASSERT_TRUE(medium.Build());
     if (c.afterBuild)
@@ -280,9 +326,10 @@ TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
         0);
     const ParsedLog parsed = ParsedLogOf(log);
     EXPECT_EQ(Field(parsed.end, "Exit code"), "0");
-    EXPECT_EQ(Section(parsed.rest, "Outcome:", "Language:"), c.outcome);
+    EXPECT_EQ(Replaced(Section(parsed.rest, "Outcome:", "Language:"), medium.Root(), "<medium>\\"),
+              c.outcome);
     EXPECT_EQ(Section(parsed.rest, "Boxes and dialogs shown:", "Removals:"), c.boxes);
-    EXPECT_EQ(Section(parsed.rest, "Removals:", "Packages started:"), c.removals);
+    EXPECT_EQ(WithoutRunStamps(Section(parsed.rest, "Removals:", "Packages started:")), c.removals);
 }
 
 constexpr int CHOOSE_SCRIVO = 1015;
@@ -344,6 +391,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la section "
                      "Ajout/Suppression de programme de votre Panneau de configuration et "
                      "red\xc3\xa9marrez l'installation.\n"},
+        // The locale pack's setup is not on the medium at the start: the outcome names the file
+        // that was looked for.
+        RecordedRunCase{
+            .name = "ASetupMissingFromTheMedium",
+            .distribution = "addvoices",
+            .installed = {{COMPONENT_SCRIVO, "4.0.96"}},
+            .afterBuild =
+                [](Medium& m) {
+                    DeleteFileA(m.SetupPath(COMPONENT_LOCALE_FR_EU, LANGUAGE_FRENCH).c_str());
+                },
+            .outcome = "Outcome: the medium is incomplete: a setup program it should carry is "
+                       "missing\n"
+                       "  row 27 (Acapela French Locale (France)): <medium>\\" +
+                       std::string(Catalog().m_Components[COMPONENT_LOCALE_FR_EU].pszSetupPath) +
+                       " is missing\n",
+            .boxes = "Boxes and dialogs shown:\n"
+                     "  box 0, answered OK:\n"
+                     "    Internal error: Acapela French Locale (France) missing\n"},
         RecordedRunCase{.name = "ACancelAtTheFirstBox",
                         .distribution = "addvoices",
                         .installed = {{COMPONENT_SCRIVO, "4.0.96"}},
@@ -384,5 +449,368 @@ INSTANTIATE_TEST_SUITE_P(
                                     Removed(COMPONENT_ACAPELA_CORE, "9.1.1", "removed") +
                                     Removed(COMPONENT_ACAPELA_NO, "9.1.1", "removed")}),
     CaseName);
+
+DWORD ProcessOf(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return pid;
+}
+
+// A box of process `pid` that is shown, with the button `id`; null when there is none.
+HWND ShownBox(DWORD pid, int id) {
+    for (HWND box : FindTopLevelWindows("#32770", nullptr, pid))
+        if (IsWindowVisible(box) && GetDlgItem(box, id))
+            return box;
+    return nullptr;
+}
+
+// The launcher's own log and the viewer's, of the same run: the same fields in the same order,
+// with the same values, and both give the local time's offset from UTC.
+TEST_F(AddVoicesRun, TheLaunchersOwnLogHasTheViewersHeaderFieldByField) {
+    const std::string viewerLog = m_folder.File("viewer.log");
+    const std::string ownLog = m_folder.File("own.log");
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + viewerLog + "\" --run \"" + m_medium.LauncherPath() +
+                            "\" /log \"" + ownLog + "\"",
+                        m_folder.File("stdout.txt"), answer),
+              0);
+    const ParsedLog viewer = ParsedLogOf(viewerLog);
+    const ParsedLog own = ParsedLogOf(ownLog);
+    ASSERT_EQ(FieldsOf(viewer.start),
+              (std::vector<std::string>{"Started", "Command line", "setup.exe", "pkgping.exe",
+                                        "Windows", "Elevated"}));
+    EXPECT_EQ(FieldsOf(own.start), FieldsOf(viewer.start));
+    for (const char* name : {"Command line", "setup.exe", "pkgping.exe", "Windows", "Elevated"})
+        EXPECT_EQ(Field(own.start, name), Field(viewer.start, name)) << name;
+    EXPECT_EQ(Field(own.start, "setup.exe"), m_medium.LauncherPath() + ", version 1.0.0.1");
+    // "2026-12-18 09:30:12.345 (local time, UTC+01:00)": the same day and offset.
+    const std::string ownStarted = Field(own.start, "Started");
+    const std::string viewerStarted = Field(viewer.start, "Started");
+    const std::string offset = " (local time, UTC";
+    ASSERT_EQ(ownStarted.size(),
+              std::string("2026-12-18 09:30:12.345 (local time, UTC+01:00)").size());
+    EXPECT_EQ(ownStarted.substr(23, offset.size()), offset) << ownStarted;
+    EXPECT_TRUE(ownStarted[40] == '+' || ownStarted[40] == '-') << ownStarted;
+    EXPECT_EQ(ownStarted.substr(23), viewerStarted.substr(23));
+    EXPECT_EQ(ownStarted.substr(0, 10), viewerStarted.substr(0, 10));
+}
+
+// A launcher started while this one shows its first box closes it: the log of the one closed
+// names the one that closed it, and the later one's own log names the one it asked to close.
+TEST_F(AddVoicesRun, ALaterLauncherThatClosesThisOneIsNamedInBothLogs) {
+    const std::string viewerLog = m_folder.File("viewer.log");
+    const std::string laterLog = m_folder.File("later.log");
+    DWORD first = 0;
+    ChildProcess later;
+    EXPECT_EQ(RunViewer("--out \"" + viewerLog + "\" --run \"" + m_medium.LauncherPath() + "\"",
+                        m_folder.File("stdout.txt"),
+                        [&] {
+                            if (!later.IsStarted()) {
+                                const HWND frame = FindWindowA("SCVSETUP", nullptr);
+                                first = frame ? ProcessOf(frame) : 0;
+                                if (first && ShownBox(first, IDOK))
+                                    later = ChildProcess::Start("\"" + m_medium.LauncherPath() +
+                                                                "\" /log \"" + laterLog + "\"");
+                                return;
+                            }
+                            // The later launcher is cancelled at its confirmation.
+                            if (const HWND box = ShownBox(later.Id(), IDCANCEL))
+                                PressButton(box, IDCANCEL);
+                        }),
+              0);
+    ASSERT_TRUE(later.IsStarted());
+    EXPECT_EQ(later.Wait(kRunPatience), 0);
+    const std::string firstId = std::to_string(first);
+    const std::string laterId = std::to_string(later.Id());
+
+    const std::string recorded = PrintedSummary(m_folder, viewerLog);
+    EXPECT_NE(recorded.find("-- launcher process " + firstId +
+                            " --\nOutcome: closed from outside (a launcher started later, or "
+                            "another program) before the end\n  by the launcher of process " +
+                            laterId + ", started later\n"),
+              std::string::npos)
+        << recorded;
+    EXPECT_NE(recorded.find("  box 61309, answered closed:\n"), std::string::npos) << recorded;
+    // The first launcher's outcome comes after the answer of the box that the close ended.
+    const std::string texts = Joined(RecordsOf(ReadBytes(viewerLog)));
+    EXPECT_LT(texts.find("Report> box 61309 answered: closed\n"),
+              texts.find("Report> outcome closed: by the launcher of process " + laterId))
+        << texts;
+
+    const std::string own = PrintedSummary(m_folder, laterLog);
+    EXPECT_NE(own.find("Launchers asked to close at the start: process " + firstId + "\n"),
+              std::string::npos)
+        << own;
+    EXPECT_NE(own.find("Outcome: cancelled by the user\n"), std::string::npos) << own;
+    EXPECT_NE(Joined(RecordsOf(ReadBytes(laterLog)))
+                  .find("Report> asked the launcher of process " + firstId + " to close\n"),
+              std::string::npos);
+}
+
+// A signal from a setup that is none of this run's (pkgping run while the confirmation shows):
+// ignored, and the summary says when and why.
+TEST_F(AddVoicesRun, AStraySignalIsIgnoredAndTheSummarySaysWhy) {
+    const std::string log = m_folder.File("stray.log");
+    bool pinged = false;
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + log + "\" --run \"" + m_medium.LauncherPath() + "\"",
+                        m_folder.File("stdout.txt"),
+                        [&] {
+                            const HWND frame = FindWindowA("SCVSETUP", nullptr);
+                            if (!pinged && frame && ShownBox(ProcessOf(frame), IDCANCEL)) {
+                                // Its signal is in the launcher's queue before the box's answer.
+                                ChildProcess ping =
+                                    ChildProcess::Start("\"" + m_medium.Root() + "pkgping.exe\"");
+                                EXPECT_EQ(ping.Wait(), 0);
+                                pinged = true;
+                            }
+                            if (pinged)
+                                answer();
+                        }),
+              0);
+    const std::string summary = PrintedSummary(m_folder, log);
+    EXPECT_NE(summary.find("Completion signals ignored:\n  at "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" s): no package was running\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Outcome: completed:"), std::string::npos) << summary;
+    EXPECT_EQ(m_medium.SetupLog().size(), 3u);
+}
+
+// Another installation holds the Installer from before the start: the launcher waits with its
+// wait window, and is closed before the survey. The summary says that the machine was never
+// looked at, and how long the run waited.
+TEST(RecordedRun, ABusyInstallerBeforeTheSurveyIsAWaitWithItsLengthAndNoSurvey) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const UniqueHandle installation(CreateMutexA(nullptr, TRUE, "Global\\_MSIExecute"));
+    ASSERT_TRUE(installation);
+    TempFolder folder;
+    const std::string log = folder.File("busy.log");
+    DWORD waitSeen = 0;
+    EXPECT_EQ(RunViewer("--out \"" + log + "\" --run \"" + medium.LauncherPath() + "\"",
+                        folder.File("stdout.txt"),
+                        [&] {
+                            const HWND frame = FindWindowA("SCVSETUP", nullptr);
+                            const bool waiting =
+                                frame &&
+                                !FindTopLevelWindows("#32770", nullptr, ProcessOf(frame)).empty();
+                            if (waiting && !waitSeen)
+                                waitSeen = GetTickCount();
+                            // The wait goes on for a while before the close.
+                            if (frame && waitSeen && GetTickCount() - waitSeen >= 1500)
+                                PostMessageA(frame, WM_CLOSE, 0, 0);
+                        }),
+              0);
+    const std::string summary = PrintedSummary(folder, log);
+    EXPECT_NE(summary.find("Products found installed: not looked for: the run ended before its "
+                           "survey\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(summary.find("Products found installed: none"), std::string::npos) << summary;
+    const std::string wait = "Waits for the Installer, busy with another installation:\n"
+                             "  before the survey, from ";
+    const size_t at = summary.find(wait);
+    ASSERT_NE(at, std::string::npos) << summary;
+    const std::string line =
+        summary.substr(at + wait.size(), summary.find('\n', at + wait.size()) - at - wait.size());
+    const std::string how = " s, the launcher was closed meanwhile";
+    ASSERT_GT(line.size(), how.size()) << line;
+    EXPECT_EQ(line.substr(line.size() - how.size()), how) << line;
+    const size_t colon = line.rfind("): ");
+    ASSERT_NE(colon, std::string::npos) << line;
+    EXPECT_GE(std::strtod(line.c_str() + colon + 3, nullptr), 1.5) << line;
+    EXPECT_NE(summary.find("Outcome: closed from outside"), std::string::npos) << summary;
+}
+
+// The Installer refuses to remove the older core that the run replaces: the summary gives the
+// system's words for its answer and where the Installer's account of it is, a file beside the
+// run's own log, which holds that account.
+TEST(RecordedRun, ARefusedRemovalKeepsTheInstallersAccountBesideTheRunsLog) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(
+        InstallRow(COMPONENT_ACAPELA_CORE, "9.1.0", FolderOf(COMPONENT_ACAPELA_CORE), true));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    const std::string viewerLog = folder.File("viewer.log");
+    const std::string runLog = folder.File("run.log");
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + viewerLog + "\" --run \"" + medium.LauncherPath() +
+                            "\" /log \"" + runLog + "\"",
+                        folder.File("stdout.txt"), answer),
+              0);
+    EXPECT_EQ(answer.Answers(), 2u); // the confirmation and 61216
+    EXPECT_TRUE(medium.SetupLog().empty());
+
+    const std::string core = Catalog().m_Components[COMPONENT_ACAPELA_CORE].pszProductCode;
+    const std::string summary = PrintedSummary(folder, viewerLog);
+    EXPECT_EQ(Section(summary, "Outcome:", "Language:"),
+              "Outcome: failed: the Windows Installer did not remove an installed copy\n"
+              "  row 3 (Acapela Core Files), product " +
+                  core + ": the Installer answered 1627\n");
+    // Beside the run's own log, in the temporary folder.
+    char temp[MAX_PATH + 1] = "";
+    GetTempPathA(MAX_PATH + 1, temp);
+    const std::string account = std::string(temp) + "ScrivoSetup_<run>_row" +
+                                std::to_string(COMPONENT_ACAPELA_CORE) + "_removal.log";
+    EXPECT_EQ(WithoutRunStamps(Section(summary, "Removals:", "Packages started:")),
+              "Removals:\n  row 3 Acapela Core Files 9.1.0 (product " + core +
+                  "): the Installer answered 1627 (Function failed.); the Installer's account: " +
+                  account + "\n");
+
+    // The file the trace names, beside the run's own log, with the Installer's account of the
+    // removal it refused.
+    const std::string texts = Joined(RecordsOf(ReadBytes(runLog)));
+    const std::string named = "Report> the Installer's log of the removal of row 3: ";
+    const size_t at = texts.find(named);
+    ASSERT_NE(at, std::string::npos) << texts;
+    const std::string path =
+        texts.substr(at + named.size(), texts.find('\n', at) - at - named.size());
+    EXPECT_EQ(WithoutRunStamps(path), account);
+    const std::string installerLog = ReadBytes(path);
+    EXPECT_NE(installerLog.find(core), std::string::npos) << installerLog;
+    EXPECT_NE(installerLog.find("RefuseRemoval"), std::string::npos) << installerLog;
+    EXPECT_NE(texts.find("Report> the removal of row 3 was refused: the Installer answered 1627 "
+                         "(Function failed.); its account: " +
+                         path + "\n"),
+              std::string::npos)
+        << texts;
+}
+
+struct WholeLinesCase {
+    const char* name;
+    std::vector<Installed> installed;
+    std::string arguments;
+    std::vector<int> answers;
+};
+
+void PrintTo(const WholeLinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WholeReportLines : public testing::TestWithParam<WholeLinesCase> {};
+
+// Every report text reaches a viewer as a line of its own, at most 500 characters with its line
+// end, and never between a text and the text that continues its line; the launcher's own log
+// has the same order.
+TEST_P(WholeReportLines, EveryReportTextIsALineOfItsOwn) {
+    const WholeLinesCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(InstallMachine(c.installed));
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    const std::string ownLog = folder.File("own.log");
+    std::vector<std::string> texts;
+    {
+        TraceViewer viewer(folder);
+        ASSERT_TRUE(viewer.IsRunning());
+        LauncherAnswers answer(c.answers);
+        ChildProcess launcher = ChildProcess::Start("\"" + medium.LauncherPath() + "\" /log \"" +
+                                                    ownLog + "\" " + c.arguments);
+        const DWORD start = GetTickCount();
+        while (launcher.IsRunning() && GetTickCount() - start < kRunPatience) {
+            answer();
+            Sleep(15);
+        }
+        ASSERT_EQ(launcher.Wait(0), 0);
+        texts = viewer.Read().texts;
+    }
+    ASSERT_FALSE(texts.empty());
+    int reports = 0;
+    bool lineOpen = false;
+    for (const std::string& text : texts) {
+        const bool report = text.rfind("Report> ", 0) == 0;
+        EXPECT_EQ(text.find("Report> ", 1), std::string::npos) << text;
+        if (report) {
+            ++reports;
+            EXPECT_FALSE(lineOpen) << text;
+            EXPECT_EQ(text.back(), '\n') << text;
+            EXPECT_LE(text.size(), 500u) << text;
+        }
+        if (!text.empty())
+            lineOpen = text.back() != '\n';
+    }
+    EXPECT_GT(reports, 3);
+    // The voice checklist's report came while the voice list's line was open (its texts have no
+    // line end), and waited for it.
+    if (GetParam().arguments.empty()) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.rfind("AddTTSLanguagesToList loop ", 0) == 0 && t.back() != '\n';
+        }));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Report> dialog voice checklist shown\n"),
+                  texts.end());
+    }
+    // The box and the outcome that give the long value were cut before their line ends; the
+    // machine was never looked at.
+    if (!GetParam().arguments.empty()) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            "Report> machine not surveyed: the run ended before its survey\n"),
+                  texts.end());
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& t) {
+                                    return t.rfind("Report> ", 0) == 0 && t.size() == 500 &&
+                                           t.compare(496, 4, "...\n") == 0;
+                                }),
+                  2);
+    }
+    std::string all;
+    for (const std::string& text : texts)
+        all += text;
+    // The launcher's own log: the same texts in the same order, each report a record line of
+    // its own.
+    const ParsedLog own = ParsedLogOf(ownLog);
+    EXPECT_EQ(Joined(own.records), LinesOf(all));
+    for (const TraceRecord& r : own.records) {
+        const size_t at = r.text.find("Report> ");
+        EXPECT_TRUE(at == std::string::npos || at == 0) << r.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WholeReportLines,
+    testing::Values(
+        // The product choice and the voice checklist, then the validation's refusal.
+        WholeLinesCase{"ANormalRunWithTheVoiceChecklist",
+                       {{COMPONENT_SCRIVO, "4.0.96"}, {COMPONENT_VOCORA, "4.1.0"}},
+                       "",
+                       {CHOOSE_SCRIVO, IDOK, IDOK}},
+        // A value too long for one trace text: the box and the outcome that give it are cut
+        // before their line ends.
+        WholeLinesCase{
+            "ASevenHundredCharacterVoicesValue", {}, "/voices " + std::string(700, 'v'), {IDOK}}),
+    [](const testing::TestParamInfo<WholeLinesCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// traceview.exe downloaded into a folder that holds libraries under the names of system ones
+// (the medium's root here, beside setup.exe and pkgping.exe), with Wine told to prefer them: the
+// viewer records a whole run, then shows its window and the system's Save As dialog, and none
+// of them is ever loaded.
+TEST_F(AddVoicesRun, LibrariesPlantedBesideTheViewerAreNeverLoaded) {
+    const std::string viewer = m_medium.Root() + "traceview.exe";
+    ASSERT_TRUE(CopyFileA(BinPath("traceview.exe").c_str(), viewer.c_str(), FALSE));
+    ASSERT_TRUE(PlantLibraries(m_medium.Root(), {"traceview.exe", "setup.exe", "pkgping.exe"}));
+
+    const std::string log = m_folder.File("planted.log");
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + log + "\" --run \"" + m_medium.LauncherPath() + "\"",
+                        m_folder.File("stdout.txt"), answer, kRunPatience, viewer.c_str()),
+              0);
+    EXPECT_EQ(m_medium.SetupLog().size(), 3u);
+    EXPECT_NE(PrintedSummary(m_folder, log).find("Outcome: completed:"), std::string::npos);
+
+    ChildProcess window = ChildProcess::Start("\"" + viewer + "\" --window");
+    const HWND frame = WaitForWindow("TraceViewerFrame", nullptr, window.Id());
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_COMMAND, MAKEWPARAM(101, BN_CLICKED), 0); // Save as...
+    const HWND save = WaitForDialog(nullptr, window.Id());
+    ASSERT_NE(save, nullptr);
+    PressButton(save, IDCANCEL);
+    ASSERT_TRUE(WaitForNoWindow("#32770", nullptr, window.Id()));
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(window.Wait(), 0);
+
+    EXPECT_EQ(PlantedLibrariesLoaded(m_medium.Root()), std::vector<std::string>());
+}
 
 } // namespace

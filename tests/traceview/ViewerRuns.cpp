@@ -1,6 +1,7 @@
 #include "tests/traceview/ViewerRuns.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -78,6 +79,32 @@ std::string WithLineFeeds(const std::string& text) {
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             out += text[i];
     return out;
+}
+
+std::string WithoutRunStamps(const std::string& text) {
+    const std::string prefix = "ScrivoSetup_";
+    std::string out;
+    size_t at = 0;
+    for (size_t found; (found = text.find(prefix, at)) != std::string::npos;) {
+        // "YYYYMMDD_HHMMSS_" and the process id.
+        size_t end = found + prefix.size();
+        const auto digits = [&text, &end](size_t count) {
+            size_t n = 0;
+            while (end < text.size() && isdigit(static_cast<unsigned char>(text[end])) &&
+                   (count == 0 || n < count))
+                ++end, ++n;
+            return count == 0 ? n > 0 : n == count;
+        };
+        const bool stamp = digits(8) && end < text.size() && text[end++] == '_' && digits(6) &&
+                           end < text.size() && text[end++] == '_' && digits(0);
+        out += text.substr(at, found - at) + prefix;
+        at = found + prefix.size();
+        if (stamp) {
+            out += "<run>";
+            at = end;
+        }
+    }
+    return out + text.substr(at);
 }
 
 std::vector<std::string> TemporaryLogs() {

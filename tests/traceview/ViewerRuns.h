@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,17 @@ std::string Field(const std::vector<LogField>& fields, const char* name);
 std::string LinesOf(const std::string& texts);
 // A log's CR LF line ends as line feeds.
 std::string WithLineFeeds(const std::string& text);
+// `text` with the run's start and process in each name of a run's files
+// ("ScrivoSetup_20261218_093012_1234") written as "ScrivoSetup_<run>".
+std::string WithoutRunStamps(const std::string& text);
 // The logs in the temporary folder, by name.
 std::vector<std::string> TemporaryLogs();
 
 std::string TraceCall(const std::string& arguments);
 
-// Runs the viewer `program` (traceview.exe from the build) with `arguments`, its standard output
-// into `outputPath`; answers its exit code, or -1 when it had not ended after `timeoutMs` (it is
-// then ended). `whileRunning` is called until it has ended.
+// Runs the viewer `program` (traceview.exe from the build, or a program's full path) with
+// `arguments`, its standard output into `outputPath`; answers its exit code, or -1 when it had not
+// ended after `timeoutMs` (it is then ended). `whileRunning` is called until it has ended.
 template <typename Beside>
 long RunViewer(const std::string& arguments, const std::string& outputPath, Beside&& whileRunning,
                DWORD timeoutMs = kRunPatience, const char* program = "traceview.exe");
@@ -68,8 +72,8 @@ long ExitCodeOrEnd(HANDLE process);
 template <typename Beside>
 long RunViewer(const std::string& arguments, const std::string& outputPath, Beside&& whileRunning,
                DWORD timeoutMs, const char* program) {
-    const UniqueHandle viewer =
-        StartWithOutput("\"" + harness::BinPath(program) + "\" " + arguments, outputPath);
+    const std::string path = std::strchr(program, '\\') ? program : harness::BinPath(program);
+    const UniqueHandle viewer = StartWithOutput("\"" + path + "\" " + arguments, outputPath);
     if (!viewer)
         return -1;
     const DWORD start = GetTickCount();

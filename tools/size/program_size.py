@@ -2,10 +2,11 @@
 """Reports what a Windows program costs: its size without resources, the DLLs it imports, and
 whether its linker map shows the threads library or the C++ exception runtime.
 
-    program_size.py PROGRAM.exe MAP [--goal KIB] [--check]
+    program_size.py PROGRAM.exe MAP [--goal KIB] [--check | --check-imports]
 
 Prints one line. With --check it also fails (exit 1) when the program is over its goal, imports
-a DLL beyond the system's, or carries either runtime.
+a DLL beyond the system's, or carries either runtime; with --check-imports, only when it imports
+a DLL beyond the system's.
 """
 import argparse
 import struct
@@ -61,6 +62,7 @@ def main():
     parser.add_argument("map")
     parser.add_argument("--goal", type=float, help="most KiB without resources")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--check-imports", action="store_true")
     parser.add_argument("--also-imports", action="append", default=[],
                         help="a further system DLL this program may import")
     args = parser.parse_args()
@@ -79,6 +81,9 @@ def main():
           f"imports {' '.join(imports)}; "
           f"threads library {'linked' if threads else 'none'}; "
           f"C++ exception runtime {'linked' if exceptions else 'none'}")
+    if args.check_imports and foreign:
+        print(f"{name}: imports {' '.join(foreign)}", file=sys.stderr)
+        return 1
     if args.check and (over or foreign or threads or exceptions):
         problems = (["over its goal"] if over else []) + \
                    ([f"imports {' '.join(foreign)}"] if foreign else []) + \

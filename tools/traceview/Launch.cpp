@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "tools/traceview/LogFormat.h"
+#include "tools/traceview/SystemLibraries.h"
 
 const ProcessStartCalls kSystemStartCalls = {CreateProcessA, ShellExecuteExA};
 
@@ -16,10 +17,10 @@ class ComScope {
   public:
     ComScope()
         : m_initialized(SUCCEEDED(
-              CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+              CoInitializeExFromSystem(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
     ~ComScope() {
         if (m_initialized)
-            CoUninitialize();
+            CoUninitializeFromSystem();
     }
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/RunHeader.h"
 #include "common/TraceProtocol.h"
 #include "framework/Handle.h"
 #include "tools/traceview/Capture.h"
 #include "tools/traceview/Encoding.h"
 #include "tools/traceview/LogFormat.h"
-#include "tools/traceview/RunFacts.h"
+#include "tools/traceview/SystemLibraries.h"
 
 namespace {
 
@@ -212,12 +213,9 @@ std::string LogOfRecords() {
         r.program = AnsiToUtf8(r.program);
         r.text = AnsiToUtf8(r.text);
     }
-    const SYSTEMTIME& start = g_state.capture->StartTime();
     return kUtf8Bom +
-           FormatLogStart({{"Started", FormatLocalTime(start.wYear, start.wMonth, start.wDay,
-                                                       TimeOfDayMs(start)) +
-                                           " (local time)"},
-                           {"Windows", WindowsVersion()}}) +
+           FormatLogStart({{"Started", StartedValue(g_state.capture->StartTime()).c_str()},
+                           {"Windows", WindowsVersionText().c_str()}}) +
            FormatRecords(records);
 }
 
@@ -257,7 +255,7 @@ void SaveAs() {
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrDefExt = "log";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
-    if (!GetSaveFileNameA(&ofn))
+    if (!GetSaveFileNameFromSystem(&ofn))
         return;
     if (WriteWholeFile(path, LogOfRecords()) == 0)
         g_state.saved = g_state.records.size();
@@ -377,7 +375,7 @@ void OpenFind() {
     g_state.find.lpstrFindWhat = g_state.findText;
     g_state.find.wFindWhatLen = sizeof g_state.findText;
     g_state.find.Flags = FR_DOWN | FR_HIDEWHOLEWORD;
-    g_state.findDialog = FindTextA(&g_state.find);
+    g_state.findDialog = FindTextFromSystem(&g_state.find);
 }
 
 void OnFindMessage(const FINDREPLACEA& find) {
@@ -623,7 +621,7 @@ int RunFrame() {
 
 int RunListWindow(DWORD flags) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
+    InitCommonControlsFromSystem(&controls);
 
     UniqueHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     CaptureThread capture{flags, ready.get()};

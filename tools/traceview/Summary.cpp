@@ -66,8 +66,8 @@ std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
     return split;
 }
 
-// Reads `line` as made by the printf format `format` (its %d, %u and %s; a %s ends where the
-// format's next literal text first appears); the converted values in order.
+// Reads `line` as made by the printf format `format` (its %d, %u, %lu, %03lu and %s; a %s ends
+// where the format's next literal text first appears); the converted values in order.
 bool Match(const std::string& line, const char* format, std::vector<std::string>& values) {
     std::string pattern(format);
     if (!pattern.empty() && pattern.back() == '\n')
@@ -82,12 +82,15 @@ bool Match(const std::string& line, const char* format, std::vector<std::string>
             ++i;
             continue;
         }
-        // Length modifiers ("%lu") change nothing in the text.
-        size_t at = i + 1;
-        while (at + 1 < pattern.size() && pattern[at] == 'l')
-            ++at;
-        const char conversion = pattern[at];
-        i = at + 1;
+        // Flags, width and length say nothing about which characters the value has.
+        ++i;
+        while (i < pattern.size() &&
+               (pattern[i] == 'l' || (pattern[i] >= '0' && pattern[i] <= '9')))
+            ++i;
+        if (i >= pattern.size())
+            return false;
+        const char conversion = pattern[i];
+        ++i;
         const size_t start = p;
         if (conversion == 's') {
             const std::string literal = pattern.substr(i, pattern.find('%', i) - i);
@@ -177,8 +180,25 @@ std::string SetupEndText(unsigned long exitCode) {
     return text;
 }
 
-std::string PackagesText(const std::vector<Package>& packages, bool timed,
-                         unsigned long recordingEndMs) {
+// Where the recording of a log ends, as far as the log tells: its own end when it has one,
+// else its last line.
+struct LogEnd {
+    bool bKnown = false;                // the log was written to its end
+    unsigned long ms = 0;               // when it ended, or its last line came
+    Line last{0, 0, -1, std::string()}; // the log's last line
+    RecordingEnd recorded;              // what its end says
+};
+
+// How long a package waited in vain, up to the end of the recording.
+std::string UnsignalledText(const Package& p, const LogEnd& end) {
+    const std::string waited = FormatSeconds(end.ms >= p.start.ms ? end.ms - p.start.ms : 0);
+    return end.bKnown
+               ? ", no completion signal came back (" + waited + " until the recording ended)"
+               : ", no completion signal had come back by the log's last line, " + waited +
+                     " after the package's start";
+}
+
+std::string PackagesText(const std::vector<Package>& packages, bool timed, const LogEnd& end) {
     std::string out = "Packages started:";
     out += packages.empty() ? " none\n" : "\n";
     for (const Package& p : packages) {
@@ -190,10 +210,7 @@ std::string PackagesText(const std::vector<Package>& packages, bool timed,
                                FormatSeconds(p.signalMs - p.start.ms) + " later"
                          : ", its completion signal came back";
         else
-            out += timed ? ", no completion signal came back (" +
-                               FormatSeconds(recordingEndMs - p.start.ms) +
-                               " until the recording ended)"
-                         : ", no completion signal came back";
+            out += timed ? UnsignalledText(p, end) : ", no completion signal came back";
         out += ":\n    " + p.commandLine + "\n";
         if (p.ended)
             out += "    " + SetupEndText(p.exitCode) + "\n";
@@ -252,6 +269,15 @@ std::string BoxText(const std::string& text) {
 const char kNotShown[] = "not shown (quiet)";
 const char kGivenByCommandLine[] = "not shown, answered by the command line";
 
+// The words of outcomes whose usual description would say what did not happen: a box that was
+// not shown (nobody was at the screen), a medium that upgrades only what is installed.
+const char kCompletedQuietly[] = "completed: every chosen package was installed; the success "
+                                 "message was not shown (nobody was at the screen)";
+const char kRefusedQuietly[] = "refused: the launcher said why in a message that was not shown "
+                               "(nobody was at the screen), and installed nothing more";
+const char kNothingToUpgrade[] = "nothing to do: this upgrade-only medium upgrades products that "
+                                 "are installed at an older version, and found none";
+
 const RunOutcomeText* OutcomeNamed(const std::string& keyword) {
     for (const RunOutcomeText& text : kRunOutcomeTexts)
         if (keyword == text.keyword)
@@ -273,26 +299,56 @@ struct Report {
         std::string name, product, version, folder;
     };
     struct Removal {
-        std::string row, name, product, version;
+        std::string what; // "row 3", or the old Babel engine
+        std::string name, product, version;
         bool answered = false;
         unsigned long answer = 0;
+        std::string log;        // where the Installer wrote its account
+        std::string noLog;      // why it kept none
+        std::string systemText; // the system's words for a refusal
     };
     struct Outcome {
         std::string keyword, detail;
+    };
+    struct InstallerWait {
+        std::string before;
+        Line start;
+        bool ended = false;
+        std::string seconds, how;
+    };
+    struct IgnoredSignal {
+        std::string why;
+        Line when;
     };
     std::vector<Shown> shown;
     std::vector<Found> found;
     std::vector<Removal> removals;
     std::vector<Outcome> outcomes;
+    std::vector<InstallerWait> waits;
+    std::vector<IgnoredSignal> ignored;
+    std::vector<std::string> askedToClose; // process ids
     std::string language;
+    std::string medium;
+    bool notSurveyed = false;
+    std::string exitCode; // as the launcher reported it, empty when it did not
 
-    void Read(const std::string& line);
+    void Read(const Line& line);
+    Removal* RemovalOf(const std::string& what);
     const Shown* BoxOf(const Outcome& outcome) const;
-    std::string OutcomeLines() const;
-    std::string Text() const;
+    std::string Description(const Outcome& outcome, const RunOutcomeText& known) const;
+    std::string OutcomeLines(bool timed, const LogEnd& end) const;
+    std::string Text(bool timed, const LogEnd& end) const;
 };
 
-void Report::Read(const std::string& line) {
+Report::Removal* Report::RemovalOf(const std::string& what) {
+    for (auto it = removals.rbegin(); it != removals.rend(); ++it)
+        if (it->what == what)
+            return &*it;
+    return nullptr;
+}
+
+void Report::Read(const Line& l) {
+    const std::string& line = l.text;
     std::vector<std::string> v;
     if (Match(line, REPORT_BOX_SHOWN, v)) {
         shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string(), ""});
@@ -323,6 +379,8 @@ void Report::Read(const std::string& line) {
             Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), ""});
     } else if (Match(line, REPORT_LANGUAGE, v)) {
         language = v[1];
+    } else if (Match(line, REPORT_MEDIUM, v)) {
+        medium = v[0];
     } else if (Match(line, REPORT_FOUND, v)) {
         // Rows share products (the language variants, the rows made from others): each once.
         const std::string& product = v[2];
@@ -331,21 +389,57 @@ void Report::Read(const std::string& line) {
             found.push_back(Found{v[1], product, v[3] + "." + v[4] + "." + v[5], v[6]});
     } else if (Match(line, REPORT_REMOVING, v)) {
         Removal removal;
-        removal.row = v[0];
+        removal.what = "row " + v[0];
         removal.name = v[1];
         removal.product = v[2];
         removal.version = v[3] + "." + v[4] + "." + v[5];
         removals.push_back(removal);
-    } else if (Match(line, REPORT_REMOVED, v)) {
-        for (auto it = removals.rbegin(); it != removals.rend(); ++it) {
-            if (it->row == v[0] && !it->answered) {
-                it->answered = true;
-                it->answer = std::strtoul(v[1].c_str(), nullptr, 10);
+    } else if (Match(line, REPORT_REMOVING_BABEL, v)) {
+        Removal removal;
+        removal.what = REPORT_BABEL;
+        removal.product = v[0];
+        removals.push_back(removal);
+    } else if (Match(line, REPORT_REMOVED, v) || Match(line, REPORT_REMOVED_BABEL, v)) {
+        const std::string what = v.size() == 2 ? "row " + v[0] : std::string(REPORT_BABEL);
+        Removal* removal = RemovalOf(what);
+        if (removal && !removal->answered) {
+            removal->answered = true;
+            removal->answer = std::strtoul(v.back().c_str(), nullptr, 10);
+        }
+    } else if (Match(line, REPORT_REMOVAL_LOG, v)) {
+        if (Removal* removal = RemovalOf(v[0]))
+            removal->log = v[1];
+    } else if (Match(line, REPORT_REMOVAL_NO_LOG, v)) {
+        if (Removal* removal = RemovalOf(v[0]))
+            removal->noLog = v[1];
+    } else if (Match(line, REPORT_REMOVAL_REFUSED, v)) {
+        if (Removal* removal = RemovalOf(v[0])) {
+            removal->systemText = v[2];
+            removal->log = v[3];
+        }
+    } else if (Match(line, REPORT_INSTALLER_WAIT, v)) {
+        waits.push_back(InstallerWait{v[0], l, false, std::string(), std::string()});
+    } else if (Match(line, REPORT_INSTALLER_WAITED, v)) {
+        for (auto it = waits.rbegin(); it != waits.rend(); ++it) {
+            if (it->before == v[2] && !it->ended) {
+                it->ended = true;
+                it->seconds = v[0] + "." + v[1] + " s";
+                it->how = v[3];
                 break;
             }
         }
+    } else if (Match(line, REPORT_SIGNAL_IGNORED, v)) {
+        ignored.push_back(IgnoredSignal{v[0], l});
+    } else if (Match(line, REPORT_ASKED_TO_CLOSE, v)) {
+        askedToClose.push_back(v[0]);
+    } else if (line + "\n" == REPORT_NOT_SURVEYED) {
+        notSurveyed = true;
+    } else if (Match(line, REPORT_EXIT_CODE, v)) {
+        exitCode = v[0];
     } else if (Match(line, REPORT_OUTCOME, v)) {
         outcomes.push_back(Outcome{v[0], v[1]});
+    } else if (Match(line, REPORT_OUTCOME_ALONE, v)) {
+        outcomes.push_back(Outcome{v[0], std::string()});
     }
 }
 
@@ -378,15 +472,49 @@ const Report::Shown* Report::BoxOf(const Outcome& outcome) const {
     return nullptr;
 }
 
-std::string Report::OutcomeLines() const {
-    if (outcomes.empty())
-        return "Outcome: not reported: the launcher ended, or the recording stopped, before it "
-               "said how the run ended\n";
+// The outcome's description, in words that follow what the log shows: whether the box that
+// told it was shown, and what the medium does.
+std::string Report::Description(const Outcome& outcome, const RunOutcomeText& known) const {
+    const Shown* box = BoxOf(outcome);
+    switch (known.outcome) {
+    case RunOutcome::Completed:
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (!it->number.empty())
+                return it->how == kNotShown ? kCompletedQuietly : known.description;
+        break;
+    case RunOutcome::Refused:
+        if (box && box->how == kNotShown)
+            return kRefusedQuietly;
+        break;
+    case RunOutcome::NothingToInstall:
+        if (medium == REPORT_MEDIUM_UPGRADE_ONLY)
+            return kNothingToUpgrade;
+        break;
+    default:
+        break;
+    }
+    return known.description;
+}
+
+std::string Report::OutcomeLines(bool timed, const LogEnd& end) const {
+    if (outcomes.empty()) {
+        std::string out = "Outcome: not reported: ";
+        if (!exitCode.empty() || end.recorded.bExitCodeKnown)
+            out += "the launcher ended with exit code " +
+                   (exitCode.empty() ? std::to_string(end.recorded.exitCode) : exitCode) +
+                   " before it said how the run ended";
+        else if (timed)
+            out += "the log's last line came at " + When(end.last) +
+                   ", and the run had not ended by then";
+        else
+            out += "the log ends before the launcher said how the run ended";
+        return out + "\n";
+    }
     std::string out;
     for (const Outcome& o : outcomes) {
         const RunOutcomeText* known = OutcomeNamed(o.keyword);
         out += "Outcome: ";
-        out += known ? known->description
+        out += known ? Description(o, *known)
                      : "\"" + o.keyword +
                            "\" (an outcome this viewer does "
                            "not know)";
@@ -403,14 +531,42 @@ std::string Report::OutcomeLines() const {
     return out;
 }
 
-std::string Report::Text() const {
-    std::string out = OutcomeLines();
+// A removal's end, in the Installer's words where the launcher gave them, with where the
+// Installer's own account of it is.
+std::string RemovalAnswer(const Report::Removal& r) {
+    std::string out;
+    if (!r.answered)
+        out = "no answer of the Installer";
+    else if (!r.systemText.empty())
+        out = "the Installer answered " + std::to_string(r.answer) + " (" + r.systemText + ")";
+    else
+        out = InstallerAnswer(r.answer);
+    if (!r.log.empty())
+        out += "; the Installer's account: " + r.log;
+    else if (!r.noLog.empty())
+        out += "; the Installer kept no log: " + r.noLog;
+    return out;
+}
+
+std::string Report::Text(bool timed, const LogEnd& end) const {
+    std::string out = OutcomeLines(timed, end);
     out += "Language: " + (language.empty() ? std::string("not reported") : language) + "\n";
+    if (!medium.empty())
+        out += "Medium: " + medium + "\n";
     out += "Products found installed:";
-    out += found.empty() ? " none\n" : "\n";
+    if (notSurveyed)
+        out += " not looked for: the run ended before its survey\n";
+    else
+        out += found.empty() ? " none\n" : "\n";
     for (const Found& f : found)
         out +=
             "  " + f.name + " " + f.version + " in " + f.folder + " (product " + f.product + ")\n";
+    if (!askedToClose.empty()) {
+        out += "Launchers asked to close at the start:";
+        for (const std::string& pid : askedToClose)
+            out += (&pid == &askedToClose.front() ? " process " : ", process ") + pid;
+        out += "\n";
+    }
     out += "Boxes and dialogs shown:";
     out += shown.empty() ? " none\n" : "\n";
     for (const Shown& s : shown) {
@@ -427,15 +583,33 @@ std::string Report::Text() const {
     out += "Removals:";
     out += removals.empty() ? " none\n" : "\n";
     for (const Removal& r : removals) {
-        out += "  row " + r.row + " " + r.name + " " + r.version + " (product " + r.product + "): ";
-        out += r.answered ? InstallerAnswer(r.answer) : "no answer of the Installer";
-        out += "\n";
+        out += "  " + r.what;
+        if (!r.name.empty())
+            out += " " + r.name + " " + r.version;
+        out += " (product " + r.product + "): " + RemovalAnswer(r) + "\n";
     }
+    if (!waits.empty())
+        out += "Waits for the Installer, busy with another installation:\n";
+    for (const InstallerWait& w : waits) {
+        out += "  before " + w.before;
+        if (timed)
+            out += ", from " + When(w.start);
+        if (w.ended)
+            out += ": " + w.seconds + ", " + w.how + "\n";
+        else if (timed)
+            out += ": still waiting at the log's last line, " +
+                   FormatSeconds(end.ms >= w.start.ms ? end.ms - w.start.ms : 0) + " later\n";
+        else
+            out += ": still waiting at the log's end\n";
+    }
+    if (!ignored.empty())
+        out += "Completion signals ignored:\n";
+    for (const IgnoredSignal& i : ignored)
+        out += "  " + (timed ? "at " + When(i.when) + ": " : std::string()) + i.why + "\n";
     return out;
 }
 
-std::string ReportSummary(const std::vector<Line>& lines, bool timed,
-                          unsigned long recordingEndMs) {
+std::string ReportSummary(const std::vector<Line>& lines, bool timed, const LogEnd& end) {
     std::vector<unsigned long> launchers; // the processes that reported, in order
     for (const Line& line : lines)
         if (StartsWith(line.text, REPORT_PREFIX) &&
@@ -451,21 +625,21 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed,
                 continue;
             own.push_back(line);
             if (StartsWith(line.text, REPORT_PREFIX))
-                report.Read(line.text);
+                report.Read(line);
         }
         if (launchers.size() > 1)
             out += "-- launcher process " +
                    (launchers[i] ? std::to_string(launchers[i]) : std::string("?")) + " --\n";
-        out += report.Text();
+        out += report.Text(timed, end);
         const std::vector<Package> packages = PackagesOf(own);
-        out += PackagesText(packages, timed, recordingEndMs);
+        out += PackagesText(packages, timed, end);
         out += RestartsText(packages);
     }
     return out;
 }
 
 // A launcher that writes no report: what its other lines tell.
-std::string LineSummary(const std::vector<Line>& lines, bool timed, unsigned long recordingEndMs) {
+std::string LineSummary(const std::vector<Line>& lines, bool timed, const LogEnd& end) {
     std::vector<std::string> installed;
     std::vector<std::string> languageNotes;
     std::vector<std::string> problems;
@@ -510,7 +684,7 @@ std::string LineSummary(const std::vector<Line>& lines, bool timed, unsigned lon
                : "the trace says:\n";
     for (const std::string& note : languageNotes)
         out += "  " + note + "\n";
-    out += PackagesText(packages, timed, recordingEndMs);
+    out += PackagesText(packages, timed, end);
     out += "Outcome: ";
     if (finished)
         out += "every package was installed; the success message followed\n";
@@ -530,12 +704,40 @@ std::string LineSummary(const std::vector<Line>& lines, bool timed, unsigned lon
 
 } // namespace
 
-std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed) {
+RecordingEnd RecordingEndOf(const std::vector<LogField>& endFields) {
+    RecordingEnd end;
+    for (const LogField& f : endFields) {
+        char* rest = nullptr;
+        if (f.name == "Exit code") {
+            end.exitCode = std::strtoul(f.value.c_str(), &rest, 10);
+            end.bExitCodeKnown = rest != f.value.c_str();
+        } else if (f.name == "Duration") {
+            // "12.345 s"
+            const unsigned long seconds = std::strtoul(f.value.c_str(), &rest, 10);
+            if (rest == f.value.c_str() || *rest != '.')
+                continue;
+            const char* fraction = rest + 1;
+            const unsigned long ms = std::strtoul(fraction, &rest, 10);
+            end.bDurationKnown = rest == fraction + 3;
+            end.durationMs = seconds * 1000 + ms;
+        }
+    }
+    return end;
+}
+
+std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed,
+                         const RecordingEnd& recorded) {
     const std::vector<Line> lines = LinesOf(records);
-    const unsigned long recordingEndMs = records.empty() ? 0 : records.back().ms;
+    LogEnd end;
+    end.recorded = recorded;
+    if (!records.empty())
+        end.last = Line{records.back().pid, records.back().ms, records.back().timeOfDayMs,
+                        records.back().text};
+    end.bKnown = recorded.bDurationKnown;
+    end.ms = std::max(recorded.bDurationKnown ? recorded.durationMs : 0, end.last.ms);
     const bool reported = std::any_of(lines.begin(), lines.end(), [](const Line& l) {
         return StartsWith(l.text, REPORT_PREFIX);
     });
-    return kSummaryHeading + (reported ? ReportSummary(lines, timed, recordingEndMs)
-                                       : LineSummary(lines, timed, recordingEndMs));
+    return kSummaryHeading +
+           (reported ? ReportSummary(lines, timed, end) : LineSummary(lines, timed, end));
 }

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "common/DllSearch.h"
+#include "common/RunHeader.h"
 #include "common/TraceProtocol.h"
 #include "framework/Handle.h"
 #include "tools/traceview/Capture.h"
 #include "tools/traceview/Encoding.h"
 #include "tools/traceview/ListWindow.h"
 #include "tools/traceview/LogFormat.h"
-#include "tools/traceview/RunFacts.h"
 #include "tools/traceview/Senders.h"
 #include "tools/traceview/Summary.h"
+#include "tools/traceview/SystemLibraries.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ int PrintSummary(const char* path) {
     ParsedLog parsed;
     std::string summary;
     if (ParseLog(log, parsed)) {
-        summary = SummarizeRun(parsed.records);
+        summary = SummarizeRun(parsed.records, true, RecordingEndOf(parsed.end));
     } else {
         TraceRecord bare; // the texts as --raw writes them
         bare.text = log;
@@ -258,11 +260,6 @@ std::string DefaultLogPath(const std::string& program) {
                                                 now.wMinute, now.wSecond);
 }
 
-std::string StartedField(const Capture& capture) {
-    const SYSTEMTIME& t = capture.StartTime();
-    return FormatLocalTime(t.wYear, t.wMonth, t.wDay, TimeOfDayMs(t)) + " (local time)";
-}
-
 // The program's file as the start finds it.
 std::string ProgramPath(const std::string& program) {
     char path[MAX_PATH] = "";
@@ -277,26 +274,24 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The header of a recorded run: when, what, the versions of the program and of the pkgping.exe
-// beside it, the Windows version, whether the program runs elevated.
+// The header of a recorded run, as the launcher's own log has it (common/RunHeader.h): when,
+// what, the versions of the program and of the pkgping.exe beside it, the Windows version,
+// whether the program runs elevated; and how it was started, when that was the elevation prompt.
 std::vector<LogField> RunFields(const Capture& capture, const std::vector<std::string>& run,
                                 const StartedProgram& started) {
-    const std::string program = ProgramPath(run[0]);
-    const std::string pkgping =
-        program.substr(0, program.size() - FileName(program).size()) + "pkgping.exe";
-    std::vector<LogField> fields = {
-        {"Started", StartedField(capture)},
-        {"Command line", JoinCommandLine(run)},
-        {FileName(program), program + ", " + ProgramVersion(program)},
-        {"pkgping.exe", pkgping + ", " + ProgramVersion(pkgping)},
-        {"Windows", WindowsVersion()},
-        {"Elevated", Elevation(started.process.get())},
-    };
+    RunHeaderField header[RUN_HEADER_FIELDS];
+    MakeRunHeader(capture.StartTime(), JoinCommandLine(run).c_str(), ProgramPath(run[0]).c_str(),
+                  started.process.get(), header);
+    std::vector<LogField> fields;
+    for (const RunHeaderField& field : header)
+        fields.push_back({field.name.c_str(), field.value.c_str()});
     if (started.throughRunAs)
         fields.push_back({"Started through", "the elevation prompt (the shell's \"runas\"), as the "
                                              "program asks for administrator rights"});
-    for (LogField& field : fields)
+    for (LogField& field : fields) {
+        field.name = AnsiToUtf8(field.name);
         field.value = AnsiToUtf8(field.value);
+    }
     return fields;
 }
 
@@ -340,13 +335,19 @@ bool RecordRun(Capture& capture, const Options& options, const ProcessStartCalls
     log.EndRecords();
     log.Write(FormatLogEnd(
         {{"Exit code", std::to_string(code)}, {"Duration", FormatSeconds(endTick - startTick)}}));
-    log.Write(WithLogLineEnds(AnsiToUtf8(SummarizeRun(log.Records()))));
+    RecordingEnd end;
+    end.bDurationKnown = true;
+    end.durationMs = endTick - startTick;
+    end.bExitCodeKnown = true;
+    end.exitCode = code;
+    log.Write(WithLogLineEnds(AnsiToUtf8(SummarizeRun(log.Records(), true, end))));
     return true;
 }
 
 // Records until the viewer is closed (WM_CLOSE to its window, or Ctrl+C).
 void RecordUntilClosed(const Capture& capture, Format format, LogWriter& log) {
-    log.Start({{"Started", StartedField(capture)}, {"Windows", WindowsVersion()}});
+    log.Start({{"Started", StartedValue(capture.StartTime()).c_str()},
+               {"Windows", WindowsVersionText().c_str()}});
     SetConsoleCtrlHandler(OnConsoleBreak, TRUE);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0)
@@ -360,6 +361,10 @@ void RecordUntilClosed(const Capture& capture, Format format, LogWriter& log) {
 } // namespace
 
 int RunTraceView(int argc, char** argv, const ProcessStartCalls& start) {
+    // Before anything else is loaded: no library beside the viewer, nor in the working folder,
+    // is ever taken for a system one.
+    RestrictDllSearchToSystemFolder();
+    LoadViewerSystemLibraries();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);

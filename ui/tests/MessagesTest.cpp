@@ -4,13 +4,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "framework/App.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "ui/LanguageMap.h"
+#include "ui/resource.h"
 
 namespace {
 
@@ -209,6 +212,29 @@ TEST(MessageTitle, OfTheShippedDistributions) {
     EXPECT_STREQ(title, "Tavlo Installation");
     EXPECT_TRUE(LoadMessageTitle(CSetupState(kNormalDistribution), title));
     EXPECT_STREQ(title, "Scrivo Setup");
+}
+
+// The box of /? lists every switch, one line each, under the line that says how they are written.
+TEST(SwitchesHelp, ListsEverySwitchOnALineOfItsOwn) {
+    CString loaded;
+    ASSERT_TRUE(loaded.Load(IDS_SWITCHES_HELP));
+    const std::string text = loaded.c_str();
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Switches (each may start with / or -):");
+    const std::vector<std::string> switches = {
+        "/quiet", "/passive",  "/norestart", "/products ", "/voices ",   "/waitforscrivo ",
+        "/log ",  "/cleanall", "/clean3",    "/plan",      "/? or /help"};
+    ASSERT_EQ(lines.size(), switches.size() + 1) << text;
+    for (size_t i = 0; i < switches.size(); ++i)
+        EXPECT_EQ(lines[i + 1].rfind(switches[i], 0), 0u) << lines[i + 1];
+    for (const char* alias : {"/q,", "/qn,", "/s,", "/silent,", "/verysilent)"})
+        EXPECT_NE(lines[1].find(alias), std::string::npos) << alias;
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// The user's choices end to end: the language rule, the product dialog's inputs from the
-// catalog and the Windows version, the voice checklist, and what lands in the catalog.
+// The user's choices end to end: the product dialog's inputs from the catalog, the run's
+// language and the Windows version, the voice checklist, and what lands in the catalog.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "catalog/Distribution.h"
+#include "plan/RunLanguage.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TraceRecorder.h"
@@ -63,14 +64,16 @@ class PreferencesFixture : public testing::Test {
             selected.push_back(row.bSelected);
         return selected;
     }
-    // Runs the collection with one list of actions per dialog.
+    // Runs the collection with one list of actions per dialog, in the language the run's rule
+    // gives, as the run asks it before the dialogs.
     std::vector<Snapshot> Collect(std::vector<std::vector<Action>> actions) {
+        m_state.m_nLanguage = ChooseRunLanguage(m_state);
         return dialogs::Drive(
             kCaption, [&] { m_result = CollectUserPreferences(m_state, m_user, m_bVistaOrLater); },
             std::move(actions));
     }
 
-    CSetupState m_state{BuildDistribution()};
+    CSetupState m_state{kNormalDistribution};
     HWND m_owner = nullptr;
     CWindowUser m_user;
     bool m_bVistaOrLater = true;
@@ -108,7 +111,8 @@ TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
     m_vocora[language].bAvailable = c.bVocoraVariant ? 1 : 0;
     Row(COMPONENT_SCRIVO).bInstalled = c.bScrivoInstalled ? 1 : 0;
     SetWindows(c.bVista ? 6 : 5);
-    // A language found earlier does not count: the rule decides.
+    // Whatever language was there before, the run's rule decides: English when the medium
+    // carries it, else French.
     m_state.m_nLanguage = c.bEnglish ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
     const std::vector<int> before = Selections();
     ClearTrace();
@@ -236,6 +240,23 @@ TEST_F(PreferencesFixture, AFrenchRunListsTheFrenchVoiceFirst) {
     EXPECT_EQ(harness::Utf8(s.lines[0]), kAntoine);
     EXPECT_EQ(harness::Utf8(s.lines[1]), kNorthAmerican);
     EXPECT_EQ(s.checks, (std::vector<int>{1, 0}));
+}
+
+// A medium whose only main-product variant is German runs in German: its German voice comes
+// first and checked, the add-voices button speaks German.
+TEST_F(PreferencesFixture, AGermanMediumListsItsGermanVoiceFirstAndChecked) {
+    m_scrivo[LANGUAGE_GERMAN].bAvailable = 1;
+    Row(41).bAvailable = 1;
+    const auto shots = Collect({{Choose(IDC_CHOOSE_SCRIVO)}, {kCancel}});
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(m_state.m_nLanguage, LANGUAGE_GERMAN);
+    EXPECT_EQ(harness::Utf8(shots[0].view.Control(IDC_CHOOSE_ADD_VOICES)->text), "Neue Stimmen");
+    const Snapshot& s = shots[1];
+    ASSERT_EQ(s.lines.size(), 3u);
+    EXPECT_EQ(harness::Utf8(s.lines[0]), "Acapela Deutsch \"Sarah\"");
+    EXPECT_EQ(harness::Utf8(s.lines[1]), kNorthAmerican);
+    EXPECT_EQ(harness::Utf8(s.lines[2]), kAntoine);
+    EXPECT_EQ(s.checks, (std::vector<int>{1, 0, 0}));
 }
 
 TEST_F(PreferencesFixture, ClicksOnCheckBoxesToggleThemAndOkWritesEveryListedRow) {

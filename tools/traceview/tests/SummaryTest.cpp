@@ -105,17 +105,28 @@ std::string Outcome(RunOutcome outcome, const std::string& detail = "") {
     return std::string("Report> outcome ") + OutcomeText(outcome).keyword + ": " + detail + "\n";
 }
 
+// The end of a log written to its end: the recording's length and the program's exit code.
+RecordingEnd EndedAfter(unsigned long ms, unsigned long exitCode = 0) {
+    RecordingEnd end;
+    end.bDurationKnown = true;
+    end.durationMs = ms;
+    end.bExitCodeKnown = true;
+    end.exitCode = exitCode;
+    return end;
+}
+
 struct SummaryCase {
     const char* what;
     Log log;
     std::vector<std::string> shows;         // parts of the summary
     std::vector<std::string> showsNot = {}; // and what it must not hold
+    RecordingEnd end = {};                  // what the log says of its end
 };
 
 class ReportedRuns : public testing::TestWithParam<SummaryCase> {};
 
 TEST_P(ReportedRuns, SaySoInTheSummary) {
-    const std::string summary = SummarizeRun(GetParam().log.Records());
+    const std::string summary = SummarizeRun(GetParam().log.Records(), true, GetParam().end);
     EXPECT_EQ(summary.rfind(kSummaryHeading, 0), 0u) << summary;
     for (const std::string& part : GetParam().shows)
         EXPECT_NE(summary.find(part), std::string::npos) << GetParam().what << ": no\n"
@@ -238,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "until the recording ended):\n    \"D:\\Core\\setup.exe\"\n"
                      "    its setup ended with 1603 (failed)\n"
                      "Restart requested by: none\n"},
-                    {"ended with 0"}},
+                    {"ended with 0"},
+                    EndedAfter(2500)},
         SummaryCase{
             "a setup missing from the medium: the box said which",
             FrenchStart()
@@ -312,20 +324,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Outcome: clean-up done: every product found was removed\n  "}},
         SummaryCase{"a box still shown when the launcher went",
                     FrenchStart().Report(REPORT_BOX_SHOWN, "61309", "Voices?"),
-                    {"Outcome: not reported: the launcher ended, or the recording stopped, before "
-                     "it said how the run ended\n",
+                    {"Outcome: not reported: the log's last line came at 09:30:00.000 (+0.000 s), "
+                     "and the run had not ended by then\n",
                      "  box 61309, not answered:\n"}},
         SummaryCase{"an outcome this viewer does not know",
                     Log().Launcher("Report> outcome moonphase: waning\n"),
                     {"Outcome: \"moonphase\" (an outcome this viewer does not know)\n  waning\n"}},
-        SummaryCase{"a package that never signalled",
-                    FrenchStart()
-                        .At(2000)
-                        .Package("3", "\"D:\\Core\\setup.exe\"", 0)
-                        .At(9500)
-                        .Launcher(Outcome(RunOutcome::ClosedByWatchdog)),
-                    {"  row 3 at 09:30:02.000 (+2.000 s), no completion signal came back (7.500 s "
-                     "until the recording ended):\n    \"D:\\Core\\setup.exe\"\n"}},
+        SummaryCase{
+            "a package that never signalled",
+            FrenchStart()
+                .At(2000)
+                .Package("3", "\"D:\\Core\\setup.exe\"", 0)
+                .At(9500)
+                .Launcher(Outcome(RunOutcome::ClosedByWatchdog)),
+            {"  row 3 at 09:30:02.000 (+2.000 s), no completion signal had come back by the "
+             "log's last line, 7.500 s after the package's start:\n    "
+             "\"D:\\Core\\setup.exe\"\n"}},
         SummaryCase{"a box text cut at its 500 characters",
                     FrenchStart()
                         .Launcher("Report> box 61309 shown: " + std::string(475, 'x'))
@@ -343,6 +357,138 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-- launcher process 100 --\nOutcome: closed from outside",
                      "-- launcher process 300 --\nOutcome: cancelled by the user\n  box 61309\n"
                      "Language: French\n"}}));
+
+const char kInstallerLog[] = "C:\\Windows\\Temp\\ScrivoSetup_20261218_093000_100_row3_removal.log";
+
+// What the summary tells beside the boxes: the medium's mode, a survey that never ran, the
+// Installer's waits, the signals ignored, who closed whom, the Installer's own account of a
+// removal, and a log that ends before the run did.
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, ReportedRuns,
+    testing::Values(
+        SummaryCase{"a quiet run's success message was not shown",
+                    FrenchStart()
+                        .Report(REPORT_BOX_NOT_SHOWN, "61309", "Voices?")
+                        .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_OK)
+                        .Report(REPORT_BOX_NOT_SHOWN, "61217", "Done.")
+                        .Report(REPORT_BOX_ANSWERED, "61217", REPORT_ANSWER_OK)
+                        .Launcher("Report> outcome completed\n"),
+                    {"Outcome: completed: every chosen package was installed; the success message "
+                     "was not shown (nobody was at the screen)\nLanguage:"},
+                    {"was shown", "  \n"}},
+        SummaryCase{"a quiet refusal was not shown",
+                    FrenchStart()
+                        .Report(REPORT_BOX_NOT_SHOWN, "61289", "La version de Vocora")
+                        .Report(REPORT_BOX_ANSWERED, "61289", REPORT_ANSWER_OK)
+                        .Launcher(Outcome(RunOutcome::Refused, "message 61289")),
+                    {"Outcome: refused: the launcher said why in a message that was not shown "
+                     "(nobody was at the screen), and installed nothing more\n"},
+                    {"showed why"}},
+        SummaryCase{"an upgrade-only medium that found nothing to upgrade",
+                    Log()
+                        .Report(REPORT_MEDIUM, REPORT_MEDIUM_UPGRADE_ONLY)
+                        .Report(REPORT_LANGUAGE, "-1", "none")
+                        .Launcher("Report> outcome nothing-to-install\n"),
+                    {"Outcome: nothing to do: this upgrade-only medium upgrades products that are "
+                     "installed at an older version, and found none\nLanguage: none\nMedium: "
+                     "upgrade-only\nProducts found installed: none\n"},
+                    {"everything this medium carries"}},
+        SummaryCase{"an add-voices medium with everything current",
+                    FrenchStart()
+                        .Report(REPORT_MEDIUM, REPORT_MEDIUM_ADD_VOICES)
+                        .Launcher("Report> outcome nothing-to-install\n"),
+                    {"Outcome: nothing to do: everything this medium carries is installed and "
+                     "current\n"}},
+        SummaryCase{
+            "a busy Installer before the survey, outlasting the run's patience",
+            Log()
+                .Report(REPORT_MEDIUM, REPORT_MEDIUM_NORMAL)
+                .At(100)
+                .Report(REPORT_INSTALLER_WAIT, "the survey")
+                .At(600100)
+                .Launcher("Report> waited 600.012 s for the Installer before the survey: it was "
+                          "still busy, the run gave up\n")
+                .Launcher(REPORT_NOT_SURVEYED)
+                .Launcher(Outcome(RunOutcome::InstallerBusy,
+                                  "another installation held the Installer for more than 600 s, "
+                                  "before the survey")),
+            {"Products found installed: not looked for: the run ended before its survey\n",
+             "Waits for the Installer, busy with another installation:\n"
+             "  before the survey, from 09:30:00.100 (+0.100 s): 600.012 s, it was still busy, "
+             "the run gave up\n"},
+            {"Products found installed: none"}},
+        SummaryCase{"a wait for the Installer that the log does not see end",
+                    FrenchStart()
+                        .At(5000)
+                        .Report(REPORT_INSTALLER_WAIT, "the removal of row 3")
+                        .At(65000)
+                        .Launcher("CMainFrame::OnPackageSignal() a line a minute\n"),
+                    {"  before the removal of row 3, from 09:30:05.000 (+5.000 s): still waiting "
+                     "at the log's last line, 60.000 s later\n",
+                     "Outcome: not reported: the log's last line came at 09:31:05.000 (+65.000 "
+                     "s), and the run had not ended by then\n"}},
+        SummaryCase{"a stray signal and a second one",
+                    FrenchStart()
+                        .At(1500)
+                        .Report(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_NO_PACKAGE)
+                        .At(9000)
+                        .Report(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_BEFORE_PACKAGE)
+                        .Launcher(Outcome(RunOutcome::Completed)),
+                    {"Completion signals ignored:\n"
+                     "  at 09:30:01.500 (+1.500 s): no package was running\n"
+                     "  at 09:30:09.000 (+9.000 s): it was posted before the running package's "
+                     "setup was started\n"}},
+        SummaryCase{
+            "a launcher closed by a later one, which says whom it closed",
+            FrenchStart()
+                .Report(REPORT_BOX_SHOWN, "61309", "Voices?")
+                .Launcher("Report> asked the launcher of process 100 to close\n", kLaterLauncher)
+                .Report(REPORT_BOX_ANSWERED, "61309", REPORT_ANSWER_CLOSED)
+                .Launcher(Outcome(RunOutcome::ClosedFromOutside,
+                                  "by the launcher of process 300, started later"))
+                .Launcher("Report> outcome completed\n", kLaterLauncher),
+            {"-- launcher process 100 --\nOutcome: closed from outside (a launcher "
+             "started later, or another program) before the end\n  by the launcher of "
+             "process 300, started later\n",
+             "-- launcher process 300 --\n",
+             "Launchers asked to close at the start: process 100\n"}},
+        SummaryCase{"a refused removal: the Installer's words and account",
+                    FrenchStart()
+                        .Removing("3", "Acapela Core Files", kCore, "9.0.0")
+                        .Launcher(std::string("Report> the Installer's log of the removal of row "
+                                              "3: ") +
+                                  kInstallerLog + "\n")
+                        .Report(REPORT_REMOVED, "3", "1603")
+                        .Launcher(std::string("Report> the removal of row 3 was refused: the "
+                                              "Installer answered 1603 (Fatal error during "
+                                              "installation.); its account: ") +
+                                  kInstallerLog + "\n")
+                        .Launcher(Outcome(RunOutcome::RemovalFailed, "row 3, 1603")),
+                    {"Removals:\n  row 3 Acapela Core Files 9.0.0 (product " + std::string(kCore) +
+                     "): the Installer answered 1603 (Fatal error during installation.); the "
+                     "Installer's account: " +
+                     kInstallerLog + "\n"}},
+        SummaryCase{"the old Babel engine's removal, and one that kept no log",
+                    FrenchStart()
+                        .Launcher("Report> removing the old Babel engine, product {BABEL}\n")
+                        .Launcher("Report> the Installer keeps no log of the removal of the old "
+                                  "Babel engine: C:\\T\\x.log was there already\n")
+                        .Launcher("Report> removal of the old Babel engine answered 0\n")
+                        .Launcher(Outcome(RunOutcome::Completed)),
+                    {"Removals:\n  the old Babel engine (product {BABEL}): removed; the Installer "
+                     "kept no log: C:\\T\\x.log was there already\n"}},
+        SummaryCase{"a package that waited 25 minutes until the recording ended",
+                    FrenchStart().At(2000).Package("3", "\"D:\\Core\\setup.exe\"", 0),
+                    {"  row 3 at 09:30:02.000 (+2.000 s), no completion signal came back "
+                     "(1500.000 s until the recording ended):\n",
+                     "Outcome: not reported: the launcher ended with exit code 1 before it said "
+                     "how the run ended\n"},
+                    {"(0.000 s until"},
+                    EndedAfter(1502000, 1)},
+        SummaryCase{"the launcher's own exit code, when the log has no end",
+                    FrenchStart().Report(REPORT_EXIT_CODE, "1618"),
+                    {"Outcome: not reported: the launcher ended with exit code 1618 before it "
+                     "said how the run ended\n"}}));
 
 // A launcher that writes no report lines: what its other lines tell, as far as they tell it.
 struct LineCase {

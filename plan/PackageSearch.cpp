@@ -1,5 +1,5 @@
 // The search for the next package to install, in catalog order from a start index.
-#include "launcher/PackageSearch.h"
+#include "plan/PackageSearch.h"
 
 #include "common/Trace.h"
 #include "detection/InstallRules.h"

@@ -9,7 +9,7 @@
 
 #include "detection/InstallRules.h"
 #include "detection/tests/CatalogStates.h"
-#include "launcher/PackageSearch.h"
+#include "plan/PackageSearch.h"
 #include "tests/support/TraceRecorder.h"
 
 namespace {

@@ -1,0 +1,119 @@
+// Names of the launcher's log files, the choice of the old ones, the refusal of a linked file.
+#include "common/LogFiles.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kPrefix = "ScrivoSetup_";
+constexpr const char* kExtension = ".log";
+// The digits of a process id in a run's sort key: every 32-bit number fits.
+constexpr int kPidDigits = 10;
+
+bool IsDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Skips exactly `count` digits at `p`; false when they are not there.
+bool SkipDigits(const char*& p, int count) {
+    for (int i = 0; i < count; ++i, ++p) {
+        if (!IsDigit(*p))
+            return false;
+    }
+    return true;
+}
+
+bool SameIgnoringCase(const char* left, const char* right) {
+    for (; *left && *right; ++left, ++right) {
+        if (std::tolower(static_cast<unsigned char>(*left)) !=
+            std::tolower(static_cast<unsigned char>(*right)))
+            return false;
+    }
+    return *left == *right;
+}
+
+} // namespace
+
+CString RunLogName(const RunStamp& stamp, int attempt) {
+    CString what;
+    if (attempt > 0)
+        what.Format("_%d", attempt);
+    what += kExtension;
+    return RunFileName(stamp, what);
+}
+
+bool RunLogRun(const char* name, CString& run) {
+    const size_t prefix = std::strlen(kPrefix);
+    if (std::strncmp(name, kPrefix, prefix) != 0)
+        return false;
+    const char* p = name + prefix;
+    const char* const stamp = p;
+    if (!SkipDigits(p, 8) || *p++ != '_' || !SkipDigits(p, 6) || *p++ != '_')
+        return false;
+    const char* const pid = p;
+    while (IsDigit(*p))
+        ++p;
+    const int pidDigits = static_cast<int>(p - pid);
+    if (pidDigits == 0 || pidDigits > kPidDigits)
+        return false;
+    if (*p == '_') {
+        ++p;
+        const char* const suffix = p;
+        while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
+            ++p;
+        if (p == suffix)
+            return false;
+    }
+    if (!SameIgnoringCase(p, kExtension))
+        return false;
+    run = CString(stamp, static_cast<int>(pid - stamp));
+    for (int i = pidDigits; i < kPidDigits; ++i)
+        run += '0';
+    run += CString(pid, pidDigits);
+    return true;
+}
+
+CString OldestKeptRun(const COwnedPtrArray<CString>& names, int kept) {
+    // The runs, newest first, one at a time: the newest older than the one counted before.
+    CString counted;
+    for (int count = 0; count <= kept; ++count) {
+        CString next;
+        for (int i = 0; i < names.GetSize(); ++i) {
+            CString run;
+            if (names.GetAt(i) && RunLogRun(*names.GetAt(i), run) &&
+                (count == 0 || std::strcmp(run, counted) < 0) &&
+                (next.IsEmpty() || std::strcmp(run, next) > 0))
+                next = run;
+        }
+        if (next.IsEmpty())
+            return CString();
+        // A run older than the kept ones: their oldest is the answer.
+        if (count == kept)
+            return counted;
+        counted = next;
+    }
+    return CString();
+}
+
+LogFileRefusal RefusalOfOpenedLog(unsigned long attributes, unsigned long links) {
+    if (attributes & LOG_ATTRIBUTE_REPARSE_POINT)
+        return LogFileRefusal::ReparsePoint;
+    if (attributes & LOG_ATTRIBUTE_DIRECTORY)
+        return LogFileRefusal::Folder;
+    return links > 1 ? LogFileRefusal::HardLinks : LogFileRefusal::None;
+}
+
+const char* LogFileRefusalText(LogFileRefusal refusal) {
+    switch (refusal) {
+    case LogFileRefusal::ReparsePoint:
+        return "it is a symbolic link, a junction or another reparse point";
+    case LogFileRefusal::Folder:
+        return "it is a folder";
+    case LogFileRefusal::HardLinks:
+        return "it has more than one hard link";
+    case LogFileRefusal::None:
+        break;
+    }
+    return "";
+}

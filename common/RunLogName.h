@@ -1,0 +1,19 @@
+// The names of the files a run leaves for whoever reads what happened: "ScrivoSetup_", the
+// run's start (local time) and its process id, then what the file is: ".log" for the run's own
+// log, "_row3_removal.log" for the Installer's account of a removal. Platform-free.
+#pragma once
+
+#include "framework/String.h"
+
+struct RunStamp {
+    int year, month, day, hour, minute, second;
+    unsigned long pid;
+};
+
+// "ScrivoSetup_20261218_093012_1234" followed by `what`.
+CString RunFileName(const RunStamp& stamp, const char* what);
+
+// What follows a run's file name for the Installer's log of the removal of catalog row `row`
+// ("_row3_removal.log"), and of the old Babel engine's ("_babel_removal.log").
+CString RowRemovalLogSuffix(int row);
+constexpr const char* BABEL_REMOVAL_LOG_SUFFIX = "_babel_removal.log";

@@ -1,0 +1,93 @@
+// The plan of a run: what the run will show, remove and start, in order, and how it will end,
+// made before anything is changed from what the survey found, what the medium carries, the
+// choices and the mode. Platform-free.
+//
+// Structs: RunMode, PlanAction, RunPlan. MakePlan makes a plan; NextPlanned follows a run
+// through it.
+//
+// The plan asks the run's own rules, validation, package search and command-line builder, on a
+// state of its own, and follows each start as the run's next search will see it: the rules are
+// asked afresh at each step, and the main product's row is surveyed again after its setup. What
+// the plan cannot know it assumes: every box is answered with OK, every setup installs its
+// package where its command line says and signals its end. A target folder that only this run
+// creates (the main product's, on its first installation, lent to the rows that follow it) is
+// named by PLAN_NEW_MAIN_PRODUCT_FOLDER in the command lines that carry it.
+#pragma once
+
+#include "catalog/Catalog.h"
+#include "common/RunReport.h"
+#include "framework/PtrArray.h"
+#include "framework/String.h"
+#include "runner/CommandLine.h"
+#include "state/RunInputs.h"
+
+// Stands for the main product's folder in a plan's command line, where the folder is the one its
+// setup chooses during this run.
+constexpr const char* PLAN_NEW_MAIN_PRODUCT_FOLDER = "<the folder of row 1 once its setup has run>";
+
+enum class PlanActionKind {
+    Message, // a box: its English number (0 for a text of its own) and the string to load
+    Remove,  // an installed copy removed through the Installer
+    Before,  // an action before a start (`preparation`)
+    Start,   // a setup started, with its command line
+    After,   // an action once a setup has signalled its end (`followUp`)
+};
+
+// The actions around a start.
+enum class StartPreparation {
+    None,
+    RemoveSpeechTokenEnum, // the core: the Acapela voices' token enumerator goes
+    RemoveOldBabelEngine,  // the core's first installation: the old Babel engine is removed
+};
+enum class StartFollowUp {
+    None,
+    MapKeyboardSettings,    // the keyboard product: its settings mapped to the user's key
+    SurveyMainProductAgain, // the main product: its row surveyed again
+    RemoveNewShortcut,      // the keyboard product's medium: a shortcut the setup made goes
+};
+
+struct PlanAction {
+    PlanActionKind kind = PlanActionKind::Message;
+    int row = -1;
+    // The row's display name and product code (constants of the catalog), for its report line.
+    const char* pszName = nullptr;
+    const char* pszProductCode = nullptr;
+    // Message: its English number, and the number of the string shown (the run's language).
+    unsigned messageId = 0;
+    unsigned stringId = 0;
+    // Message: a text that is no string of the table, as shown; Start: the command line.
+    CString text;
+    // Remove: the installed version.
+    int nMajor = 0;
+    int nMinor = 0;
+    int nBuild = 0;
+    StartPreparation preparation = StartPreparation::None;
+    StartFollowUp followUp = StartFollowUp::None;
+};
+
+// How the run goes: the clean-up modes, and who watches the component setups.
+struct RunMode {
+    bool bCleanAll = false;
+    bool bClean3 = false;
+    SetupUi setupUi = SetupUi::Interactive;
+};
+
+struct RunPlan {
+    int nLanguage = LANGUAGE_NONE;
+    COwnedPtrArray<PlanAction> actions;
+    // How the run ends when everything goes as planned, and what that concerns.
+    RunOutcome outcome = RunOutcome::Completed;
+    CString strDetail;
+};
+
+// The plan of the run; `plan` is to be empty. False only when memory ran out.
+bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& choices,
+              const RunMode& mode, RunPlan& plan);
+
+// The next removal or start of the plan from `cursor` on (which then stands after it), or null
+// when none is left.
+const PlanAction* NextPlanned(const RunPlan& plan, int& cursor);
+
+// A start's command line as the plan expects it now that the main product's folder is known:
+// PLAN_NEW_MAIN_PRODUCT_FOLDER replaced by `scrivoFolder` with its backslashes doubled.
+CString ExpectedCommandLine(const PlanAction& start, const char* scrivoFolder);

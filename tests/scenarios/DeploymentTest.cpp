@@ -1,0 +1,619 @@
+// The administrator's whole job from one command line, as whole runs on real packages, each
+// looked at from outside: a fresh machine installed by each distribution's quiet line; the run's
+// own log in the temporary folder, kept through a run killed hard and its retry; /log FILE
+// appended to by two launchers, refused when it cannot be written or is a hard link (exit 1622,
+// nothing started); the list of switches; the peers' names of /quiet; /passive. Exit codes are
+// read here, in a Windows parent, whole.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "common/RunReport.h"
+#include "state/SetupState.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/harness/Session.h"
+#include "tests/harness/WindowProbe.h"
+
+using namespace harness;
+
+namespace {
+
+// The README's quiet line for Group Policy, Configuration Manager and Intune.
+const char kQuietLine[] = "/quiet /norestart /products scrivo";
+constexpr DWORD kRunPatience = 180000;
+const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
+const char kTitle[] = "Scrivo Setup";
+// The box of /? and /help.
+const char kSwitchesText[] =
+    "Switches (each may start with / or -):\n"
+    "/quiet: nothing is shown; the exit code tells how the run ended (also /q, /qn, /s, /silent, "
+    "/verysilent)\n"
+    "/passive: no question is asked; the wait window and the setups' progress are shown\n"
+    "/norestart: accepted; the launcher never restarts the machine\n"
+    "/products LIST: the products to install: scrivo, scrivo,vocora, vocora or none\n"
+    "/voices LIST: the voices to install, comma-separated, or none\n"
+    "/waitforscrivo SECONDS: how long an unattended run waits for Scrivo to be closed (600, at "
+    "most 3600)\n"
+    "/log FILE: the run's log appended to FILE as well (each run has its own in %TEMP%)\n"
+    "/cleanall: removes every product of the suite\n"
+    "/clean3: removes the keyboard product, Scrivo, Vocora, the Acapela core and the regional "
+    "voice packs\n"
+    "/plan: writes what the run would do, to the log and a console, and changes nothing\n"
+    "/? or /help: this list";
+
+const CSetupState& Catalog() {
+    static const CSetupState catalog(kNormalDistribution);
+    return catalog;
+}
+
+const char* ProductCode(int row) {
+    return Catalog().m_Components[row].pszProductCode;
+}
+
+std::string CatalogVersion(int row) {
+    const ComponentStruct& c = Catalog().m_Components[row];
+    return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
+           std::to_string(c.nBuild);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether `done` holds within the patience of a whole run.
+bool WaitUntil(const std::function<bool()>& done, DWORD patienceMs = kRunPatience) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > patienceMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+std::string TemporaryFolder() {
+    char folder[MAX_PATH + 1] = "";
+    GetTempPathA(MAX_PATH + 1, folder);
+    return folder;
+}
+
+// The run's own log of the launcher with process id `pid`: its path in the temporary folder,
+// empty when there is none.
+std::string RunLogOf(DWORD pid) {
+    const std::string folder = TemporaryFolder();
+    WIN32_FIND_DATAA found = {};
+    const UniqueFindHandle search(
+        FindFirstFileA((folder + "ScrivoSetup_*_" + std::to_string(pid) + ".log").c_str(), &found));
+    return search ? folder + found.cFileName : std::string();
+}
+
+// A line of the log with this text ("HH:MM:SS.mmm ... setup.exe: TEXT").
+bool HasLogLine(const std::string& log, const std::string& text) {
+    return Contains(log, " setup.exe: " + text + "\r\n");
+}
+
+struct UnattendedRun {
+    long exitCode = -1;
+    DWORD pid = 0;
+    std::vector<std::string> windows; // what the probe saw of the launcher and its setups
+    std::string runLog;               // the run's own log
+};
+
+// Runs the medium's launcher with `arguments` until it ends, the probe looking at the windows of
+// the launcher and of every process it starts all along.
+UnattendedRun RunUnattended(const Medium& medium, const std::string& arguments,
+                            const char* folder = nullptr) {
+    UnattendedRun run;
+    ChildProcess launcher =
+        ChildProcess::Start("\"" + medium.LauncherPath() + "\" " + arguments, folder);
+    if (!launcher.IsStarted())
+        return run;
+    run.pid = launcher.Id();
+    const DWORD pid = run.pid;
+    WindowProbe probe([pid] { return pid; }, true);
+    run.exitCode = launcher.Wait(kRunPatience);
+    run.windows = probe.Stop();
+    run.runLog = ReadBytes(RunLogOf(pid));
+    return run;
+}
+
+// The main product's toolbar window, open while the object lives: a run waits for it to close.
+class ToolbarWindow {
+  public:
+    ToolbarWindow() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScrivoToolbar";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    }
+    ~ToolbarWindow() { Close(); }
+    void Close() {
+        if (m_hwnd)
+            DestroyWindow(m_hwnd);
+        m_hwnd = nullptr;
+    }
+
+  private:
+    HWND m_hwnd = nullptr;
+};
+
+// ---- A fresh machine and each distribution's quiet line ----
+
+struct FreshMachineCase {
+    const char* name;
+    const char* distribution;
+    const char* arguments;
+    unsigned long exitCode;
+    const char* outcome;              // the report line's start
+    std::vector<int> rowsInstalled;   // in the order their setups ran
+    const char* firstSetup = nullptr; // the main product's silent command line, after the root
+};
+
+void PrintTo(const FreshMachineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FreshMachine : public testing::TestWithParam<FreshMachineCase> {};
+
+TEST_P(FreshMachine, GetsWhatTheMediumCarriesFromOneQuietLineWithNobodyAtIt) {
+    const FreshMachineCase& c = GetParam();
+    Medium medium(c.distribution);
+    ASSERT_TRUE(medium.Build());
+
+    const UnattendedRun run = RunUnattended(medium, c.arguments);
+    EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode));
+    EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+    EXPECT_TRUE(Contains(run.runLog, std::string(" setup.exe: Report> outcome ") + c.outcome))
+        << run.runLog;
+
+    // Every setup silent, the Installer showing nothing and never restarting the machine.
+    const std::vector<std::string> setups = medium.SetupLog();
+    ASSERT_EQ(setups.size(), c.rowsInstalled.size()) << testing::PrintToString(setups);
+    for (const std::string& setup : setups) {
+        EXPECT_TRUE(Contains(setup, "\" /s /V\"")) << setup;
+        EXPECT_TRUE(EndsWith(setup, "ALLUSERS=1 /qn REBOOT=ReallySuppress\"")) << setup;
+    }
+    if (c.firstSetup) {
+        ASSERT_FALSE(setups.empty());
+        EXPECT_EQ(setups[0], "\"" + medium.Root() + c.firstSetup);
+    }
+    for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
+        const bool wanted =
+            std::find(c.rowsInstalled.begin(), c.rowsInstalled.end(), row) != c.rowsInstalled.end();
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), wanted ? CatalogVersion(row) : "")
+            << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Distributions, FreshMachine,
+    testing::Values(
+        // The main product first, silent, then the core, the locale packs and the French voice
+        // in the main product's new folder.
+        FreshMachineCase{"TheFrenchSuite",
+                         "normal",
+                         kQuietLine,
+                         EXIT_SUCCESS_CODE,
+                         "completed",
+                         {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
+                          COMPONENT_LOCALE_FR_EU, 39},
+                         "Scrivo\\scrivosetup.exe\" /s /V\"ALLUSERS=1 /qn REBOOT=ReallySuppress\""},
+        // The keyboard product's medium installs the main product only.
+        FreshMachineCase{"TheKeyboardMedium",
+                         "tavlo",
+                         kQuietLine,
+                         EXIT_SUCCESS_CODE,
+                         "completed",
+                         {COMPONENT_SCRIVO},
+                         "Scrivo\\scrivosetup.exe\" /s /V\"ALLUSERS=1 /qn REBOOT=ReallySuppress\""},
+        // The add-on's medium lacks the main product, which the add-on needs.
+        FreshMachineCase{"TheAddOnsMedium",
+                         "addononly",
+                         "/quiet /norestart /products vocora",
+                         EXIT_CHOICE_NOT_OFFERED,
+                         "choice-not-offered: ",
+                         {}},
+        // Voices need the main product; an upgrade needs something to upgrade.
+        FreshMachineCase{"TheVoicesMedium",
+                         "addvoices",
+                         "/quiet /norestart",
+                         EXIT_REFUSED,
+                         "refused: message 61313",
+                         {}},
+        FreshMachineCase{"TheUpgradeMedium",
+                         "upgradeonly",
+                         "/quiet /norestart",
+                         EXIT_SUCCESS_CODE,
+                         "nothing-to-install",
+                         {}}),
+    [](const testing::TestParamInfo<FreshMachineCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// ---- The run's own log ----
+
+// A run killed hard leaves its log as far as it had written it; the retry writes a new one, and
+// neither replaces the other.
+TEST(RunLog, OfARunKilledHardIsKeptBesideTheRetrys) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const std::string scrivoSetup = medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH);
+    const std::string hold = scrivoSetup.substr(0, scrivoSetup.rfind('.')) + ".hold";
+    std::ofstream(hold) << "held";
+
+    ChildProcess killed = ChildProcess::Start("\"" + medium.LauncherPath() + "\" " + kQuietLine);
+    ASSERT_TRUE(killed.IsStarted());
+    const DWORD killedPid = killed.Id();
+    ASSERT_TRUE(WaitUntil([&] { return medium.SetupLog().size() == 1; }));
+    // TerminateProcess: the launcher has no chance to end its log.
+    killed.Kill();
+    const std::string killedLog = ReadBytes(RunLogOf(killedPid));
+    EXPECT_TRUE(HasLogLine(killedLog, "Command line: " + medium.SetupLog()[0])) << killedLog;
+    EXPECT_FALSE(Contains(killedLog, "\r\nExit code:")) << killedLog;
+
+    // The setup that the killed run started finishes; the retry does the rest.
+    DeleteFileA(hold.c_str());
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Medium::SetupEvent> timeline = medium.Timeline();
+        return std::any_of(timeline.begin(), timeline.end(),
+                           [](const Medium::SetupEvent& e) { return e.event == "end"; });
+    }));
+    const UnattendedRun retry = RunUnattended(medium, kQuietLine);
+    EXPECT_EQ(retry.exitCode, 0);
+    EXPECT_NE(retry.pid, killedPid);
+
+    EXPECT_EQ(ReadBytes(RunLogOf(killedPid)), killedLog);
+    EXPECT_TRUE(HasLogLine(retry.runLog, "Report> outcome completed")) << retry.runLog;
+    EXPECT_TRUE(Contains(retry.runLog, "\r\nExit code:      0\r\n")) << retry.runLog;
+    EXPECT_TRUE(HasLogLine(retry.runLog, "Report> log " + RunLogOf(retry.pid)));
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), CatalogVersion(COMPONENT_SCRIVO));
+    EXPECT_EQ(InstalledVersion(ProductCode(39)), CatalogVersion(39));
+}
+
+// ---- /log FILE ----
+
+// Each line of an appended log: the title, a field, a blank line, or a record of one of the
+// launchers, whole.
+bool IsWholeLogLine(const std::string& line, const std::vector<DWORD>& pids) {
+    if (line.empty() || line == "Scrivo trace viewer log" ||
+        line == "\xEF\xBB\xBFScrivo trace viewer log")
+        return true;
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && colon < 15 && line.size() > 16 && line[0] != ' ' &&
+        !std::isdigit(static_cast<unsigned char>(line[0])))
+        return line.compare(colon, 2, ": ") == 0; // "Exit code:      0"
+    if (line.size() < 12 || line[2] != ':' || line[5] != ':' || line[8] != '.')
+        return line.rfind("    ", 0) == 0; // the next line of a text of several
+    for (DWORD pid : pids) {
+        if (Contains(line,
+                     " s " + std::string(5 - std::min<size_t>(5, std::to_string(pid).size()), ' ') +
+                         std::to_string(pid) + " setup.exe: "))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// Two launchers given the same FILE: the later one closes the earlier, and both write their
+// runs' lines into it, whole.
+TEST(AppendedLog, OfTwoLaunchersHoldsTheLinesOfBoth) {
+    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
+    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    ToolbarWindow toolbar;
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder logs;
+    const std::string file = logs.File("scrivo.log");
+    const std::string arguments = "/quiet /waitforscrivo 600 /log \"" + file + "\"";
+    const std::string waiting =
+        "CRun::WaitForMainProductToClose() Scrivo is running: waiting 600 s for it to be closed";
+
+    ChildProcess earlier = ChildProcess::Start("\"" + medium.LauncherPath() + "\" " + arguments);
+    ASSERT_TRUE(WaitUntil([&] { return HasLogLine(ReadBytes(file), waiting); }));
+    ChildProcess later = ChildProcess::Start("\"" + medium.LauncherPath() + "\" " + arguments);
+    EXPECT_EQ(earlier.Wait(kRunPatience), static_cast<long>(EXIT_INSTALL_ALREADY_RUNNING));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string log = ReadBytes(file);
+        return log.find(waiting) != log.rfind(waiting);
+    }));
+    toolbar.Close();
+    EXPECT_EQ(later.Wait(kRunPatience), 0);
+
+    const std::string log = ReadBytes(file);
+    for (const std::string& line : LinesOf(log))
+        EXPECT_TRUE(IsWholeLogLine(line, {earlier.Id(), later.Id()})) << line;
+    auto lineOf = [&](DWORD pid, const std::string& start) {
+        return Contains(log, " " + std::to_string(pid) + " setup.exe: " + start);
+    };
+    EXPECT_TRUE(lineOf(earlier.Id(), "Report> outcome closed")) << log;
+    EXPECT_TRUE(lineOf(later.Id(), "Report> outcome completed\r\n")) << log;
+    EXPECT_TRUE(lineOf(later.Id(), "Report> log " + RunLogOf(later.Id()) + "\r\n")) << log;
+    EXPECT_TRUE(Contains(log, "\r\nExit code:      1618\r\n")) << log;
+    EXPECT_TRUE(Contains(log, "\r\nExit code:      0\r\n")) << log;
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u);
+    EXPECT_NE(log.find("\r\nScrivo trace viewer log\r\n"), std::string::npos);
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+}
+
+// Where the administrator's FILE is: relative to the folder the launcher was started in; a
+// name with letters that no ANSI code page holds together, read from the Unicode command line.
+TEST(AppendedLog, IsWhereTheCommandLineSaysFromTheStartingFolder) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.File("logs").c_str(), nullptr));
+    const UnattendedRun run =
+        RunUnattended(medium, "/quiet /log logs\\scrivo.log", folder.Path().c_str());
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_REFUSED));
+    const std::string log = ReadBytes(folder.File("logs\\scrivo.log"));
+    EXPECT_TRUE(HasLogLine(log, "Report> outcome refused: message 61313")) << log;
+    DeleteFileA(folder.File("logs\\scrivo.log").c_str());
+    RemoveDirectoryA(folder.File("logs").c_str());
+}
+
+TEST(AppendedLog, TakesANameThatTheAnsiCodePageLacks) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    std::wstring file(folder.Path().begin(), folder.Path().end());
+    file += L"\x0416\x0443\x0440\x043d\x0430\x043b \x65e5\x8a8c.log"; // Cyrillic and CJK
+    const std::string launcher = medium.LauncherPath();
+    std::wstring line = L"\"" + std::wstring(launcher.begin(), launcher.end()) +
+                        L"\" /quiet /log \"" + file + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const UniqueHandle process(pi.hProcess);
+    const UniqueHandle thread(pi.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.get(), kRunPatience), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    EXPECT_EQ(code, EXIT_REFUSED);
+
+    const UniqueFileHandle log(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(log);
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    ReadFile(log.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    EXPECT_TRUE(HasLogLine(bytes, "Report> outcome refused: message 61313")) << bytes;
+}
+
+// A FILE that cannot be written, with nobody at the screen: the run ends before anything is
+// looked at, with 1622, and its own log says why.
+struct UnwritableLogCase {
+    const char* name;
+    std::function<std::string(const TempFolder&)> file; // made ready, answers the path
+    const char* why;                                    // in the trace, after the path
+};
+
+void PrintTo(const UnwritableLogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnwritableLogs : public testing::TestWithParam<UnwritableLogCase> {};
+
+TEST_P(UnwritableLogs, EndAQuietRunWith1622BeforeAnythingIsStarted) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    const std::string file = GetParam().file(folder);
+
+    const UnattendedRun run =
+        RunUnattended(medium, std::string(kQuietLine) + " /log \"" + file + "\"");
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_INSTALL_LOG_FAILURE));
+    EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+    EXPECT_TRUE(medium.SetupLog().empty());
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "");
+    const std::string why = "the log " + file + " cannot be written (" + GetParam().why;
+    EXPECT_TRUE(Contains(run.runLog, " setup.exe: CVel12App::InitInstance> " + why)) << run.runLog;
+    EXPECT_TRUE(Contains(run.runLog, "): the run ends\r\n")) << run.runLog;
+    EXPECT_TRUE(Contains(run.runLog, " setup.exe: Report> outcome log-failed: " + why))
+        << run.runLog;
+    EXPECT_TRUE(Contains(run.runLog, "\r\nExit code:      1622\r\n")) << run.runLog;
+    // Nothing was looked at: no survey.
+    EXPECT_FALSE(Contains(run.runLog, "Product:")) << run.runLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritableLogs,
+    testing::Values(
+        UnwritableLogCase{"AMissingFolder",
+                          [](const TempFolder& f) { return f.File("no such folder\\scrivo.log"); },
+                          "error 3)"},
+        UnwritableLogCase{"AFolder",
+                          [](const TempFolder& f) {
+                              CreateDirectoryA(f.File("scrivo.log").c_str(), nullptr);
+                              return f.File("scrivo.log");
+                          },
+                          "error "},
+        UnwritableLogCase{"NoSuchDrive",
+                          [](const TempFolder&) { return std::string("Q:\\scrivo.log"); },
+                          "error "},
+        UnwritableLogCase{"ACharacterNoNameHolds",
+                          [](const TempFolder& f) { return f.File("scrivo|setup.log"); },
+                          "error 123)"},
+        UnwritableLogCase{
+            "ANameTooLong",
+            [](const TempFolder& f) { return f.File((std::string(280, 'x') + ".log").c_str()); },
+            "error "},
+        // Written through, it would change the file it links to.
+        UnwritableLogCase{"AHardLink",
+                          [](const TempFolder& f) {
+                              std::ofstream(f.File("system.ini"), std::ios::binary) << "[boot]\r\n";
+                              CreateHardLinkA(f.File("scrivo.log").c_str(),
+                                              f.File("system.ini").c_str(), nullptr);
+                              return f.File("scrivo.log");
+                          },
+                          "it has more than one hard link)"}),
+    [](const testing::TestParamInfo<UnwritableLogCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(UnwritableLog, ThatIsAHardLinkLeavesTheFileItLinksToAsItWas) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    const std::string target = folder.File("system.ini");
+    std::ofstream(target, std::ios::binary) << "[boot]\r\nshell=explorer.exe\r\n";
+    const std::string link = folder.File("scrivo.log");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), target.c_str(), nullptr));
+
+    const UnattendedRun run =
+        RunUnattended(medium, std::string(kQuietLine) + " /log \"" + link + "\"");
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_INSTALL_LOG_FAILURE));
+    EXPECT_EQ(ReadBytes(target), "[boot]\r\nshell=explorer.exe\r\n");
+    EXPECT_TRUE(medium.SetupLog().empty());
+}
+
+// ---- The list of switches ----
+
+struct HelpCase {
+    const char* arguments;
+    bool shown; // false: nobody at the screen
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.arguments;
+}
+
+class SwitchesList : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(SwitchesList, IsOneBoxAndStartsNothing) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    // A launcher that runs already is not asked to close.
+    SignalWindow earlier;
+    ASSERT_NE(earlier.Handle(), nullptr);
+
+    const std::string line = "\"" + medium.LauncherPath() + "\" " + GetParam().arguments;
+    if (GetParam().shown) {
+        LauncherSession session({Answer{IDOK, nullptr}});
+        EXPECT_EQ(session.Run(line), 0);
+        ASSERT_EQ(session.Seen().size(), 1u) << session.Transcript();
+        EXPECT_EQ(session.Seen()[0].caption, kTitle);
+        EXPECT_EQ(session.Seen()[0].text, kSwitchesText);
+        EXPECT_EQ(session.Seen()[0].buttons, std::vector<std::string>{"OK"});
+    } else {
+        const UnattendedRun run = RunUnattended(medium, GetParam().arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+        EXPECT_TRUE(Contains(run.runLog, " setup.exe: Report> box 0 not shown (quiet): Switches "
+                                         "(each may start with / or -):\\n/quiet: nothing is "
+                                         "shown;"))
+            << run.runLog;
+        EXPECT_TRUE(HasLogLine(run.runLog, "Report> outcome help")) << run.runLog;
+    }
+    EXPECT_TRUE(medium.SetupLog().empty());
+    earlier.Pump(0);
+    EXPECT_TRUE(IsWindow(earlier.Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Asked, SwitchesList,
+                         testing::Values(HelpCase{"/?", true}, HelpCase{"/help", true},
+                                         HelpCase{"-?", true}, HelpCase{"/? /bogus", true},
+                                         HelpCase{"/quiet /?", false},
+                                         HelpCase{"/s -help", false}));
+
+// ---- The peers' names of /quiet ----
+
+class QuietNames : public testing::TestWithParam<const char*> {};
+
+// With someone at the screen the run would show 61313 and wait for an answer.
+TEST_P(QuietNames, RunQuietlyAndTellTheOutcome) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const UnattendedRun run = RunUnattended(medium, GetParam());
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_REFUSED));
+    EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+    EXPECT_TRUE(HasLogLine(run.runLog, "Report> outcome refused: message 61313")) << run.runLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, QuietNames,
+                         testing::Values("/q", "/qn", "/s", "/S", "/silent", "/verysilent",
+                                         "-quiet", "-QN"));
+
+// ---- /passive ----
+
+// Nobody answers, but whoever watches sees the wait window and the setups' progress.
+TEST(PassiveRun, AsksNothingShowsTheWaitWindowAndTheSetupsProgress) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    LauncherSession session({}, Answer{IDCANCEL, nullptr});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\" /passive /products scrivo"), 0);
+
+    // Between two of the five packages the wait window is drawn, not only made: painted within
+    // half a second and again once uncovered (after the last one it may be gone before).
+    size_t waitsPainted = 0;
+    for (const SeenWindow& seen : session.Seen()) {
+        EXPECT_TRUE(seen.buttons.empty()) << session.Transcript();
+        // One gone before it was looked at again may have been read as it went.
+        if (seen.paintedWhenShown == SeenWindow::Paint::Unknown)
+            continue;
+        EXPECT_EQ(seen.text, "Veuillez patienter...");
+        EXPECT_EQ(seen.paintedWhenShown, SeenWindow::Paint::Painted);
+        EXPECT_NE(seen.paintedWhenUncovered, SeenWindow::Paint::Pending);
+        waitsPainted += seen.paintedWhenUncovered == SeenWindow::Paint::Painted ? 1 : 0;
+    }
+    EXPECT_GE(waitsPainted, 4u) << session.Transcript();
+    const std::vector<std::string> setups = medium.SetupLog();
+    ASSERT_EQ(setups.size(), 5u);
+    EXPECT_EQ(setups[0], "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
+                             "\" /s /V\"ALLUSERS=1 /qb REBOOT=ReallySuppress\"");
+    for (const std::string& setup : setups)
+        EXPECT_TRUE(EndsWith(setup, "ALLUSERS=1 /qb REBOOT=ReallySuppress\"")) << setup;
+    for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
+                    COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), CatalogVersion(row)) << row;
+}
+
+// A refusal is not shown either: the exit code tells it.
+TEST(PassiveRun, EndsWithTheCodeOfARefusalShownToNobody) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    LauncherSession session({}, Answer{IDCANCEL, nullptr});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\" /passive"),
+              static_cast<long>(EXIT_REFUSED));
+    EXPECT_TRUE(session.Seen().empty()) << session.Transcript();
+}
+
+} // namespace
