@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{.name = "NormalRunTakesThePreselectedProducts",
              .distribution = "normal",
              .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
-             .outcome = "completed: ",
+             .outcome = "completed",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
         // Both choices named; the North American voices, unchecked at the screen, stay out.
         Case{.name = "NormalRunWithTheProductAndTheVoiceOnTheCommandLine",
