@@ -24,15 +24,6 @@ bool SkipDigits(const char*& p, int count) {
     return true;
 }
 
-bool SameIgnoringCase(const char* left, const char* right) {
-    for (; *left && *right; ++left, ++right) {
-        if (std::tolower(static_cast<unsigned char>(*left)) !=
-            std::tolower(static_cast<unsigned char>(*right)))
-            return false;
-    }
-    return *left == *right;
-}
-
 } // namespace
 
 CString RunLogName(const RunStamp& stamp, int attempt) {
@@ -65,7 +56,7 @@ bool RunLogRun(const char* name, CString& run) {
         if (p == suffix)
             return false;
     }
-    if (!SameIgnoringCase(p, kExtension))
+    if (!EqualsIgnoringAsciiCase(p, kExtension))
         return false;
     run = CString(stamp, static_cast<int>(pid - stamp));
     for (int i = pidDigits; i < kPidDigits; ++i)

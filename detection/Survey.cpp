@@ -61,7 +61,17 @@ int RefreshInstalledState(ComponentStruct& row) {
 }
 
 int SurveyInstallations(CSetupState& state) {
+    return SurveyInstallations(state, [] { return false; });
+}
+
+int SurveyInstallations(CSetupState& state, SurveyStop stop) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
+        if (stop()) {
+            TraceMessage("SurveyInstallations> the run is to end: the survey stopped before row "
+                         "%d\n",
+                         i);
+            return 0;
+        }
         ComponentStruct& row = state.m_Components[i];
         const int installed = RefreshInstalledState(row);
 

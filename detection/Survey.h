@@ -2,11 +2,21 @@
 // speech add-on.
 #pragma once
 
+#include "framework/FunctionRef.h"
+
 class CSetupState;
 struct ComponentStruct;
 
+// Asked before each row: true once the run is to end (a later launcher asked this one to close),
+// and the survey stops there instead of asking the Installer about every row that is left.
+using SurveyStop = CFunctionRef<bool()>;
+
 // Fills every row's installed state, version and folder from the Windows Installer, and the
-// detected languages of the main product and the speech add-on from their marker files.
+// detected languages of the main product and the speech add-on from their marker files. 1 when
+// every row was surveyed; 0, with a trace line, when `stop` answered true before a row: that row
+// and the ones after it are left as they were.
+int SurveyInstallations(CSetupState& state, SurveyStop stop);
+// The whole survey, which nothing stops.
 int SurveyInstallations(CSetupState& state);
 
 // Asks the Windows Installer about one row's product, as the survey does for each row: writes

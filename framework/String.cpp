@@ -1,6 +1,7 @@
 // The platform-free part of CString: storage, formatting, replacement and buffer access.
 #include "framework/String.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,4 +175,13 @@ char* CString::GetBuffer(int minLength) {
 
 void CString::ReleaseBuffer() {
     SetLength(Measure(m_pData));
+}
+
+bool EqualsIgnoringAsciiCase(const char* left, const char* right) {
+    for (; *left && *right; ++left, ++right) {
+        if (std::tolower(static_cast<unsigned char>(*left)) !=
+            std::tolower(static_cast<unsigned char>(*right)))
+            return false;
+    }
+    return *left == *right;
 }

@@ -67,5 +67,9 @@ class CString {
     int m_nCapacity = 0;
 };
 
+// Whether two texts are equal with ASCII letters compared without regard to case: for the
+// switches, names and codes the programs read, which are ASCII.
+bool EqualsIgnoringAsciiCase(const char* left, const char* right);
+
 // Ends the process after an allocation that must not fail did: nothing in the programs throws.
 [[noreturn]] void OutOfMemory();

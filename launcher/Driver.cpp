@@ -129,7 +129,10 @@ bool CRun::SurveyMachine() {
         EndInstallerBusy(kBeforeSurvey);
         return false;
     }
-    SurveyInstallations(m_state);
+    // A later launcher that asks this one to close during the survey need not wait for every
+    // row's Installer query: the run ends as closed, before any box.
+    if (!SurveyInstallations(m_state, [this] { return m_user.IsCloseRequested(); }))
+        return false;
     m_bSurveyed = true;
     ReportProductsFound();
     m_state.m_nLanguage = ChooseRunLanguage(m_state);

@@ -103,7 +103,8 @@ class CRun {
     void ReportMedium() const;
     // Waits while another installation is in progress, then surveys the machine and reports what
     // it found, chooses the run's language and reports it. False, the run ended, when the
-    // Installer stayed busy.
+    // Installer stayed busy, or when a close came during the survey (which stops between two
+    // rows and leaves the outcome to the close).
     bool SurveyMachine();
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the

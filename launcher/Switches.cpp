@@ -11,15 +11,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool SameIgnoringCase(const char* left, const char* right) {
-    for (; *left && *right; ++left, ++right) {
-        if (std::tolower(static_cast<unsigned char>(*left)) !=
-            std::tolower(static_cast<unsigned char>(*right)))
-            return false;
-    }
-    return *left == *right;
-}
-
 // The next argument at `p`, as the C runtime of Windows splits a command line: blanks separate
 // arguments outside double quotes; 2n backslashes before a quote stand for n and the quote opens
 // or closes, 2n+1 stand for n and a quote that belongs to the text; other backslashes are
@@ -114,7 +105,7 @@ SwitchId SwitchNamed(const char* argument) {
     if (*argument != '/' && *argument != '-')
         return SwitchId::Count;
     for (const SwitchName& known : kSwitchNames) {
-        if (SameIgnoringCase(argument + 1, known.name + 1))
+        if (EqualsIgnoringAsciiCase(argument + 1, known.name + 1))
             return known.id;
     }
     return SwitchId::Count;
@@ -136,7 +127,7 @@ bool NamedTwice(const char* list, const CString& name) {
     int times = 0;
     CString other;
     for (const char* p = list; NextName(p, other);)
-        times += SameIgnoringCase(other, name) ? 1 : 0;
+        times += EqualsIgnoringAsciiCase(other, name) ? 1 : 0;
     return times > 1;
 }
 
@@ -144,11 +135,11 @@ bool ReadProducts(const char* list, RunChoices& choices, CString& error) {
     bool none = false;
     CString name;
     for (const char* p = list; NextName(p, name);) {
-        if (SameIgnoringCase(name, PRODUCT_NAME_SCRIVO)) {
+        if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_SCRIVO)) {
             choices.bInstallScrivo = true;
-        } else if (SameIgnoringCase(name, PRODUCT_NAME_VOCORA)) {
+        } else if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_VOCORA)) {
             choices.bInstallVocora = true;
-        } else if (SameIgnoringCase(name, PRODUCT_NAME_NONE)) {
+        } else if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_NONE)) {
             none = true;
         } else {
             error.Format("unknown product \"%s\" (the products are scrivo, vocora and none)",
@@ -170,7 +161,7 @@ bool ReadProducts(const char* list, RunChoices& choices, CString& error) {
 
 bool ReadVoices(const char* list, RunChoices& choices, CString& error) {
     choices.bVoicesGiven = true;
-    if (SameIgnoringCase(list, PRODUCT_NAME_NONE))
+    if (EqualsIgnoringAsciiCase(list, PRODUCT_NAME_NONE))
         return true;
     CString name;
     for (const char* p = list; NextName(p, name);) {
@@ -289,8 +280,8 @@ bool ReadArguments(const char* text, SetupSwitches& switches) {
 CleanupSwitches ParseCleanupSwitches(const char* arguments) {
     CleanupSwitches switches;
     if (arguments && *arguments) {
-        switches.bCleanAll = SameIgnoringCase(arguments, "/cleanall") ? 1 : 0;
-        switches.bClean3 = SameIgnoringCase(arguments, "/clean3") ? 1 : 0;
+        switches.bCleanAll = EqualsIgnoringAsciiCase(arguments, "/cleanall") ? 1 : 0;
+        switches.bClean3 = EqualsIgnoringAsciiCase(arguments, "/clean3") ? 1 : 0;
     }
     return switches;
 }

@@ -2,7 +2,7 @@
 // region and language of a regional voice pack.
 #include "state/RunChoices.h"
 
-#include <cctype>
+#include "framework/String.h"
 
 namespace {
 
@@ -37,20 +37,11 @@ constexpr VoiceNameRow kVoiceNames[] = {
     {43, "tyler"},
 };
 
-bool SameNameIgnoringCase(const char* left, const char* right) {
-    for (; *left && *right; ++left, ++right) {
-        if (std::tolower(static_cast<unsigned char>(*left)) !=
-            std::tolower(static_cast<unsigned char>(*right)))
-            return false;
-    }
-    return *left == *right;
-}
-
 } // namespace
 
 int VoiceRowNamed(const char* name) {
     for (const VoiceNameRow& voice : kVoiceNames) {
-        if (SameNameIgnoringCase(voice.name, name))
+        if (EqualsIgnoringAsciiCase(voice.name, name))
             return voice.row;
     }
     return -1;

@@ -195,6 +195,44 @@ TEST_F(SurveyTest, FiveSurveysAtOnceEachFindTheMainProduct) {
     }
 }
 
+// A run asked to close during its survey: the survey stops before the row at which the stop
+// was first answered true, says so, and leaves that row and the later ones unasked, whatever is
+// installed there.
+TEST_F(SurveyTest, StopsBeforeTheRowAtWhichTheRunIsToEnd) {
+    ASSERT_TRUE(m_installed.Install(COMPONENT_SCRIVO, "4.0.96", Folder("Scrivo")));
+    ASSERT_TRUE(m_installed.Install(COMPONENT_ACAPELA_UK, "9.1.1", Folder("Acapela\\UK")));
+    WriteBytes(Folder("Scrivo\\SCLang.txt"), "French");
+    struct Case {
+        int stopBefore;
+        int lastSurveyed; // -1: none
+    };
+    for (const Case c : {Case{0, -1}, Case{2, 1}, Case{COMPONENT_ACAPELA_UK + 1, 4},
+                         Case{NUM_COMPONENTS - 1, NUM_COMPONENTS - 2}}) {
+        CSetupState state(kAddVoicesDistribution);
+        ClearTrace();
+        int asked = 0;
+        EXPECT_EQ(0, SurveyInstallations(state, [&] { return asked++ == c.stopBefore; }))
+            << "stop before row " << c.stopBefore;
+        EXPECT_EQ(asked, c.stopBefore + 1);
+        ASSERT_FALSE(TracedTexts().empty());
+        EXPECT_EQ("SurveyInstallations> the run is to end: the survey stopped before row " +
+                      std::to_string(c.stopBefore) + "\n",
+                  TracedTexts().back());
+        const bool scrivoSurveyed = c.lastSurveyed >= COMPONENT_SCRIVO;
+        EXPECT_EQ(scrivoSurveyed ? 1 : 0, state.m_Components[COMPONENT_SCRIVO].bInstalled);
+        EXPECT_EQ(scrivoSurveyed ? LANGUAGE_FRENCH : LANGUAGE_NONE,
+                  state.m_Components[COMPONENT_SCRIVO].nLanguage);
+        EXPECT_EQ(c.lastSurveyed >= COMPONENT_ACAPELA_UK ? 1 : 0,
+                  state.m_Components[COMPONENT_ACAPELA_UK].bInstalled);
+        // Row 44 names the main product again: surveyed only when the survey got that far.
+        EXPECT_EQ(c.lastSurveyed >= 44 ? 1 : 0, state.m_Components[44].bInstalled);
+        int products = 0;
+        for (const std::string& text : TracedTexts())
+            products += text.rfind("Product:", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(products, c.lastSurveyed + 1);
+    }
+}
+
 // The main product's row asked again, as after its setup has finished: the new version and
 // folder, nothing of the marker file; once the product is gone, the folder stays as it was.
 TEST_F(SurveyTest, AskingAgainAboutOneRowFollowsTheInstaller) {

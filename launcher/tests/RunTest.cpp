@@ -172,6 +172,31 @@ TEST_F(AddVoicesRun, ACloseWhileTheConfirmationWaitsEndsTheRunWithoutAnOutcomeOf
               1);
 }
 
+// A later launcher's close during the survey: the survey stops between two rows, nothing of it
+// is reported, nothing is asked or started, and the run leaves its outcome to the close.
+TEST_F(AddVoicesRun, ACloseDuringTheSurveyStopsItBetweenTwoRowsBeforeAnyBox) {
+    m_user.m_nCloseAtCheck = 10;
+    EXPECT_EQ(m_run->Start(), RunStep::Ended);
+
+    EXPECT_TRUE(m_user.m_asked.empty());
+    EXPECT_TRUE(
+        HasLine("SurveyInstallations> the run is to end: the survey stopped before row 10\n"));
+    int surveyed = 0;
+    for (const std::string& text : TracedTexts()) {
+        surveyed += text.rfind("Product:", 0) == 0 ? 1 : 0;
+        EXPECT_NE(text.rfind("Report> found ", 0), 0u) << text;
+        EXPECT_NE(text.rfind("Report> language ", 0), 0u) << text;
+    }
+    EXPECT_EQ(surveyed, 10);
+    EXPECT_FALSE(m_run->HasEnded());
+    m_run->EndByClose(RunOutcome::ClosedFromOutside,
+                      "by the launcher of process 42, started later");
+    m_run->ReportOutcome();
+    EXPECT_TRUE(HasLine("Report> machine not surveyed: the run ended before its survey\n"));
+    EXPECT_TRUE(HasLine("Report> outcome closed: by the launcher of process 42, started later\n"));
+    EXPECT_TRUE(m_medium.SetupLog().empty());
+}
+
 // The first outcome stands: a run that was refused keeps that outcome when it is closed.
 TEST_F(AddVoicesRun, OnlyTheFirstOutcomeIsRecorded) {
     m_user.m_answerBox = [](const BoxRequest&) { return IDCANCEL; };

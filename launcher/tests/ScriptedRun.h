@@ -18,7 +18,12 @@ class ScriptedUser final : public IRunUser {
     void ShowWait(const char* text) override { m_waits.emplace_back(text); }
     void HideWait() override {}
     HWND Owner() const override { return nullptr; }
-    bool IsCloseRequested() const override { return m_bCloseRequested; }
+    bool IsCloseRequested() const override {
+        // A close that comes once the run has asked this many times (-1: never by itself).
+        if (m_nCloseAtCheck >= 0 && m_nChecks++ >= m_nCloseAtCheck)
+            return true;
+        return m_bCloseRequested;
+    }
 
     std::function<int(const BoxRequest&)> m_answerBox = [](const BoxRequest&) { return IDOK; };
     std::function<bool(ProductChoice&)> m_chooseProducts = [](ProductChoice&) { return false; };
@@ -26,6 +31,8 @@ class ScriptedUser final : public IRunUser {
     std::vector<std::string> m_asked;
     std::vector<std::string> m_waits;
     bool m_bCloseRequested = false;
+    int m_nCloseAtCheck = -1;
+    mutable int m_nChecks = 0;
 
   private:
     int DoAsk(const BoxRequest& box) override {

@@ -1424,10 +1424,9 @@ TEST(LaunchersTogether, OnlyOneOfFiveGoesOnAndTheOthersShowNothing) {
         ASSERT_TRUE(launchers.back().IsStarted());
         Sleep(10);
     }
-    // Whoever asks first is the one that goes on; every other one ends without a box. The
-    // surveys of launchers that were asked to close while surveying run on beside it, and
-    // simultaneous Installer queries are asked again: on a loaded machine the first box takes
-    // a while.
+    // Whoever asks first is the one that goes on; every other one ends without a box. A
+    // launcher asked to close during its survey stops it between two rows, but simultaneous
+    // Installer queries are asked again: on a loaded machine the first box may take a while.
     HWND box = WaitForDialog(nullptr, 0, 240000);
     ASSERT_NE(box, nullptr);
     DWORD asking = 0;

@@ -247,7 +247,8 @@ class Checker:
         command = ["ctest", "--test-dir", build, "-N"]
         if self.args.regex:
             command += ["-R", self.args.regex]
-        listing = subprocess.run(command, cwd=self.copy, capture_output=True, text=True)
+        listing = subprocess.run(command, cwd=self.copy, capture_output=True, text=True,
+                                 errors="replace")
         tests = {}
         for line in listing.stdout.splitlines():
             match = LISTED_TEST.match(line)
@@ -262,12 +263,12 @@ class Checker:
         command = ["ctest", "--test-dir", build, "-j", str(jobs), "--timeout", str(timeout),
                    "--output-on-failure", "-I", "0,0,0," + ",".join(map(str, sorted(numbers)))]
         results = {}
-        with open(log, "a") as output:
+        with open(log, "a", errors="replace") as output:
             output.write(f"$ {' '.join(command)}\n")
             output.flush()
             self.running = subprocess.Popen(command, cwd=self.copy, stdout=subprocess.PIPE,
                                             stderr=subprocess.STDOUT, text=True,
-                                            start_new_session=True)
+                                            errors="replace", start_new_session=True)
             ended = False
             try:
                 for line in self.running.stdout:
