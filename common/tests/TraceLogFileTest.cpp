@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +41,13 @@ bool StartsWithRecordHeader(const std::string& line, const std::string& program)
                      program + ": ") != std::string::npos;
 }
 
+// "S.mmm s", after blanks, in milliseconds.
+unsigned long SinceTheStartMs(const char* text) {
+    unsigned long seconds = 0;
+    unsigned long ms = 0;
+    return std::sscanf(text, " %lu.%3lu s", &seconds, &ms) == 2 ? seconds * 1000 + ms : ~0ul;
+}
+
 std::string ProgramName() {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -51,6 +59,8 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
     harness::TempFolder folder;
     const std::string path = folder.File("setup.log");
     TraceMessage("before the log\n");
+    const DWORD started = GetTickCount();
+    DWORD took = 0;
     {
         CTraceLogFile log;
         LogFileRefusal refusal = LogFileRefusal::None;
@@ -61,6 +71,7 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
         TraceMessage("Version %d.%d.%d installed in %s\n", 4, 0, 96, "C:\\Scrivo");
         TraceMessage("Les composants choisis ont \xe9t\xe9 install\xe9s correctement.\n");
         log.End(1602);
+        took = GetTickCount() - started;
         TraceMessage("after the log\n");
     }
 
@@ -92,8 +103,14 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
         at = end + 2;
     }
     ASSERT_EQ(lines.size(), 3u) << records;
-    for (const std::string& line : lines)
+    // The times since the start, and the duration, count from the log's start.
+    for (const std::string& line : lines) {
         EXPECT_TRUE(StartsWithRecordHeader(line, program)) << line;
+        EXPECT_LE(SinceTheStartMs(line.c_str() + 12), took) << line;
+    }
+    const size_t duration = log.find("\r\nDuration:       ");
+    ASSERT_NE(duration, std::string::npos);
+    EXPECT_LE(SinceTheStartMs(log.c_str() + duration + 18), took) << log.substr(duration);
     EXPECT_NE(lines[0].find(": Starting installation process"), std::string::npos);
     EXPECT_NE(lines[1].find(": Product:Scrivo Version 4.0.96 installed in C:\\Scrivo"),
               std::string::npos);

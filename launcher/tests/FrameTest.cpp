@@ -1,11 +1,12 @@
 // The launcher frame in the test's own process: the clean-up switches of the command line, the
-// watchdog's reaction to timer messages of any id, and the
-// frame closing itself through its watchdog timer and its message loop.
+// watchdog's reaction to timer messages of any id, and the frame closing itself through its
+// watchdog timer and its message loop, with the run's outcome.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(TimerIds, WatchdogOnFrame, testing::Values(100, 7, 0));
 
 // The frame with its watchdog timer running and the run's start some time ago, its messages
 // handled by a message loop as the launcher's: after the hour the frame closes itself, removes
-// the upgrade marker and ends the loop; before it, tick after tick leaves the frame as it is.
+// the upgrade marker and ends the loop, the run ended by the watchdog (a quiet run's exit code
+// 1460); before it, tick after tick leaves the frame and its run as they are.
 // The timer ticks every few milliseconds here instead of every minute.
 struct WatchdogRunCase {
     const char* name;
@@ -138,6 +140,12 @@ TEST_P(WatchdogRun, TheFrameClosesItselfOnlyAfterTheHour) {
               !c.closes);
     if (c.closes) {
         EXPECT_EQ(msg.wParam, 0u); // the exit code of the loop
+    }
+    const CRun& run = test.m_frame->Run();
+    EXPECT_EQ(run.HasEnded(), c.closes);
+    if (c.closes) {
+        EXPECT_EQ(run.Outcome(), RunOutcome::ClosedByWatchdog);
+        EXPECT_EQ(run.ExitCode(), EXIT_TIMEOUT);
     }
     DeleteUpgradeMarker();
 }

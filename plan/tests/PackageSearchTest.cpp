@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "detection/InstallRules.h"
 #include "detection/tests/CatalogStates.h"
 #include "plan/PackageSearch.h"
@@ -94,5 +97,102 @@ TEST(PackageSearch, ARowWithoutASetupForTheRunsLanguageIsNeverChosen) {
                   "CMainFrame::FindNextPackageToInstall() package 1 cannot be started, skipped\n"),
               std::string::npos);
 }
+
+// The start row's startability differs from the candidate's: each row is asked for itself,
+// whether the search starts on a row that cannot be started and finds one that can, or the other
+// way round. German runs on the normal medium, which carries the main product and the add-on in
+// French only: rows 1 and 2, installed older and chosen, qualify but cannot be started; the
+// North American English locale pack (23) can.
+struct StartabilityCase {
+    const char* name;
+    const Distribution& distribution;
+    int language;
+    std::vector<int> olderRows; // installed one build below the medium's, and chosen
+    int start;
+    std::vector<int> skipped; // rows passed over as not startable, in order
+    bool found;
+    int next;
+};
+
+void PrintTo(const StartabilityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartabilityOfTheStartRow : public testing::TestWithParam<StartabilityCase> {};
+
+TEST_P(StartabilityOfTheStartRow, IsNotTakenForTheCandidates) {
+    const StartabilityCase& c = GetParam();
+    CSetupState state(c.distribution);
+    state.m_nLanguage = c.language;
+    for (int row : c.olderRows) {
+        MarkInstalledOlder(state, row);
+        state.m_Components[row].bSelected = 1;
+    }
+    ClearTrace();
+    int next = 12345;
+    EXPECT_EQ(FindNextPackageToInstall(state, c.start, next), c.found);
+    EXPECT_EQ(next, c.found ? c.next : 12345);
+    std::vector<std::string> expected;
+    for (int row : c.skipped)
+        expected.push_back("CMainFrame::FindNextPackageToInstall() package " + std::to_string(row) +
+                           " cannot be started, skipped\n");
+    expected.push_back(c.found ? "CMainFrame::FindNextPackageToInstall() package " +
+                                     std::to_string(c.next) + " Should be installed\n"
+                               : "CMainFrame::FindNextPackageToInstall() No packages to be "
+                                 "installed\n");
+    std::vector<std::string> searched;
+    for (const std::string& text : TracedTexts())
+        if (text.rfind("CMainFrame::FindNextPackageToInstall() ", 0) == 0)
+            searched.push_back(text);
+    EXPECT_EQ(searched, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartabilityOfTheStartRow,
+    testing::Values(
+        // Starting on rows that cannot be started, the search goes on to one that can.
+        StartabilityCase{"UnstartableStartRowBeforeAStartableOne",
+                         kNormalDistribution,
+                         LANGUAGE_GERMAN,
+                         {COMPONENT_SCRIVO, COMPONENT_VOCORA},
+                         COMPONENT_SCRIVO,
+                         {COMPONENT_SCRIVO, COMPONENT_VOCORA},
+                         true,
+                         COMPONENT_LOCALE_EN_US},
+        StartabilityCase{"UnstartableStartRowThatDoesNotQualify",
+                         kNormalDistribution,
+                         LANGUAGE_GERMAN,
+                         {COMPONENT_SCRIVO},
+                         COMPONENT_VOCORA,
+                         {},
+                         true,
+                         COMPONENT_LOCALE_EN_US},
+        // Starting on rows that can be started, a candidate that cannot is still passed over.
+        StartabilityCase{"StartableStartRowBeforeAnUnstartableCandidate",
+                         kNormalDistribution,
+                         LANGUAGE_GERMAN,
+                         {COMPONENT_SCRIVO},
+                         COMPONENT_TAVLO,
+                         {COMPONENT_SCRIVO},
+                         true,
+                         COMPONENT_LOCALE_EN_US},
+        StartabilityCase{"StartableStartRowBeforeOnlyAnUnstartableCandidate",
+                         kUpgradeOnlyDistribution,
+                         LANGUAGE_FRENCH,
+                         {COMPONENT_SCRIVO, COMPONENT_SCRIVO + 43},
+                         40,
+                         {COMPONENT_SCRIVO + 43},
+                         false,
+                         0},
+        // Both agree: the start row itself is the one found.
+        StartabilityCase{"StartableStartRowThatQualifies",
+                         kNormalDistribution,
+                         LANGUAGE_FRENCH,
+                         {COMPONENT_SCRIVO},
+                         COMPONENT_SCRIVO,
+                         {},
+                         true,
+                         COMPONENT_SCRIVO}),
+    [](const testing::TestParamInfo<StartabilityCase>& info) { return info.param.name; });
 
 } // namespace

@@ -19,9 +19,13 @@ struct PackageSpec {
     // many levels from the key path's folder gives the install folder.
     int keyPathDepth = 0;
     // Its removal fails: a custom action that runs only when the product is removed ends with
-    // an error, and the Installer answers the removal with its failure (1627 under Wine).
+    // an error, and the Installer keeps the product, answering kRefusedRemoval.
     bool refusesRemoval = false;
 };
+
+// The Installer's answer to the removal of a package that refuses it: Wine's answers
+// ERROR_FUNCTION_FAILED for the failed custom action, where Windows answers ERROR_INSTALL_FAILURE.
+constexpr UINT kRefusedRemoval = ERROR_FUNCTION_FAILED;
 
 // The package of catalog row `row` (product code, component code, name, parent levels) at
 // `version`.
@@ -34,7 +38,8 @@ bool BuildPackage(const PackageSpec& wanted, const std::string& msiPath);
 // answers the Installer's result (0 on success).
 UINT InstallPackage(const std::string& msiPath, const std::string& properties);
 
-// Builds and installs the package of `row` at `version` into `folder`; true on success.
+// Builds and installs the package of `row` at `version` into `folder`; true on success. With
+// `refusesRemoval`, the package's removal fails (see PackageSpec).
 bool InstallRow(int row, const std::string& version, const std::string& folder,
                 bool refusesRemoval = false);
 

@@ -28,16 +28,19 @@ bool HasButtons(const DialogView& view) {
 
 constexpr DWORD kPaintPatienceMs = 500;
 
-// Whether the window or any of its controls still waits to be painted.
 SeenWindow::Paint PaintState(HWND hwnd) {
+    return WaitsToBePainted(hwnd) ? SeenWindow::Paint::Pending : SeenWindow::Paint::Painted;
+}
+
+} // namespace
+
+bool WaitsToBePainted(HWND hwnd) {
     RECT r;
     bool pending = GetUpdateRect(hwnd, &r, FALSE) != 0;
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         pending = pending || GetUpdateRect(child, &r, FALSE) != 0;
-    return pending ? SeenWindow::Paint::Pending : SeenWindow::Paint::Painted;
+    return pending;
 }
-
-} // namespace
 
 LauncherSession::LauncherSession(std::vector<Answer> answers, Answer otherwise)
     : m_answers(std::move(answers)), m_otherwise(std::move(otherwise)) {}

@@ -36,6 +36,10 @@ struct SeenWindow {
     Paint paintedWhenUncovered = Paint::Unknown;
 };
 
+// Whether a window, or any of its controls, still waits to be painted (its update region is not
+// empty), as seen from any process.
+bool WaitsToBePainted(HWND hwnd);
+
 class LauncherSession {
   public:
     // The answers are used in order, one per dialog or message box that asks for one; when

@@ -245,7 +245,8 @@ struct Case {
     const char* name = nullptr;
     const char* distribution = nullptr;
     std::vector<std::pair<int, const char*>> installed = {}; // row, version
-    bool scrivoMarker = false;                               // French SCLang.txt
+    std::vector<int> refusingRemoval = {}; // installed rows whose packages refuse their removal
+    bool scrivoMarker = false;             // French SCLang.txt
     bool toolbarOpen = false;
     std::function<void(Medium&)> medium = {};
     const char* arguments = "";          // both runs'
@@ -267,11 +268,16 @@ class QuietRuns : public testing::TestWithParam<Case> {};
 
 TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
     const Case& c = GetParam();
+    const auto refuses = [&c](int row) {
+        return std::find(c.refusingRemoval.begin(), c.refusingRemoval.end(), row) !=
+               c.refusingRemoval.end();
+    };
     for (const auto& [row, version] : c.installed)
         ASSERT_TRUE(InstallRow(row, version,
                                row == COMPONENT_SCRIVO
                                    ? std::string(kScrivoFolder)
-                                   : "C:\\Program Files\\Row" + std::to_string(row)));
+                                   : "C:\\Program Files\\Row" + std::to_string(row),
+                               refuses(row)));
     if (c.scrivoMarker)
         std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
     std::unique_ptr<ToolbarWindow> toolbar;
@@ -321,6 +327,13 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
         EXPECT_NE(afterQuiet.versions.at(row), "") << "row " << row;
     if (c.rowsInstalled.empty()) {
         EXPECT_EQ(afterQuiet.versions, before.versions);
+    }
+    // A copy whose removal the Installer refused stays at its version, and its setup is never
+    // started.
+    for (int row : c.refusingRemoval) {
+        EXPECT_EQ(afterQuiet.versions.at(row), before.versions.at(row)) << "row " << row;
+        for (const std::string& setup : quiet.SetupLog())
+            EXPECT_EQ(setup.find(quiet.SetupPath(row)), std::string::npos) << setup;
     }
 
     // The log: the viewer's header, the run's lines with the time of day, its outcome and exit
@@ -374,6 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
              .answers = {CHOOSE_BOTH, IDOK, IDOK},
              .outcome = "completed",
              .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39}},
+        // Nothing named: the product dialog's preselected answer (its first choice, the main
+        // product alone, as the person at the screen takes it) and the voice checklist's.
+        Case{.name = "NormalRunTakesThePreselectedProducts",
+             .distribution = "normal",
+             .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
+             .outcome = "completed",
+             .rowsInstalled = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
         // Both choices named; the North American voices, unchecked at the screen, stay out.
         Case{.name = "NormalRunWithTheProductAndTheVoiceOnTheCommandLine",
              .distribution = "normal",
@@ -389,6 +409,21 @@ INSTANTIATE_TEST_SUITE_P(
              .answers = {CHOOSE_SCRIVO, IDOK, IDOK},
              .exitCode = EXIT_REFUSED,
              .outcome = "refused: message 61289"},
+        // The Installer refuses to remove the older voice: the packages before it are
+        // installed, the voice stays at its version and its setup is not started; the run ends
+        // with the Installer's answer.
+        Case{.name = "TheInstallerRefusesARemoval",
+             .distribution = "addvoices",
+             .installed = {{COMPONENT_SCRIVO, "4.0.96"}, {39, "9.1.0"}},
+             .refusingRemoval = {39},
+             .scrivoMarker = true,
+             .answers = {IDOK, IDOK},
+             .exitCode = kRefusedRemoval,
+             .outcome = "removal-failed: row 39 (Acapela Fran\xc3\xa7"
+                        "ais europ\xc3\xa9"
+                        "en \"Antoine\"), product {193582D1-5802-4359-A0AA-B636577C718B}: the "
+                        "Installer answered 1627",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU}},
         Case{.name = "APackageThatCannotBeStarted",
              .distribution = "addvoices",
              .installed = kFrenchScrivo,

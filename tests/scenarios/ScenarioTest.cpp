@@ -14,11 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "catalog/Catalog.h"
+#include "common/TraceProtocol.h"
 #include "detection/WindowsInstaller.h"
 #include "framework/Wnd.h"
 #include "catalog/CatalogTable.h"
@@ -61,6 +63,7 @@ Box Message(const std::string& text, const std::vector<std::string>& buttons = k
 struct Product {
     int row;
     const char* version;
+    bool refusesRemoval = false; // installed: its package refuses its removal
 };
 
 // What a test leaves the machine with before the run.
@@ -224,7 +227,8 @@ TEST_P(Scenarios, Run) {
     ASSERT_TRUE(viewer.IsRunning());
 
     for (const Product& p : s.machine.installed)
-        ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row))) << "row " << p.row;
+        ASSERT_TRUE(InstallRow(p.row, p.version, FolderOf(p.row), p.refusesRemoval))
+            << "row " << p.row;
     if (s.machine.scrivoMarker)
         WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", s.machine.scrivoMarker);
     for (const char* key : s.machine.keys)
@@ -528,6 +532,34 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                          PostToLauncher(WM_CLOSE);
                      }},
+        // The Installer refuses to remove the older voice: the user is told, the voice keeps
+        // its version, and its setup is not started.
+        Scenario{.name = "TheInstallerRefusesARemoval",
+                 .distribution = "addvoices",
+                 .machine = {.installed = {{COMPONENT_SCRIVO, "4.0.96"}, {39, "9.1.0", true}},
+                             .scrivoMarker = "French"},
+                 .answers = {IDOK, IDOK},
+                 .boxes = {Message(kVoicesWillInstall, kOkCancel),
+                           Message("Un probl\xc3\xa8me est survenu lors de l'installation de "
+                                   "Acapela Fran\xc3\xa7"
+                                   "ais europ\xc3\xa9"
+                                   "en \"Antoine\".  Si une autre version de ce produit est "
+                                   "actuellement install\xc3\xa9"
+                                   "e, veuillez la d\xc3\xa9sinstaller \xc3\xa0 partir de la "
+                                   "section Ajout/Suppression de programme de votre Panneau de "
+                                   "configuration et red\xc3\xa9marrez l'installation.")},
+                 .waitText = kFrenchWait,
+                 .started = {{COMPONENT_ACAPELA_CORE, kBorrowedTarget},
+                             {COMPONENT_LOCALE_FR_EU, kBorrowedTarget}},
+                 .after = {{COMPONENT_ACAPELA_CORE, "9.1.1"},
+                           {COMPONENT_LOCALE_FR_EU, "9.1.1"},
+                           {39, "9.1.0"}},
+                 .traces = {"Uninstall errorcode: 1627\n",
+                            "Report> removal of row 39 answered 1627\n",
+                            "Report> outcome removal-failed: row 39 (Acapela Fran\xe7"
+                            "ais europ\xe9"
+                            "en \"Antoine\"), product {193582D1-5802-4359-A0AA-B636577C718B}: "
+                            "the Installer answered 1627\n"}},
         Scenario{.name = "SetupMissingOnTheMedium",
                  .distribution = "addvoices",
                  .machine = kFrenchScrivo,
@@ -1658,6 +1690,107 @@ TEST(RestartedLauncher, WaitsForTheRunningInstallationAndGoesOnAfterIt) {
     EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "4.0.96");
     ASSERT_FALSE(again.Seen().empty());
     EXPECT_TRUE(again.Seen()[0].buttons.empty()) << again.Transcript(); // the wait window first
+}
+
+// A trace viewer in this process that looks at the launcher's wait window at the very moment
+// the launcher traces "Signal message received": the launcher shows the window just before, and
+// waits in the send of that text, handling nothing, until the viewer has answered. Each look
+// says whether a visible wait window was there and whether it still waited to be painted.
+class WaitWindowLooker {
+  public:
+    struct Look {
+        bool shown = false;
+        bool pending = false;
+    };
+    WaitWindowLooker() {
+        m_thread = std::thread([this] { Serve(); });
+        WaitUntil([this] { return m_window.load() != nullptr; });
+    }
+    ~WaitWindowLooker() {
+        PostMessageA(m_window, WM_CLOSE, 0, 0);
+        m_thread.join();
+    }
+    bool IsRunning() const { return m_window.load() != nullptr; }
+    std::vector<Look> Looks() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_looks;
+    }
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<WaitWindowLooker*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (msg == TRACE_MSG_GETFLAGS)
+            return TRACE_FLAG_ENABLED;
+        if (msg == WM_COPYDATA && self) {
+            const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const std::string text(static_cast<const char*>(record->lpData), record->cbData);
+            if (record->dwData == TRACE_COPYDATA_TEXT && text == "Signal message received\n")
+                self->LookAt(reinterpret_cast<HWND>(wParam));
+            return TRUE;
+        }
+        if (msg == WM_CLOSE) {
+            DestroyWindow(hwnd);
+            return 0;
+        }
+        if (msg == WM_DESTROY)
+            PostQuitMessage(0);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    void Serve() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = TRACE_WINDOW_CLASS;
+        RegisterClassA(&wc);
+        HWND window = CreateWindowExA(0, TRACE_WINDOW_CLASS, "looker", WS_OVERLAPPED, 0, 0, 0, 0,
+                                      nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_window = window;
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+    }
+    // `sender`: the window that the text names as its sender, of the launcher's process.
+    void LookAt(HWND sender) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(sender, &pid);
+        Look look;
+        for (HWND wait : FindTopLevelWindows("#32770", "Setup", pid)) {
+            if (!IsWindowVisible(wait))
+                continue;
+            look.shown = true;
+            look.pending = look.pending || WaitsToBePainted(wait);
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_looks.push_back(look);
+    }
+
+    std::atomic<HWND> m_window{nullptr};
+    mutable std::mutex m_mutex;
+    std::vector<Look> m_looks;
+    std::thread m_thread;
+};
+
+// The wait window is drawn the moment it appears, not only once the launcher next handles its
+// messages: at each completion signal, while the launcher is still busy with it, the window is
+// visible and has nothing left to paint.
+TEST(WaitWindow, IsDrawnTheMomentItAppears) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.96"));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    WaitWindowLooker looker;
+    ASSERT_TRUE(looker.IsRunning());
+
+    LauncherSession session({{IDOK, nullptr}, {IDOK, nullptr}});
+    EXPECT_EQ(session.Run("\"" + medium.LauncherPath() + "\""), 0) << session.Transcript();
+
+    EXPECT_EQ(medium.SetupLog().size(), 3u);
+    const std::vector<WaitWindowLooker::Look> looks = looker.Looks();
+    ASSERT_EQ(looks.size(), 3u) << session.Transcript();
+    for (size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_TRUE(looks[i].shown) << "signal " << i;
+        EXPECT_FALSE(looks[i].pending) << "signal " << i;
+    }
 }
 
 } // namespace

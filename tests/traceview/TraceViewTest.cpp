@@ -1,13 +1,15 @@
 // The trace viewer as its users meet it: a recorded run with tracing off, the run's exit code and
-// a program that cannot be started; the sender of each text beside other windowed programs; and
-// the window with its list, Pause, the flags check box, Copy, Save as... and Clear, read and
-// driven from this process. Whole launcher runs recorded with --run are RecordedRunsTest's.
+// a program that cannot be started; the sender of each text beside other windowed programs, and
+// of a text from a program built before, beside new windowless ones; and the window with its list,
+// Pause, the flags check box, Copy, Save as... and Clear, read and driven from this process. Whole
+// launcher runs recorded with --run are RecordedRunsTest's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <string>
@@ -202,6 +204,99 @@ template <typename Condition> bool WaitUntil(Condition done) {
         Sleep(20);
     }
 }
+
+bool FileAppears(const std::string& path) {
+    return WaitUntil([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+// Programs built before the sender was named send their texts with wParam 0; the viewer guesses
+// their sender among the processes started since it, leaving out those that have named
+// themselves. A case starts programs one after another, each running until the end: new ones,
+// which trace a text through the trace channel (naming themselves) before the next starts, and
+// old ones, windowless, of which one sends a text as programs built before did while all run.
+enum class Program { New, Old, OldSender };
+
+struct OldSenderCase {
+    const char* name;
+    std::vector<Program> programs; // in the order they start
+    size_t named;                  // the one the old text is taken from
+};
+
+void PrintTo(const OldSenderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OldSenderBesideNewPrograms : public testing::TestWithParam<OldSenderCase> {};
+
+TEST_P(OldSenderBesideNewPrograms, IsTheOneNamed) {
+    const OldSenderCase& c = GetParam();
+    TempFolder folder;
+    RecordingViewer viewer(folder);
+    ASSERT_TRUE(viewer.IsRunning());
+    const std::string release = folder.File("release");
+    const std::string send = folder.File("send");
+    std::vector<ChildProcess> programs;
+    for (size_t i = 0; i < c.programs.size(); ++i) {
+        const std::string ready = folder.File(("ready" + std::to_string(i)).c_str());
+        std::string arguments;
+        switch (c.programs[i]) {
+        case Program::New:
+            arguments = "\"text:new program " + std::to_string(i) + "\\n\" ";
+            break;
+        case Program::Old:
+            break;
+        case Program::OldSender:
+            arguments = "\"hold:" + send + "\" \"oldtext:from an old program\\n\" ";
+            break;
+        }
+        programs.push_back(ChildProcess::Start(
+            TraceCall(arguments + "\"mark:" + ready + "\" \"hold:" + release + "\"")));
+        ASSERT_TRUE(programs.back().IsStarted());
+        if (c.programs[i] != Program::OldSender) {
+            ASSERT_TRUE(FileAppears(ready)) << "program " << i;
+        }
+    }
+    const size_t sender = static_cast<size_t>(
+        std::find(c.programs.begin(), c.programs.end(), Program::OldSender) - c.programs.begin());
+    const std::string sent = folder.File(("ready" + std::to_string(sender)).c_str());
+    WriteBytes(send, "");
+    EXPECT_TRUE(FileAppears(sent));
+    WriteBytes(release, "");
+    for (ChildProcess& program : programs)
+        EXPECT_EQ(program.Wait(), 0);
+
+    const std::vector<TraceRecord> records = viewer.Stop();
+    const auto old = std::find_if(records.begin(), records.end(), [](const TraceRecord& r) {
+        return r.text == "from an old program\n";
+    });
+    ASSERT_NE(old, records.end());
+    EXPECT_EQ(old->pid, programs[c.named].Id()) << "program " << c.named << " sent it";
+    EXPECT_EQ(old->program, "tracecall.exe");
+    // The new programs are named after themselves all along.
+    for (size_t i = 0; i < c.programs.size(); ++i) {
+        if (c.programs[i] != Program::New)
+            continue;
+        const std::string text = "new program " + std::to_string(i) + "\n";
+        const auto own = std::find_if(records.begin(), records.end(),
+                                      [&](const TraceRecord& r) { return r.text == text; });
+        ASSERT_NE(own, records.end()) << text;
+        EXPECT_EQ(own->pid, programs[i].Id()) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OldSenderBesideNewPrograms,
+    testing::Values(
+        // Younger new programs: the old one is the only process that has not named itself.
+        OldSenderCase{
+            "BeforeNewOnes", {Program::OldSender, Program::New, Program::New, Program::New}, 0},
+        OldSenderCase{
+            "BetweenNewOnes", {Program::New, Program::OldSender, Program::New, Program::New}, 1},
+        // Two old windowless programs beside the new ones: the younger old one, which sends.
+        OldSenderCase{"TheYoungerOfTwoOldOnes",
+                      {Program::Old, Program::New, Program::OldSender, Program::New},
+                      2}),
+    [](const testing::TestParamInfo<OldSenderCase>& info) { return info.param.name; });
 
 // A box's text once it has one: a dialog may be visible before its initialisation has filled it
 // in.

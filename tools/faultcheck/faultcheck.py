@@ -253,7 +253,8 @@ class Checker:
         for line in listing.stdout.splitlines():
             match = LISTED_TEST.match(line)
             if match:
-                tests[int(match.group(1))] = match.group(2).strip()
+                # A parameterised test's name repeats its parameter in a comment.
+                tests[int(match.group(1))] = match.group(2).split("  # GetParam() = ")[0].strip()
         return tests
 
     def run_ctest(self, build, numbers, log, timeout, jobs, stop_at_failure):
@@ -286,9 +287,11 @@ class Checker:
         return results
 
     def stop_ctest(self, ended=False):
-        """Ends the watched ctest and every test it runs; each test's Wine wrapper then ends
-        what it started in its prefix and removes it. A ctest that has closed its output
-        (ended) is given time to end by itself."""
+        """Ends the watched ctest and every test it runs. ctest is stopped first, neither to start
+        more tests nor to end its tests before they have cleaned up, nor to close the pipes they
+        write to; each test is then asked to end, its Wine wrapper ends what it started in its
+        prefix and removes it, and ctest goes last. A ctest that has closed its output (ended)
+        is given time to end by itself."""
         process, self.running = self.running, None
         if process is None:
             return
@@ -298,14 +301,21 @@ class Checker:
             except subprocess.TimeoutExpired:
                 pass
         if process.poll() is None:
+            group = process.pid
+            os.kill(group, signal.SIGSTOP)
+            for pid in running_members(group, but=group):
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            deadline = time.monotonic() + 120
+            while running_members(group, but=group) and time.monotonic() < deadline:
+                time.sleep(0.2)
             try:
-                os.killpg(process.pid, signal.SIGTERM)
-                process.wait(timeout=120)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
+                os.killpg(group, signal.SIGKILL)
             except ProcessLookupError:
                 pass
+            process.wait()
         process.stdout.close()
 
     def first_failure(self, log):
@@ -425,6 +435,23 @@ class Checker:
                 # Nothing compiled from it (a script, a resource, a build file): the next build
                 # makes again whatever depends on it.
                 os.utime(path, ns=(now, now))
+
+
+def running_members(group, but):
+    """The processes of a process group that have not ended, one left out."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == but:
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                # "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            members.append(int(entry))
+    return members
 
 
 def unchanged(path, content):
