@@ -123,10 +123,10 @@ class StartabilityOfTheStartRow : public testing::TestWithParam<StartabilityCase
 TEST_P(StartabilityOfTheStartRow, IsNotTakenForTheCandidates) {
     const StartabilityCase& c = GetParam();
     CSetupState state(c.distribution);
-    state.m_nLanguage = c.language;
+    state.m_decided.m_nLanguage = c.language;
     for (int row : c.olderRows) {
         MarkInstalledOlder(state, row);
-        state.m_Components[row].bSelected = 1;
+        state.m_chosen.bSelected[row] = 1;
     }
     ClearTrace();
     int next = 12345;
