@@ -2,24 +2,22 @@
 // order, then the main product's settings of the current user.
 #include "cleanup/Cleanup.h"
 
-#include <windows.h>
-
-#include <shlwapi.h>
-
-#include "cleanup/CleanupRows.h"
 #include "catalog/CatalogTable.h"
+#include "cleanup/CleanupRows.h"
 #include "detection/Removal.h"
+#include "state/Machine.h"
 
-int RemoveExistingInstallations(const SurveyFindings& found, int mode, const char* runFileStem,
-                                CString& strError, int ui, unsigned* pError) {
+int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
+                                const char* runFileStem, CString& strError, int ui,
+                                unsigned* pError) {
     int rows[NUM_COMPONENTS];
     const int count = RowsToRemove(found, mode, rows);
     for (int i = 0; i < count; ++i) {
-        if (!UninstallRow(found, rows[i], nullptr, ui, runFileStem, pError)) {
+        if (!UninstallRow(machine, found, rows[i], ui, runFileStem, pError)) {
             strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
             return 0;
         }
     }
-    SHDeleteKeyA(HKEY_CURRENT_USER, SCRIVO_REGISTRY_KEY);
+    machine.shell.DeleteUserSettings();
     return 1;
 }

@@ -1,24 +1,23 @@
 // The removals the launcher asks of the Installer, reported on the trace channel: a catalog
 // row's installed product, with the product's name, code and version, and the old Babel engine;
 // the Installer's answer, and for a refusal the system's words for it. The Installer writes its
-// own account of each removal to a file beside the run's log, named in the trace.
+// own account of each removal to a file beside the run's log, named in the trace. Platform-free:
+// the Installer, the files and the system's words are the machine's (state/Machine.h).
 #pragma once
 
-#include <windows.h>
-
 class IRunUser;
+struct RunMachine;
 struct SurveyFindings;
 
-// UninstallProduct for row `index`'s product, at the version the survey found, with the
-// Installer's UI level `ui` (REMOVAL_UI_); 1 on success. `runFileStem` is the folder and name that
-// the run's files start with
-// ("C:\Windows\Temp\ScrivoSetup_20261218_093012_1234"): the Installer's log is that followed by
-// "_row<N>_removal.log" (none when it is empty). `pError`, when given, receives the Installer's
-// answer.
-int UninstallRow(const SurveyFindings& found, int index, HWND owner, int ui,
-                 const char* runFileStem, UINT* pError = nullptr);
+// The removal of row `index`'s product, at the version the survey found, with the Installer's UI
+// level `ui` (REMOVAL_UI_); 1 on success. `runFileStem` is the folder and name that the run's
+// files start with ("C:\Windows\Temp\ScrivoSetup_20261218_093012_1234"): the Installer's log is
+// that followed by "_row<N>_removal.log" (none when it is empty). `pError`, when given, receives
+// the Installer's answer.
+int UninstallRow(const RunMachine& machine, const SurveyFindings& found, int index, int ui,
+                 const char* runFileStem, unsigned* pError = nullptr);
 // The same for the old Babel engine, its log "_babel_removal.log".
-int UninstallOldBabel(HWND owner, int ui, const char* runFileStem);
+int UninstallOldBabel(const RunMachine& machine, int ui, const char* runFileStem);
 
 // The Installer's UI during a removal the run asks for: the basic UI for the person at the
 // screen, none when nobody is there.

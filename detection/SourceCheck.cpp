@@ -3,6 +3,7 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Path.h"
+#include "state/Machine.h"
 #include "state/RunInputs.h"
 #include "state/RunUser.h"
 
@@ -14,8 +15,8 @@ CString SetupPathIn(const char* base, const char* setupPath) {
     return path;
 }
 
-bool SetupExists(const char* base, const char* setupPath) {
-    return FileExists(SetupPathIn(base, setupPath)) != 0;
+bool SetupExists(IFiles& files, const char* base, const char* setupPath) {
+    return files.Exists(SetupPathIn(base, setupPath));
 }
 
 const char* SetupPathOf(int row, int language) {
@@ -25,24 +26,24 @@ const char* SetupPathOf(int row, int language) {
 
 } // namespace
 
-bool CheckSourcePathsIn(const MediumContents& medium, const char* base,
+bool CheckSourcePathsIn(const MediumContents& medium, IFiles& files, const char* base,
                         const MissingSetupFileReport& report) {
     return CheckSourcePathsWith(
         medium,
-        [&](int row, int language) { return SetupExists(base, SetupPathOf(row, language)); },
+        [&](int row, int language) { return SetupExists(files, base, SetupPathOf(row, language)); },
         [&](int row, int language, const char* name) {
             report(row, name, SetupPathIn(base, SetupPathOf(row, language)));
         });
 }
 
-bool CheckSourcePaths(const MediumContents& medium, const char* launcherFolder, IRunUser& user,
-                      CString* pMissing) {
+bool CheckSourcePaths(const MediumContents& medium, IFiles& files, const char* launcherFolder,
+                      IRunUser& user, CString* pMissing) {
     CString missing;
     const bool complete = CheckSourcePathsIn(
-        medium, launcherFolder, [&](int row, const char* name, const char* path) {
+        medium, files, launcherFolder, [&](int row, const char* name, const char* path) {
             CString text;
             text.Format("Internal error: %s missing", name);
-            user.Ask(BoxRequest{0, text, nullptr, MB_ICONERROR | MB_OK});
+            user.Ask(BoxRequest{0, text, nullptr, BOX_ICON_ERROR | BOX_OK});
             CString what;
             if (missing.IsEmpty())
                 what.Format("row %d (%s): %s is missing", row, kCatalog[row].pszName, path);
@@ -55,17 +56,17 @@ bool CheckSourcePaths(const MediumContents& medium, const char* launcherFolder, 
     return complete;
 }
 
-void ProbeMedium(const char* launcherFolder, MediumContents& medium) {
+void ProbeMedium(IFiles& files, const char* launcherFolder, MediumContents& medium) {
     medium.strLauncherFolder = launcherFolder;
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
         const char* setupPath = kCatalog[row].pszSetupPath;
         medium.bRowSetupPresent[row] =
-            setupPath && *setupPath && SetupExists(launcherFolder, setupPath);
+            setupPath && *setupPath && SetupExists(files, launcherFolder, setupPath);
     }
     for (int language = 0; language < NUM_LANGUAGES; ++language) {
         medium.bScrivoVariantPresent[language] =
-            SetupExists(launcherFolder, SetupPathOf(COMPONENT_SCRIVO, language));
+            SetupExists(files, launcherFolder, SetupPathOf(COMPONENT_SCRIVO, language));
         medium.bVocoraVariantPresent[language] =
-            SetupExists(launcherFolder, SetupPathOf(COMPONENT_VOCORA, language));
+            SetupExists(files, launcherFolder, SetupPathOf(COMPONENT_VOCORA, language));
     }
 }

@@ -2,40 +2,34 @@
 // installed main product and speech add-on read from their marker files.
 #include "detection/Survey.h"
 
-#include <windows.h>
-
+#include "catalog/CatalogTable.h"
 #include "common/Path.h"
 #include "common/Trace.h"
-#include "detection/WindowsInstaller.h"
-#include "catalog/CatalogTable.h"
-#include "framework/Handle.h"
+#include "state/Machine.h"
 #include "state/RunInputs.h"
 
 namespace {
 
-// Room the survey gives the Installer for an install folder, terminator excluded.
-constexpr int INSTALL_DIR_SIZE = 260;
 // Bytes of a marker file that are read.
-constexpr DWORD MARKER_READ_SIZE = 199;
+constexpr unsigned MARKER_READ_SIZE = 199;
 
 const char* const LANGUAGE_WORDS[NUM_LANGUAGES] = {"english", "french", "german", "spanish",
                                                    "norwegian"};
 
 } // namespace
 
-int GetLanguageIDFromDroppedFile(const char* path) {
-    const UniqueFileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
+int GetLanguageIDFromDroppedFile(IFiles& files, const char* path) {
+    char text[MARKER_READ_SIZE + 1] = "";
+    unsigned bytesRead = 0;
+    switch (files.ReadStart(path, text, MARKER_READ_SIZE, bytesRead)) {
+    case FileRead::NotOpened:
         TraceMessage("GetLanguageIDFromDroppedFile> Coudln't open file: %s\n", path);
         return LANGUAGE_NONE;
-    }
-
-    char text[MARKER_READ_SIZE + 1] = "";
-    DWORD bytesRead = 0;
-    if (!ReadFile(file.get(), text, MARKER_READ_SIZE, &bytesRead, nullptr)) {
+    case FileRead::NotRead:
         TraceMessage("GetLanguageIDFromDroppedFile> Coudln't read file: %s\n", path);
         return LANGUAGE_NONE;
+    case FileRead::Read:
+        break;
     }
     if (bytesRead == 0) {
         TraceMessage("GetLanguageIDFromDroppedFile> File empty: %s\n", path);
@@ -52,23 +46,20 @@ int GetLanguageIDFromDroppedFile(const char* path) {
     return LANGUAGE_NONE;
 }
 
-int RefreshInstalledState(SurveyFindings& found, int index) {
+int RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int index) {
     const CatalogEntry& entry = kCatalog[index];
     FoundProduct& row = found.rows[index];
-    const int installed =
-        FindExistingInstallations(entry.pszProductCode, row.nInstMajor, row.nInstMinor,
-                                  row.nInstBuild, entry.pszComponentCode, entry.nParentLevels,
-                                  row.strInstallDir.GetBuffer(INSTALL_DIR_SIZE), INSTALL_DIR_SIZE);
-    row.strInstallDir.ReleaseBuffer();
-    row.bInstalled = installed;
-    return installed;
+    row.bInstalled = installer.QueryProduct(entry.pszProductCode, entry.pszComponentCode,
+                                            entry.nParentLevels, row);
+    return row.bInstalled;
 }
 
-int SurveyInstallations(SurveyFindings& found) {
-    return SurveyInstallations(found, [] { return false; });
+int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found) {
+    return SurveyInstallations(installer, files, found, [] { return false; });
 }
 
-int SurveyInstallations(SurveyFindings& found, SurveyStop stop) {
+int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
+                        SurveyStop stop) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
         if (stop()) {
             TraceMessage("SurveyInstallations> the run is to end: the survey stopped before row "
@@ -76,7 +67,7 @@ int SurveyInstallations(SurveyFindings& found, SurveyStop stop) {
                          i);
             return 0;
         }
-        const int installed = RefreshInstalledState(found, i);
+        const int installed = RefreshInstalledState(installer, found, i);
         const FoundProduct& row = found.rows[i];
 
         TraceMessage("Product:%s ", kCatalog[i].pszName);
@@ -93,22 +84,19 @@ int SurveyInstallations(SurveyFindings& found, SurveyStop stop) {
             CString markerPath = row.strInstallDir;
             AppendPath(markerPath,
                        i == COMPONENT_SCRIVO ? SCRIVO_LANGUAGE_FILE : VOCORA_LANGUAGE_FILE);
-            *language = GetLanguageIDFromDroppedFile(markerPath);
+            *language = GetLanguageIDFromDroppedFile(files, markerPath);
         }
     }
     return 1;
 }
 
-bool IsOldBabelInstalled() {
-    int major = 0;
-    int minor = 0;
-    int build = 0;
-    return FindExistingInstallations(BABEL_PRODUCT_CODE, major, minor, build, nullptr, 0, nullptr,
-                                     0) != 0;
+bool IsOldBabelInstalled(IInstaller& installer) {
+    FoundProduct babel;
+    return installer.QueryProduct(BABEL_PRODUCT_CODE, nullptr, 0, babel) != 0;
 }
 
-void LookForOldBabelEngine(SurveyFindings& found) {
+void LookForOldBabelEngine(IInstaller& installer, SurveyFindings& found) {
     // The Installer's own lines for the look at the old engine belong to the core's start.
     const CTraceSilence silence;
-    found.bOldBabelInstalled = IsOldBabelInstalled();
+    found.bOldBabelInstalled = IsOldBabelInstalled(installer);
 }

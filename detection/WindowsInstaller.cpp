@@ -9,6 +9,7 @@
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
 #include "framework/Modal.h"
+#include "state/RunInputs.h"
 
 namespace {
 
@@ -259,4 +260,26 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int u
     if (ui != REMOVAL_UI_UNCHANGED)
         setInternalUI(INSTALLUILEVEL_DEFAULT, &uiOwner);
     return result;
+}
+
+int CWindowsInstaller::QueryProduct(const char* productCode, const char* componentCode,
+                                    int nParentLevels, FoundProduct& found) {
+    // Room for an install folder, terminator excluded.
+    constexpr int INSTALL_DIR_SIZE = 260;
+    if (!componentCode)
+        return FindExistingInstallations(productCode, found.nInstMajor, found.nInstMinor,
+                                         found.nInstBuild, nullptr, 0, nullptr, 0);
+    const int installed = FindExistingInstallations(
+        productCode, found.nInstMajor, found.nInstMinor, found.nInstBuild, componentCode,
+        nParentLevels, found.strInstallDir.GetBuffer(INSTALL_DIR_SIZE), INSTALL_DIR_SIZE);
+    found.strInstallDir.ReleaseBuffer();
+    return installed;
+}
+
+int CWindowsInstaller::RemoveProduct(const char* productCode, int ui, const char* logPath,
+                                     unsigned& error) {
+    UINT answer = ERROR_SUCCESS;
+    const int removed = UninstallProduct(m_owner, productCode, ui, &answer, logPath);
+    error = answer;
+    return removed;
 }

@@ -7,6 +7,7 @@
 
 #include "framework/Handle.h"
 #include "framework/String.h"
+#include "state/Machine.h"
 
 // MSI.DLL of the system folder, never one found on the search path (the launcher's folder, the
 // medium or the current folder could hold a planted copy). Empty when it does not load.
@@ -35,12 +36,6 @@ int FindParentDirectory(const char* path, int nLevels, CString& out);
 // started meanwhile fails (1618). The mutex is only looked for, never waited on or kept open.
 bool IsInstallerBusy();
 
-// What the Installer shows during a removal: whatever its level already was, its basic UI owned
-// by the given window, or nothing at all (nobody is at the screen).
-constexpr int REMOVAL_UI_UNCHANGED = 0;
-constexpr int REMOVAL_UI_BASIC = 1;
-constexpr int REMOVAL_UI_NONE = 2;
-
 // Removes the product with the Installer's UI level `ui` (REMOVAL_UI_), the basic UI owned by
 // `owner`. Answers 1 on success; always returns after a pause of 3000 ms. `pError`, when given,
 // receives the Installer's answer (ERROR_SUCCESS, or ERROR_INVALID_FUNCTION when msi.dll is
@@ -53,3 +48,18 @@ int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError =
 // opening or closing trace lines.
 int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui,
                          UINT* pError = nullptr, const char* logPath = nullptr);
+
+// The machine's Installer (state/Machine.h) on Windows: the calls above, the basic UI of a removal
+// owned by the launcher's window once it exists.
+class CWindowsInstaller final : public IInstaller {
+  public:
+    void SetOwner(HWND owner) { m_owner = owner; }
+    int QueryProduct(const char* productCode, const char* componentCode, int nParentLevels,
+                     FoundProduct& found) override;
+    int RemoveProduct(const char* productCode, int ui, const char* logPath,
+                      unsigned& error) override;
+    bool IsBusy() override { return IsInstallerBusy(); }
+
+  private:
+    HWND m_owner = nullptr;
+};

@@ -9,8 +9,6 @@
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"
 #include "detection/Validation.h"
-#include "detection/WindowsInstaller.h"
-#include "launcher/UpgradeMarker.h"
 #include "plan/PackageSearch.h"
 #include "plan/RunLanguage.h"
 #include "runner/CommandLine.h"
@@ -21,7 +19,7 @@
 namespace {
 // How long a run waits for an earlier launcher that was asked to close (it may be in the
 // three-second gap between packages, or removing a product).
-constexpr DWORD EARLIER_LAUNCHER_PATIENCE_MS = 30000;
+constexpr unsigned long EARLIER_LAUNCHER_PATIENCE_MS = 30000;
 
 constexpr const char kBeforeSurvey[] = "the survey";
 
@@ -30,8 +28,9 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 } // namespace
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
-           IRunHost& host)
-    : m_state(distribution), m_options(options), m_user(user), m_host(host) {
+           IRunWindow& window, const RunMachine& machine)
+    : m_state(distribution), m_options(options), m_user(user), m_window(window),
+      m_machine(machine) {
     m_state.m_medium.strLauncherFolder = options.strLauncherFolder;
 }
 
@@ -68,17 +67,16 @@ void CRun::EndByClose(RunOutcome outcome, const char* detail) {
     Record(outcome, detail);
 }
 
-int CRun::AskText(unsigned id, const char* text, UINT type, bool launcherTitle) {
+int CRun::AskText(unsigned id, const char* text, unsigned type, bool launcherTitle) {
     CString title;
     if (launcherTitle)
-        LoadMessageTitle(m_state.m_medium, title);
+        LoadMessageTitle(m_state.m_medium, m_machine.messages, title);
     return m_user.Ask(BoxRequest{id, text, launcherTitle ? title.c_str() : nullptr, type});
 }
 
-int CRun::AskMessage(unsigned id, UINT type, bool launcherTitle) {
-    CString text;
-    text.Load(id == IDS_VOICES_NEED_MAIN_PRODUCT ? id
-                                                 : LocalizeId(m_state.m_decided.m_nLanguage, id));
+int CRun::AskMessage(unsigned id, unsigned type, bool launcherTitle) {
+    const CString text = m_machine.messages.Load(
+        id == IDS_VOICES_NEED_MAIN_PRODUCT ? id : LocalizeId(m_state.m_decided.m_nLanguage, id));
     return AskText(id, text, type, launcherTitle);
 }
 
@@ -109,14 +107,15 @@ void CRun::ReportProductsFound() const {
 RunStep CRun::RunCleanup() {
     PlanTheRun();
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
-    if (RemoveExistingInstallations(m_state.m_found, m_options.switches.bCleanAll ? 0 : 1,
+    if (RemoveExistingInstallations(m_machine, m_state.m_found,
+                                    m_options.switches.bCleanAll ? 0 : 1,
                                     m_options.strRunFileStem, m_strError,
                                     m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
                                     &m_nComponentCode)) {
-        AskText(0, CLEANUP_DONE_TEXT, MB_ICONINFORMATION, false);
+        AskText(0, CLEANUP_DONE_TEXT, BOX_ICON_INFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
-    AskText(0, m_strError, MB_ICONERROR, false);
+    AskText(0, m_strError, BOX_ICON_ERROR, false);
     return End(RunOutcome::CleanupFailed, m_strError);
 }
 
@@ -135,9 +134,10 @@ bool CRun::SurveyMachine() {
     }
     // A later launcher that asks this one to close during the survey need not wait for every
     // row's Installer query: the run ends as closed, before any box.
-    if (!SurveyInstallations(m_state.m_found, [this] { return m_user.IsCloseRequested(); }))
+    if (!SurveyInstallations(m_machine.installer, m_machine.files, m_state.m_found,
+                             [this] { return m_user.IsCloseRequested(); }))
         return false;
-    LookForOldBabelEngine(m_state.m_found);
+    LookForOldBabelEngine(m_machine.installer, m_state.m_found);
     m_bSurveyed = true;
     ReportProductsFound();
     ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
@@ -161,33 +161,37 @@ RunStep CRun::Start() {
     ResumeInterruptedUpgrade();
     CString missing;
     const MediumContents& medium = m_state.m_medium;
-    if (!CheckSourcePaths(medium, m_options.strLauncherFolder, m_user, &missing))
+    if (!CheckSourcePaths(medium, m_machine.files, m_options.strLauncherFolder, m_user, &missing))
         return End(RunOutcome::MediumIncomplete, missing);
 
     const int language = m_state.m_decided.m_nLanguage;
     if (medium.IsNormalMode()) {
         CString refusal;
         if (!CollectUserPreferences(medium, m_state.m_found, language, m_state.m_chosen, m_user,
-                                    m_options.bVistaOrLater, m_options.switches.choices, &refusal))
+                                    m_machine.messages, m_options.bVistaOrLater,
+                                    m_options.switches.choices, &refusal))
             return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
                                      : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
     }
     PlanTheRun();
 
     TraceMessage("Starting installation process\n");
-    m_host.StartWatchdog();
+    StartWatchdog();
 
     if (medium.IsNormalMode()) {
         ComputeMustUpgradeFlags(m_state.m_found, m_state.m_chosen, m_state.m_decided);
         unsigned messageId = 0;
+        const bool valid = ValidateVersions(m_state, &messageId);
+        // A refusal whose text does not load goes on as if the validation had passed.
         CString text;
-        if (!ValidateVersions(m_state, &messageId) && messageId != 0 &&
-            text.Load(LocalizeId(language, messageId))) {
+        if (!valid && messageId != 0)
+            text = m_machine.messages.Load(LocalizeId(language, messageId));
+        if (!text.IsEmpty()) {
             if (messageId == IDS_INSTALL_PROBLEM) {
                 const CString format = text;
                 text.Format(format, kCatalog[COMPONENT_SCRIVO].pszName);
             }
-            AskText(messageId, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
+            AskText(messageId, text, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, true);
             CString detail;
             detail.Format("message %u", messageId);
             return End(messageId == IDS_ALREADY_INSTALLED ? RunOutcome::AlreadyInstalled
@@ -199,11 +203,11 @@ RunStep CRun::Start() {
     const bool scrivoInstalled = m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled != 0;
     if (medium.IsAddVoicesMode()) {
         if (!scrivoInstalled) {
-            AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, MB_SYSTEMMODAL | MB_ICONERROR, false);
+            AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, false);
             return End(RunOutcome::Refused, "message 61313");
         }
-        if (AskMessage(IDS_VOICES_WILL_INSTALL, MB_SYSTEMMODAL | MB_ICONINFORMATION | MB_OKCANCEL,
-                       false) != IDOK)
+        if (AskMessage(IDS_VOICES_WILL_INSTALL, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION | BOX_OK_CANCEL,
+                       false) != ANSWER_OK)
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
@@ -214,15 +218,15 @@ RunStep CRun::Start() {
         if (m_user.IsCloseRequested())
             return RunStep::Ended;
         if (scrivoInstalled)
-            SetUpgradeMarker();
+            m_machine.shell.SetUpgradeMarker();
         else if (!m_state.m_decided.m_bResumeScrivoUpgrade)
-            DeleteUpgradeMarker();
+            m_machine.shell.DeleteUpgradeMarker();
     }
 
     if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
         return RunStep::Ended;
-    while (m_user.ShowsWindows() && FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr)) {
-        if (AskMessage(IDS_EXIT_MAIN_PRODUCT, MB_ICONINFORMATION | MB_OKCANCEL, false) != IDOK)
+    while (m_user.ShowsWindows() && m_machine.windows.MainProductRuns()) {
+        if (AskMessage(IDS_EXIT_MAIN_PRODUCT, BOX_ICON_INFORMATION | BOX_OK_CANCEL, false) != ANSWER_OK)
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
@@ -237,7 +241,7 @@ RunStep CRun::Start() {
 }
 
 void CRun::ResumeInterruptedUpgrade() {
-    DecideUnfinishedUpgrade(m_state.m_medium, m_state.m_found, UpgradeMarkerExists(),
+    DecideUnfinishedUpgrade(m_state.m_medium, m_state.m_found, m_machine.shell.UpgradeMarkerExists(),
                             m_state.m_decided);
     if (!m_state.m_decided.m_bResumeScrivoUpgrade)
         return;
@@ -252,8 +256,8 @@ bool CRun::KeepsUpgradeMarker() const {
 CRun::CWaitWindow::CWaitWindow(CRun& run) : m_run(run) {
     if (m_run.m_nWaitWindows++ > 0)
         return;
-    CString text;
-    text.Load(LocalizeId(m_run.m_state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
+    const CString text =
+        m_run.m_machine.messages.Load(LocalizeId(m_run.m_state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
     m_run.m_user.ShowWait(text);
 }
 
@@ -263,15 +267,16 @@ CRun::CWaitWindow::~CWaitWindow() {
 }
 
 bool CRun::WaitWhileInstallerBusy(const char* before) {
-    if (!IsInstallerBusy())
+    if (!m_machine.installer.IsBusy())
         return true;
     TraceMessage("CRun::WaitWhileInstallerBusy() another installation is in progress, waiting\n");
     TraceMessage(REPORT_INSTALLER_WAIT, before);
-    const DWORD start = GetTickCount();
+    const std::uint32_t start = m_machine.clock.Ticks();
     const CWaitWindow wait(*this);
     const bool free =
-        m_host.WaitWhile([] { return IsInstallerBusy(); }, m_options.dwInstallerBusyPatienceMs);
-    const DWORD waited = GetTickCount() - start;
+        m_window.WaitWhile([this] { return m_machine.installer.IsBusy(); },
+                           m_options.dwInstallerBusyPatienceMs);
+    const unsigned long waited = m_machine.clock.Ticks() - start;
     const bool closed = m_user.IsCloseRequested();
     TraceMessage(REPORT_INSTALLER_WAITED, waited / 1000, waited % 1000, before,
                  free     ? REPORT_INSTALLER_FREE
@@ -292,21 +297,14 @@ RunStep CRun::EndInstallerBusy(const char* before) {
     return End(RunOutcome::InstallerBusy, detail);
 }
 
-bool CRun::EarlierLauncherRuns() const {
-    for (int i = 0; i < m_options.nEarlierLaunchers; ++i) {
-        if (IsWindow(m_options.hEarlierLaunchers[i]))
-            return true;
-    }
-    return false;
-}
-
 void CRun::WaitForEarlierLaunchers() {
-    if (!EarlierLauncherRuns())
+    if (!m_machine.windows.EarlierLauncherRuns())
         return;
     TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
     const CWaitWindow wait(*this);
     const bool gone =
-        m_host.WaitWhile([this] { return EarlierLauncherRuns(); }, EARLIER_LAUNCHER_PATIENCE_MS);
+        m_window.WaitWhile([this] { return m_machine.windows.EarlierLauncherRuns(); },
+                           EARLIER_LAUNCHER_PATIENCE_MS);
     if (!gone && !m_user.IsCloseRequested())
         TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
                      "on\n");

@@ -5,9 +5,7 @@
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/SourceCheck.h"
-#include "launcher/UpgradeMarker.h"
 #include "plan/PlanReport.h"
-#include "runner/RunInstall.h"
 
 namespace {
 
@@ -25,14 +23,14 @@ CString Described(PlanActionKind kind, int row, const char* commandLine) {
 
 void CRun::PlanTheRun() {
     // The medium as it is now: which of its setup programs are there.
-    ProbeMedium(m_options.strLauncherFolder, m_state.m_medium);
+    ProbeMedium(m_machine.files, m_options.strLauncherFolder, m_state.m_medium);
     RunMode mode;
     mode.bCleanAll = m_options.switches.bCleanAll != 0;
     mode.bClean3 = m_options.switches.bClean3 != 0;
     mode.setupUi = SetupUiOf(m_options.switches);
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
-    mode.bUpgradeMarker = UpgradeMarkerExists();
+    mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();
     if (!MakePlan(m_state.m_found, m_state.m_medium, m_state.m_chosen, mode, m_plan)) {
         TraceMessage("CRun::PlanTheRun() out of memory: the run goes on without its plan\n");
         return;
@@ -40,11 +38,7 @@ void CRun::PlanTheRun() {
     m_bPlanned = true;
     WritePlanLines(
         m_plan,
-        [](unsigned stringId) {
-            CString text;
-            text.Load(stringId);
-            return text;
-        },
+        [this](unsigned stringId) { return m_machine.messages.Load(stringId); },
         [](const char* line) { TraceMessage("%s", line); });
 }
 

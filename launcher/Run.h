@@ -1,35 +1,57 @@
-// CRun: one run of the launcher, from the survey to its outcome. It owns the run's state, asks
-// the user through IRunUser and needs of its host (the frame) only the watchdog and a wait that
-// keeps the launcher's messages flowing. The driver (launcher/Driver.cpp) and the package
-// sequencing (launcher/Sequencing.cpp) are its operations.
+// CRun: one run of the launcher, from the survey to its outcome. It owns the run's state and how
+// far it is, and its part in the window protocol: its phase (RunPhase.h: ReactTo decides what
+// each message does), the completion signal kept while a handler waits, the close (who asked,
+// whether a handler waits), the watchdog's expiry, and whether the upgrade marker stays. It asks
+// the user through IRunUser, works on the machine through its interfaces (state/Machine.h), and
+// asks of its window (IRunWindow) only to post itself a close, end the boxes, go, set a timer and
+// wait while handling its messages. The window protocol (Protocol.cpp), the driver (Driver.cpp),
+// the package sequencing (Sequencing.cpp), what the run learns of its setups (SetupEnds.cpp),
+// the unattended run (Unattended.cpp) and the plan (Planning.cpp) are its operations.
+// Platform-free.
 #pragma once
 
-#include <windows.h>
+#include <cstdint>
 
 #include "common/RunReport.h"
 #include "framework/FunctionRef.h"
-#include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
+#include "launcher/RunPhase.h"
 #include "plan/Plan.h"
+#include "state/Machine.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"
 
-class IRunHost {
+// The timers a run asks its window for; every timer message, whatever its id, runs the watchdog's
+// test.
+constexpr unsigned ID_TIMER_WATCHDOG = 100;
+constexpr unsigned WATCHDOG_PERIOD_MS = 60000;
+// How often the run looks whether a setup it started has ended, and whether the running
+// package's setup has failed without a signal.
+constexpr unsigned ID_TIMER_SETUP_WATCH = 101;
+constexpr unsigned SETUP_WATCH_PERIOD_MS = 1000;
+
+// What a run asks of its window (launcher/MainFrame.h; a stand-in in the tests).
+class IRunWindow {
   public:
-    // The run's installation process has started: the launcher ends itself one hour from now.
-    virtual void StartWatchdog() = 0;
-    // Waits while `condition` holds, handling the launcher's messages, at most `patienceMs`.
+    // Posts the window a close of its own, handled from its queue.
+    virtual void PostClose() = 0;
+    // Ends every box and dialog of the launcher as if cancelled, and keeps new ones from
+    // appearing: the launcher is ending.
+    virtual void EndBoxes() = 0;
+    // The window goes now; the launcher's message loop, and its process, end with it.
+    virtual void Close() = 0;
+    // The timer `id` ticks every `periodMs` until the window goes.
+    virtual void SetTimer(unsigned id, unsigned periodMs) = 0;
+    // A completion signal waits in the window's queue.
+    virtual bool IsSignalQueued() = 0;
+    // Waits while `condition` holds, handling the window's messages, at most `patienceMs`.
     // False when it still held then. A close of the run ends the wait at once.
-    virtual bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) = 0;
+    virtual bool WaitWhile(CFunctionRef<bool()> condition, unsigned long patienceMs) = 0;
 
   protected:
-    ~IRunHost() = default;
+    ~IRunWindow() = default;
 };
-
-// The window class of the running main product's toolbar: the run does not install while one
-// exists.
-constexpr const char* MAIN_PRODUCT_TOOLBAR_CLASS = "ScrivoToolbar";
 
 // How far the run is; written only by the run.
 struct RunProgress {
@@ -53,9 +75,31 @@ enum class RunStep {
 class CRun {
   public:
     CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
-         IRunHost& host);
+         IRunWindow& window, const RunMachine& machine);
     CRun(const CRun&) = delete;
     CRun& operator=(const CRun&) = delete;
+
+    // The window protocol, as the window hands it over; what each message does in the run's
+    // phase is ReactTo's decision (RunPhase.h). The start message; a completion signal, posted at
+    // tick `postedTick`; a close, from the later launcher of process `closerPid` when it named
+    // itself (0: not known); a timer tick of timer `id`.
+    void OnStartMessage();
+    void OnSignalMessage(std::uint32_t postedTick);
+    void OnCloseMessage(unsigned long closerPid);
+    void OnTimer(unsigned id);
+    // Any other handler of the window (another message, the About box) runs while one lives: a
+    // close or a signal that comes meanwhile waits for it, and is taken once no handler runs.
+    class CHandling {
+      public:
+        explicit CHandling(CRun& run);
+        ~CHandling();
+        CHandling(const CHandling&) = delete;
+        CHandling& operator=(const CHandling&) = delete;
+
+      private:
+        CRun& m_run;
+    };
+    RunPhase Phase() const { return m_phase; }
 
     // The installation driver: survey, language, clean-up, the medium, the user's choices, the
     // validation, confirmations, the upgrade marker, the main product closed, the first package.
@@ -97,8 +141,6 @@ class CRun {
     // The minute's line while the run waits: for which row, how long, and its setup's state.
     void ReportWaiting();
 
-    // When the running package's setup was started: a signal posted before is not its end.
-    DWORD PackageStartTick() const { return m_dwPackageStartTick; }
     // The main product is absent because an upgrade removed it (this run, or an earlier one that
     // did not finish) and its setup has not been started: the upgrade marker stays when the
     // launcher closes, so that the next run installs it again.
@@ -123,8 +165,8 @@ class CRun {
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the
     // launcher's box title, else the application's box.
-    int AskMessage(unsigned id, UINT type, bool launcherTitle);
-    int AskText(unsigned id, const char* text, UINT type, bool launcherTitle);
+    int AskMessage(unsigned id, unsigned type, bool launcherTitle);
+    int AskText(unsigned id, const char* text, unsigned type, bool launcherTitle);
     RunStep RunCleanup();
     // Makes the run's plan from what the survey found, the medium as it is now, the choices (the
     // command line's when the run took none) and the mode, and writes it (the report lines of the
@@ -164,7 +206,6 @@ class CRun {
     // Waits, with the wait window shown and the launcher's messages handled, until the earlier
     // launchers asked to close at start have gone, at most half a minute.
     void WaitForEarlierLaunchers();
-    bool EarlierLauncherRuns() const;
     // An upgrade marker with no main product installed: an earlier run removed it and never
     // installed it again. This run installs it when the medium carries its setup.
     void ResumeInterruptedUpgrade();
@@ -194,11 +235,30 @@ class CRun {
     // What the run knows of the setup it started for one row.
     struct StartedSetup {
         bool bStarted = false;
-        // Its process, until its end has been seen.
-        UniqueHandle process;
+        // Its process (of the machine's processes), until its end has been seen; 0: none.
+        unsigned process = 0;
         bool bEnded = false;
-        DWORD dwExitCode = 0;
+        unsigned long dwExitCode = 0;
     };
+
+    // The window protocol's message `message`, as ReactTo decides in the run's phase.
+    void OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage = false,
+                           unsigned long closerPid = 0);
+    // After the run's start or a signal: a package runs, or the window closes.
+    void Continue(RunStep step);
+    // A close from outside ends the run: the watchdog's, a later launcher's, or anyone else's.
+    void EndRunByClose(unsigned long closerPid);
+    // The window goes: the outcome is reported, the upgrade marker kept or removed.
+    void CloseNow();
+    // Every close removes the upgrade marker, unless the run leaves the main product removed.
+    void KeepOrRemoveUpgradeMarker();
+    // The ends of the setups the run started; a package's setup that failed without a signal
+    // ends the run.
+    void WatchRunningSetup();
+    // Once no handler runs any more: a close or a signal that came meanwhile is taken now.
+    void TakeWhatWaited();
+    // The run's installation process has started: the launcher ends itself one hour from now.
+    void StartWatchdog();
 
     CSetupState m_state;
     RunProgress m_progress;
@@ -206,8 +266,20 @@ class CRun {
     CString m_strError;
     const RunOptions m_options;
     IRunUser& m_user;
-    IRunHost& m_host;
-    DWORD m_dwPackageStartTick = 0;
+    IRunWindow& m_window;
+    const RunMachine m_machine;
+    // When the run's installation process started; the watchdog measures from it.
+    std::uint32_t m_dwStartTick = 0;
+    // When the running package's setup was started: a signal posted before is not its end.
+    std::uint32_t m_dwPackageStartTick = 0;
+    RunPhase m_phase = RunPhase::Created;
+    // Depth of the window's handlers running now; above 1 while a handler waits in a modal loop
+    // that dispatches another message to the window.
+    int m_nHandlerDepth = 0;
+    // The running package's signal came while a handler waited.
+    bool m_bSignalKept = false;
+    // The watchdog has asked the window to close.
+    bool m_bWatchdogExpired = false;
     // The row whose setup was started last, whose completion signal the run waits for; -1 before.
     int m_nRunningPackage = -1;
     StartedSetup m_setups[NUM_COMPONENTS];

@@ -1,8 +1,6 @@
-// RunOptions: what start-up hands to a run: the switches of the command line, the earlier
-// launcher it asked to close, and the one answer about the system that the choices need.
+// RunOptions: what start-up hands to a run: the switches of the command line and the one answer
+// about the system that the choices need. Platform-free.
 #pragma once
-
-#include <windows.h>
 
 #include "framework/String.h"
 #include "launcher/Switches.h"
@@ -11,15 +9,10 @@ struct RunOptions {
     SetupSwitches switches;
     // The launcher's own folder, the root of the medium: every setup program is found below it.
     CString strLauncherFolder;
-    // The windows of the earlier launchers asked to close at start (the first kMaxEarlier of
-    // them).
-    static constexpr int kMaxEarlier = 8;
-    HWND hEarlierLaunchers[kMaxEarlier] = {};
-    int nEarlierLaunchers = 0;
     // Windows Vista or later: the speech add-on is offered in every language.
     bool bVistaOrLater = false;
     // How long a run waits for another installation to finish before it gives up.
-    DWORD dwInstallerBusyPatienceMs = 10 * 60 * 1000;
+    unsigned long dwInstallerBusyPatienceMs = 10 * 60 * 1000;
     // The folder and name that the run's files start with, beside its log (common/RunLogName.h);
     // empty: the run keeps no files of its own.
     CString strRunFileStem;

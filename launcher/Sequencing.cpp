@@ -3,23 +3,19 @@
 // start the next one, until none is left.
 #include "launcher/Run.h"
 
-#include <shlobj.h>
-
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
-#include "framework/Modal.h"
 #include "plan/PackageSearch.h"
 #include "runner/CommandLine.h"
-#include "runner/PostInstall.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
 
 namespace {
 
-constexpr DWORD PACKAGE_GAP_MS = 3000;
+constexpr std::uint32_t PACKAGE_GAP_MS = 3000;
 
 } // namespace
 
@@ -30,10 +26,11 @@ RunStep CRun::InstallNextPackage(int index) {
 
     // An installed copy is removed only when the setup that replaces it is there now: the medium
     // was checked at the start, but a file can be gone since.
-    if (!SetupProgramExists(m_state.m_decided.m_nLanguage, index, m_options.strLauncherFolder))
+    if (!SetupProgramExists(m_machine.files, m_state.m_decided.m_nLanguage, index,
+                            m_options.strLauncherFolder))
         return CannotStart(index, "its setup program is missing from the medium");
     if (index == COMPONENT_SCRIVO && row.bInstalled)
-        AskMessage(IDS_WILL_UPGRADE, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
+        AskMessage(IDS_WILL_UPGRADE, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION, true);
 
     // Nothing is removed or started once the run is to end; the removal's own window runs
     // messages, so a close can also arrive during it.
@@ -49,8 +46,8 @@ RunStep CRun::InstallNextPackage(int index) {
     CString failure;
     if (row.bInstalled) {
         FollowPlan(PlanActionKind::Remove, index);
-        UINT error = ERROR_SUCCESS;
-        if (!UninstallRow(m_state.m_found, index, m_user.Owner(), RemovalUiFor(m_user),
+        unsigned error = 0;
+        if (!UninstallRow(m_machine, m_state.m_found, index, RemovalUiFor(m_user),
                           m_options.strRunFileStem, &error)) {
             m_nComponentCode = error;
             failure.Format("row %d (%s), product %s: the Installer answered %u", index,
@@ -66,14 +63,9 @@ RunStep CRun::InstallNextPackage(int index) {
     bool started = false;
     if (failure.IsEmpty()) {
         if (index == COMPONENT_ACAPELA_CORE)
-            DeleteAcapelaTokenEnum();
+            m_machine.shell.DeleteAcapelaTokenEnum();
         if (index == COMPONENT_SCRIVO) {
-            CString path;
-            m_progress.m_bScrivoIconPreviouslyExisted =
-                LookForScrivoIcon(CSIDL_DESKTOPDIRECTORY, path) ||
-                        LookForScrivoIcon(CSIDL_COMMON_DESKTOPDIRECTORY, path)
-                    ? 1
-                    : 0;
+            m_progress.m_bScrivoIconPreviouslyExisted = m_machine.shell.ScrivoIconExists() ? 1 : 0;
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                          m_progress.m_bScrivoIconPreviouslyExisted);
         }
@@ -85,9 +77,9 @@ RunStep CRun::InstallNextPackage(int index) {
                                   SetupUiOf(m_options.switches), commandLine);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
-        started = RunInstall(m_state, index, m_options.strLauncherFolder,
+        started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
                              SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
-                             m_dwPackageStartTick, &m_setups[index].process) != 0;
+                             m_dwPackageStartTick, m_setups[index].process) != 0;
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)
@@ -115,21 +107,21 @@ RunStep CRun::CannotStart(int index, const char* why) {
 RunStep CRun::ReportProblem(int index, RunOutcome outcome, const char* detail) {
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
-    CString format;
-    format.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_INSTALL_PROBLEM));
+    const CString format =
+        m_machine.messages.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_INSTALL_PROBLEM));
     CString text;
     text.Format(format, kCatalog[index].pszName);
-    AskText(IDS_INSTALL_PROBLEM, text, MB_SYSTEMMODAL | MB_ICONERROR, true);
+    AskText(IDS_INSTALL_PROBLEM, text, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, true);
     return End(outcome, detail);
 }
 
 void CRun::FinishMainProduct() {
-    RefreshInstalledState(m_state.m_found, COMPONENT_SCRIVO);
+    RefreshInstalledState(m_machine.installer, m_state.m_found, COMPONENT_SCRIVO);
     TraceMessage("Scrivo has been installed in: %s\n",
                  m_state.m_found.rows[COMPONENT_SCRIVO].strInstallDir.c_str());
     if (m_state.m_medium.IsTavloPackage() && !m_progress.m_bScrivoIconPreviouslyExisted) {
         TraceMessage("Trying to delete icon\n");
-        DeleteScrivoShortcuts();
+        m_machine.shell.DeleteScrivoShortcuts();
     }
 }
 
@@ -153,7 +145,7 @@ RunStep CRun::OnPackageSignal() {
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
     if (m_progress.m_bPostInstallTavlo) {
         m_progress.m_bPostInstallTavlo = 0;
-        RegistryMapIniFile();
+        m_machine.shell.RegistryMapIniFile();
     }
     if (m_progress.m_bPostInstallScrivo) {
         m_progress.m_bPostInstallScrivo = 0;
@@ -169,7 +161,7 @@ bool CRun::FinishPackageAndStartNext(RunStep& step) {
         // The gap handles no message but the wait window's painting: a signal, a close or a
         // timer waits in the queue, and a close that came meanwhile keeps the next package from
         // being started.
-        WaitPaintingOnly(GetTickCount(), PACKAGE_GAP_MS);
+        m_machine.clock.WaitPaintingOnly(m_machine.clock.Ticks(), PACKAGE_GAP_MS);
         // The package's setup has ended meanwhile, as a rule: its exit code is known before the
         // next one starts.
         NoteEndedSetups();

@@ -52,16 +52,15 @@ class CStartTurn {
 };
 
 // Asks every launcher window there is to close, naming this launcher, and keeps the first few
-// of them.
-void CloseEarlierLaunchers(RunOptions& options) {
+// of them for the run to wait for.
+void CloseEarlierLaunchers(CWindowsWindows& windows) {
     HWND earlier = nullptr;
     while ((earlier = FindWindowExA(nullptr, earlier, LAUNCHER_WINDOW_CLASS, nullptr))) {
         PostMessageA(earlier, WM_CLOSE, GetCurrentProcessId(), LAUNCHER_CLOSE_TAG);
         DWORD pid = 0;
         GetWindowThreadProcessId(earlier, &pid);
         TraceMessage(REPORT_ASKED_TO_CLOSE, pid);
-        if (options.nEarlierLaunchers < RunOptions::kMaxEarlier)
-            options.hEarlierLaunchers[options.nEarlierLaunchers++] = earlier;
+        windows.AddEarlierLauncher(earlier);
     }
 }
 
@@ -73,12 +72,17 @@ CString RunFileStem(const char* runLog) {
     return log.GetLength() > extension ? CString(log, log.GetLength() - extension) : CString();
 }
 
-// What a /plan run needs of a host: a wait that looks again every tenth of a second. It has no
-// window whose messages would need handling, and starts no watchdog.
-class CPlanHost final : public IRunHost {
+// What a /plan run needs of a window: a wait that looks again every tenth of a second. It has
+// no window whose messages would need handling, no box to end and no timer: nothing else is
+// asked of it.
+class CPlanWindow final : public IRunWindow {
   public:
-    void StartWatchdog() override {}
-    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
+    void PostClose() override {}
+    void EndBoxes() override {}
+    void Close() override {}
+    void SetTimer(unsigned, unsigned) override {}
+    bool IsSignalQueued() override { return false; }
+    bool WaitWhile(CFunctionRef<bool()> condition, unsigned long patienceMs) override {
         const DWORD start = GetTickCount();
         while (condition()) {
             if (GetTickCount() - start >= patienceMs)
@@ -140,7 +144,7 @@ BOOL CVel12App::InitInstance() {
     }
     // Held until this launcher's window exists.
     const CStartTurn turn;
-    CloseEarlierLaunchers(m_options);
+    CloseEarlierLaunchers(m_machine.windows);
 
     if (!RegisterLauncherWindowClass(m_hInstance)) {
         TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");
@@ -148,7 +152,7 @@ BOOL CVel12App::InitInstance() {
     }
     m_bClassRegistered = 1;
 
-    m_pFrame = std::make_unique<CMainFrame>(*this, m_options);
+    m_pFrame = std::make_unique<CMainFrame>(*this, m_options, m_machine);
     m_pMainWnd = m_pFrame.get();
     if (!m_pFrame->LoadFrame(IDR_MAINFRAME, FRAME_STYLE, nullptr)) {
         // Without its window the launcher cannot run: end quietly, as with a refused start.
@@ -187,8 +191,8 @@ int CVel12App::ExitInstance() {
 
 void CVel12App::WritePlanAlone() {
     CQuietUser nobody;
-    CPlanHost host;
-    CRun run(BuildDistribution(), m_options, nobody, host);
+    CPlanWindow window;
+    CRun run(BuildDistribution(), m_options, nobody, window, m_machine.Parts());
     run.PlanOnly();
     m_nPlanExitCode = run.ExitCode();
     const CPlanConsole console;

@@ -10,6 +10,7 @@
 #include "framework/App.h"
 #include "launcher/MessageFilter.h"
 #include "launcher/RunOptions.h"
+#include "ui/WindowsMachine.h"
 
 class CMainFrame;
 
@@ -50,6 +51,8 @@ class CVel12App : public CWinApp {
     CTraceLogFile m_log;
     bool m_bEndedAtStart = false;
     unsigned long m_nExitCodeAtStart = 0;
+    // The machine the run works on.
+    CWindowsMachine m_machine;
     std::unique_ptr<CMainFrame> m_pFrame;
     // The exit code of an unattended /plan.
     unsigned long m_nPlanExitCode = 0;

@@ -13,18 +13,18 @@ namespace {
 
 // How long, after the last package's signal, the run waits for setups that still run: a setup
 // ends moments after its installation has run pkgping, and its exit code may ask for a restart.
-constexpr DWORD SETUP_END_PATIENCE_MS = 30000;
+constexpr unsigned long SETUP_END_PATIENCE_MS = 30000;
 
 } // namespace
 
 void CRun::NoteEndedSetups() {
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
         StartedSetup& setup = m_setups[row];
-        if (!setup.process || WaitForSingleObject(setup.process.get(), 0) != WAIT_OBJECT_0)
+        unsigned long exitCode = 0;
+        if (!setup.process || !m_machine.processes.HasEnded(setup.process, exitCode))
             continue;
-        DWORD exitCode = ERROR_SUCCESS;
-        GetExitCodeProcess(setup.process.get(), &exitCode);
-        setup.process.reset();
+        m_machine.processes.Release(setup.process);
+        setup.process = 0;
         setup.bEnded = true;
         setup.dwExitCode = exitCode;
         TraceMessage(REPORT_SETUP_ENDED, row, kCatalog[row].pszName, exitCode);
@@ -53,7 +53,7 @@ void CRun::ReportWaiting() {
     NoteEndedSetups();
     const int row = m_nRunningPackage;
     const StartedSetup& setup = m_setups[row];
-    const unsigned long seconds = (GetTickCount() - m_dwPackageStartTick) / 1000;
+    const unsigned long seconds = (m_machine.clock.Ticks() - m_dwPackageStartTick) / 1000;
     if (setup.bEnded)
         TraceMessage(REPORT_WAITING_SETUP_ENDED, row, kCatalog[row].pszName, seconds,
                      setup.dwExitCode);
@@ -63,14 +63,15 @@ void CRun::ReportWaiting() {
 
 bool CRun::AnySetupRuns() const {
     for (const StartedSetup& setup : m_setups) {
-        if (setup.process && WaitForSingleObject(setup.process.get(), 0) != WAIT_OBJECT_0)
+        unsigned long exitCode = 0;
+        if (setup.process && !m_machine.processes.HasEnded(setup.process, exitCode))
             return true;
     }
     return false;
 }
 
 void CRun::WaitForStartedSetups() {
-    m_host.WaitWhile([this] { return AnySetupRuns(); }, SETUP_END_PATIENCE_MS);
+    m_window.WaitWhile([this] { return AnySetupRuns(); }, SETUP_END_PATIENCE_MS);
     NoteEndedSetups();
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
         if (m_setups[row].process)
@@ -103,7 +104,8 @@ int CRun::FirstRowNotInstalled(CString& detail) {
         // The install rules' own test: a row at the medium's version or newer is current, and the
         // next run would leave it alone.
         const bool current =
-            RefreshInstalledState(m_state.m_found, index) && !NeedsUpgrade(m_state.m_found, index);
+            RefreshInstalledState(m_machine.installer, m_state.m_found, index) &&
+            !NeedsUpgrade(m_state.m_found, index);
         if (row.bInstalled)
             TraceMessage(REPORT_END_INSTALLED, index, entry.pszName, row.nInstMajor, row.nInstMinor,
                          row.nInstBuild, entry.nMajor, entry.nMinor, entry.nBuild);
@@ -135,7 +137,7 @@ RunStep CRun::CompleteRun() {
     const int missing = FirstRowNotInstalled(detail);
     if (missing >= 0)
         return ReportProblem(missing, RunOutcome::PackageFailed, detail);
-    AskMessage(IDS_INSTALL_SUCCESS, MB_SYSTEMMODAL | MB_ICONINFORMATION, true);
+    AskMessage(IDS_INSTALL_SUCCESS, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION, true);
     const CString restarts = RestartRequests();
     if (restarts.IsEmpty())
         return End(RunOutcome::Completed);

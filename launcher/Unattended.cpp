@@ -25,22 +25,22 @@ bool CRun::AcceptCommandLine() {
 }
 
 RunStep CRun::RefuseCommandLine(RunOutcome outcome, const char* why) {
-    AskText(0, why, MB_ICONERROR, false);
+    AskText(0, why, BOX_ICON_ERROR, false);
     return End(outcome, why);
 }
 
 bool CRun::WaitForMainProductToClose() {
-    if (!FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr))
+    if (!m_machine.windows.MainProductRuns())
         return true;
-    CString text;
-    text.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_EXIT_MAIN_PRODUCT));
+    const CString text =
+        m_machine.messages.Load(LocalizeId(m_state.m_decided.m_nLanguage, IDS_EXIT_MAIN_PRODUCT));
     TraceMessage(REPORT_BOX_NOT_SHOWN, IDS_EXIT_MAIN_PRODUCT, text.c_str());
     const unsigned long seconds = m_options.switches.nScrivoWaitSeconds;
     TraceMessage("CRun::WaitForMainProductToClose() Scrivo is running: waiting %lu s for it to "
                  "be closed\n",
                  seconds);
-    const bool closed = m_host.WaitWhile(
-        [] { return FindWindowA(MAIN_PRODUCT_TOOLBAR_CLASS, nullptr) != nullptr; }, seconds * 1000);
+    const bool closed = m_window.WaitWhile(
+        [this] { return m_machine.windows.MainProductRuns(); }, seconds * 1000);
     if (m_user.IsCloseRequested())
         return false;
     if (closed)

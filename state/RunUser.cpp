@@ -8,9 +8,9 @@
 namespace {
 
 const char* AnswerWord(int answer, bool closeRequested) {
-    if (answer == IDOK)
+    if (answer == ANSWER_OK)
         return REPORT_ANSWER_OK;
-    if (answer == IDCANCEL)
+    if (answer == ANSWER_CANCEL)
         return closeRequested ? REPORT_ANSWER_CLOSED : REPORT_ANSWER_CANCEL;
     return REPORT_ANSWER_OTHER;
 }
@@ -32,7 +32,7 @@ bool IRunUser::ChooseProducts(ProductChoice& choice) {
                  REPORT_DIALOG_PRODUCTS);
     const bool chosen = DoChooseProducts(choice);
     TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_PRODUCTS,
-                 AnswerWord(chosen ? IDOK : IDCANCEL, IsCloseRequested()));
+                 AnswerWord(chosen ? ANSWER_OK : ANSWER_CANCEL, IsCloseRequested()));
     return chosen;
 }
 
@@ -42,6 +42,6 @@ bool IRunUser::ChooseVoices(VoiceChoice& choice) {
                  REPORT_DIALOG_VOICES);
     const bool chosen = DoChooseVoices(choice);
     TraceMessage(REPORT_DIALOG_ANSWERED, REPORT_DIALOG_VOICES,
-                 AnswerWord(chosen ? IDOK : IDCANCEL, IsCloseRequested()));
+                 AnswerWord(chosen ? ANSWER_OK : ANSWER_CANCEL, IsCloseRequested()));
     return chosen;
 }

@@ -4,10 +4,10 @@
 
 #include "framework/String.h"
 
+class IMessages;
 struct MediumContents;
 
 // The number of message `nEnglishId` (its English number) in the run's language `nLanguage`.
-// Platform-free.
 unsigned LocalizeId(int nLanguage, unsigned nEnglishId);
-// The launcher's box title for the medium's product (Win32: the string table).
-bool LoadMessageTitle(const MediumContents& medium, CString& strTitle);
+// The launcher's box title for the medium's product, from the string table of `messages`.
+bool LoadMessageTitle(const MediumContents& medium, IMessages& messages, CString& strTitle);

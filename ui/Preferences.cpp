@@ -5,6 +5,7 @@
 
 #include "common/Trace.h"
 #include "catalog/CatalogTable.h"
+#include "state/Machine.h"
 #include "state/RunUser.h"
 #include "ui/Choices.h"
 #include "ui/LanguageMap.h"
@@ -23,15 +24,16 @@ bool Refuse(CString* pRefusal, const CString& why) {
 } // namespace
 
 bool CollectUserPreferences(const MediumContents& medium, const SurveyFindings& found,
-                            int nLanguage, ChoicesMade& chosen, IRunUser& user, bool bVistaOrLater,
-                            const RunChoices& given, CString* pRefusal) {
+                            int nLanguage, ChoicesMade& chosen, IRunUser& user,
+                            IMessages& messages, bool bVistaOrLater, const RunChoices& given,
+                            CString* pRefusal) {
     const ProductOffers offers = OfferedProducts(medium, found, nLanguage, bVistaOrLater);
     ProductChoice products;
     products.bEnableVocoraOnly = offers.bEnableVocoraOnly;
     products.bEnableScrivoAndVocora = offers.bEnableScrivoAndVocora;
     products.bEnableAddVoices = offers.bEnableAddVoices;
     products.bShowVocora = offers.bShowVocora;
-    products.strAddVoicesLabel.Load(LocalizeId(nLanguage, IDS_ADD_NEW_VOICES));
+    products.strAddVoicesLabel = messages.Load(LocalizeId(nLanguage, IDS_ADD_NEW_VOICES));
     products.bProPackage = offers.bProPackage;
 
     if (given.bProductsGiven) {

@@ -22,7 +22,6 @@ class CQuietUser final : public IRunUser {
 
     void ShowWait(const char* text) override;
     void HideWait() override;
-    HWND Owner() const override { return nullptr; }
     bool IsCloseRequested() const override;
     bool ShowsWindows() const override { return false; }
 

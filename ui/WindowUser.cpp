@@ -6,6 +6,12 @@
 #include "framework/Modal.h"
 #include "ui/InstallDialogs.h"
 
+// The run's boxes are the system's message boxes, with the flags and answers of its own.
+static_assert(BOX_OK == MB_OK && BOX_OK_CANCEL == MB_OKCANCEL && BOX_ICON_ERROR == MB_ICONERROR &&
+                  BOX_ICON_INFORMATION == MB_ICONINFORMATION && BOX_SYSTEM_MODAL == MB_SYSTEMMODAL,
+              "a box's flags are the message box's");
+static_assert(ANSWER_OK == IDOK && ANSWER_CANCEL == IDCANCEL, "a box's answers are its buttons");
+
 int CWindowUser::DoAsk(const BoxRequest& box) {
     CString appTitle;
     if (!box.title)

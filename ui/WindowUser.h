@@ -24,7 +24,6 @@ class CWindowUser final : public IRunUser {
 
     void ShowWait(const char* text) override;
     void HideWait() override;
-    HWND Owner() const override { return m_owner; }
     bool IsCloseRequested() const override { return IsLauncherCloseRequested(m_owner); }
 
   private:

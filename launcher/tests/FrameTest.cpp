@@ -10,7 +10,7 @@
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
-#include "launcher/UpgradeMarker.h"
+#include "runner/UpgradeMarker.h"
 #include "launcher/Watchdog.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TestFrame.h"

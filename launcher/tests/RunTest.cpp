@@ -17,7 +17,7 @@
 #include "framework/Handle.h"
 #include "launcher/Run.h"
 #include "launcher/tests/ScriptedRun.h"
-#include "launcher/UpgradeMarker.h"
+#include "runner/UpgradeMarker.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"

@@ -10,7 +10,6 @@ class StandInUser final : public IRunUser {
   public:
     void ShowWait(const char*) override {}
     void HideWait() override {}
-    HWND Owner() const override { return m_owner; }
     bool IsCloseRequested() const override { return m_bCloseRequested; }
 
     HWND m_owner = nullptr;

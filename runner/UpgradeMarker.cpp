@@ -1,5 +1,5 @@
 // The upgrade marker: present while a run upgrades an installed main product.
-#include "launcher/UpgradeMarker.h"
+#include "runner/UpgradeMarker.h"
 
 #include "catalog/Catalog.h"
 #include "common/Registry.h"

@@ -1,0 +1,157 @@
+// The run's part in the window protocol: the start message, a completion signal, a close and the
+// timers, decided by the run's phase (RunPhase.h) and carried out here; the watchdog; the upgrade
+// marker on every close.
+#include "launcher/Run.h"
+
+#include "common/Trace.h"
+#include "launcher/Watchdog.h"
+
+CRun::CHandling::CHandling(CRun& run) : m_run(run) {
+    ++m_run.m_nHandlerDepth;
+}
+
+CRun::CHandling::~CHandling() {
+    if (--m_run.m_nHandlerDepth == 0)
+        m_run.TakeWhatWaited();
+}
+
+void CRun::TakeWhatWaited() {
+    // No handler waits any more: a close or a signal that came meanwhile is taken now; once the
+    // window has gone, nothing is.
+    if (m_phase == RunPhase::Closed)
+        return;
+    if (m_phase == RunPhase::Closing) {
+        m_bSignalKept = false;
+        CloseNow();
+    } else if (m_bSignalKept) {
+        m_bSignalKept = false;
+        OnProtocolMessage(ProtocolMessage::Signal);
+    }
+}
+
+void CRun::OnStartMessage() {
+    OnProtocolMessage(ProtocolMessage::Start);
+}
+
+void CRun::OnSignalMessage(std::uint32_t postedTick) {
+    // The unsigned difference as a signed one: a signal posted shortly before the start.
+    const bool postedBefore = static_cast<std::int32_t>(postedTick - m_dwPackageStartTick) < 0;
+    OnProtocolMessage(ProtocolMessage::Signal, postedBefore);
+}
+
+void CRun::OnCloseMessage(unsigned long closerPid) {
+    OnProtocolMessage(ProtocolMessage::Close, false, closerPid);
+}
+
+void CRun::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage,
+                             unsigned long closerPid) {
+    switch (ReactTo(m_phase, message, m_nHandlerDepth > 0, postedBeforePackage)) {
+    case Reaction::Handle:
+        if (message == ProtocolMessage::Start) {
+            m_phase = RunPhase::Driving;
+            const CHandling handling(*this);
+            Continue(Start());
+        } else {
+            m_phase = RunPhase::FinishingPackage;
+            const CHandling handling(*this);
+            Continue(OnPackageSignal());
+        }
+        break;
+    case Reaction::Keep:
+        m_bSignalKept = true;
+        break;
+    case Reaction::CloseNow:
+        EndRunByClose(closerPid);
+        CloseNow();
+        break;
+    case Reaction::CloseAfterHandler:
+        EndRunByClose(closerPid);
+        m_phase = RunPhase::Closing;
+        KeepOrRemoveUpgradeMarker();
+        m_window.EndBoxes();
+        break;
+    case Reaction::IgnoreAlreadyStarted:
+        TraceMessage("CMainFrame::OnStartSetup() already started, message ignored\n");
+        break;
+    case Reaction::IgnoreNoPackageRunning:
+        TraceMessage("CMainFrame::OnPackageSignal() no package running, signal ignored\n");
+        TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_NO_PACKAGE);
+        break;
+    case Reaction::IgnorePostedBeforePackage:
+        TraceMessage("CMainFrame::OnPackageSignal() signal posted before the running package was "
+                     "started, ignored\n");
+        TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_BEFORE_PACKAGE);
+        break;
+    case Reaction::IgnoreClosing:
+        if (message == ProtocolMessage::Signal) {
+            TraceMessage("CMainFrame::OnPackageSignal() closing, signal ignored\n");
+            TraceMessage(REPORT_SIGNAL_IGNORED, REPORT_SIGNAL_CLOSING);
+        }
+        break;
+    }
+}
+
+void CRun::Continue(RunStep step) {
+    if (step == RunStep::Ended) {
+        m_window.PostClose();
+    } else if (m_phase != RunPhase::Closing) {
+        m_phase = RunPhase::WaitingForPackage;
+        m_window.SetTimer(ID_TIMER_SETUP_WATCH, SETUP_WATCH_PERIOD_MS);
+    }
+}
+
+void CRun::EndRunByClose(unsigned long closerPid) {
+    if (m_bWatchdogExpired) {
+        EndByClose(RunOutcome::ClosedByWatchdog);
+        return;
+    }
+    CString closer;
+    if (closerPid)
+        closer.Format(REPORT_CLOSED_BY, closerPid);
+    EndByClose(RunOutcome::ClosedFromOutside, closer);
+}
+
+void CRun::KeepOrRemoveUpgradeMarker() {
+    // Kept, or set again when a close that came during the main product's removal had removed
+    // it already.
+    if (KeepsUpgradeMarker())
+        m_machine.shell.SetUpgradeMarker();
+    else
+        m_machine.shell.DeleteUpgradeMarker();
+}
+
+void CRun::CloseNow() {
+    m_phase = RunPhase::Closed;
+    // A close's outcome comes after the answer of the box it ended.
+    ReportOutcome();
+    KeepOrRemoveUpgradeMarker();
+    m_window.Close();
+}
+
+void CRun::StartWatchdog() {
+    m_dwStartTick = m_machine.clock.Ticks();
+    m_window.SetTimer(ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS);
+}
+
+void CRun::OnTimer(unsigned id) {
+    if (WatchdogExpired(m_machine.clock.Ticks(), m_dwStartTick)) {
+        m_bWatchdogExpired = true;
+        m_window.PostClose();
+    }
+    if (id == ID_TIMER_WATCHDOG && m_phase == RunPhase::WaitingForPackage)
+        ReportWaiting();
+    if (id == ID_TIMER_SETUP_WATCH)
+        WatchRunningSetup();
+}
+
+void CRun::WatchRunningSetup() {
+    // A signal already queued, or kept while a handler waits, is the package's end, whatever its
+    // setup did next.
+    if (m_phase != RunPhase::WaitingForPackage || m_bSignalKept || m_window.IsSignalQueued()) {
+        NoteEndedSetups();
+        return;
+    }
+    // The failure's box may be shown: a signal that comes meanwhile is no running package's.
+    m_phase = RunPhase::FinishingPackage;
+    Continue(CheckRunningSetup());
+}

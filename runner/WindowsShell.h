@@ -1,0 +1,18 @@
+// CWindowsShell: the machine's registry and shell actions (state/Machine.h) on Windows: the
+// upgrade marker (runner/UpgradeMarker.h), the post-install actions (runner/PostInstall.h) and
+// the clean-up's removal of the main product's settings.
+#pragma once
+
+#include "state/Machine.h"
+
+class CWindowsShell final : public IShell {
+  public:
+    bool UpgradeMarkerExists() override;
+    int SetUpgradeMarker() override;
+    int DeleteUpgradeMarker() override;
+    int DeleteAcapelaTokenEnum() override;
+    bool ScrivoIconExists() override;
+    void DeleteScrivoShortcuts() override;
+    int RegistryMapIniFile() override;
+    void DeleteUserSettings() override;
+};
