@@ -107,11 +107,10 @@ void CRun::ReportProductsFound() const {
 RunStep CRun::RunCleanup() {
     PlanTheRun();
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
-    if (RemoveExistingInstallations(m_machine, m_state.m_found,
-                                    m_options.switches.bCleanAll ? 0 : 1,
-                                    m_options.strRunFileStem, m_strError,
-                                    m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
-                                    &m_nComponentCode)) {
+    if (RemoveExistingInstallations(
+            m_machine, m_state.m_found, m_options.switches.bCleanAll ? 0 : 1,
+            m_options.strRunFileStem, m_strError,
+            m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE, &m_nComponentCode)) {
         AskText(0, CLEANUP_DONE_TEXT, BOX_ICON_INFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
@@ -206,8 +205,8 @@ RunStep CRun::Start() {
             AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, false);
             return End(RunOutcome::Refused, "message 61313");
         }
-        if (AskMessage(IDS_VOICES_WILL_INSTALL, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION | BOX_OK_CANCEL,
-                       false) != ANSWER_OK)
+        if (AskMessage(IDS_VOICES_WILL_INSTALL,
+                       BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION | BOX_OK_CANCEL, false) != ANSWER_OK)
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
@@ -226,7 +225,8 @@ RunStep CRun::Start() {
     if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
         return RunStep::Ended;
     while (m_user.ShowsWindows() && m_machine.windows.MainProductRuns()) {
-        if (AskMessage(IDS_EXIT_MAIN_PRODUCT, BOX_ICON_INFORMATION | BOX_OK_CANCEL, false) != ANSWER_OK)
+        if (AskMessage(IDS_EXIT_MAIN_PRODUCT, BOX_ICON_INFORMATION | BOX_OK_CANCEL, false) !=
+            ANSWER_OK)
             return End(RunOutcome::Cancelled, m_user.LastQuestion());
     }
 
@@ -241,8 +241,8 @@ RunStep CRun::Start() {
 }
 
 void CRun::ResumeInterruptedUpgrade() {
-    DecideUnfinishedUpgrade(m_state.m_medium, m_state.m_found, m_machine.shell.UpgradeMarkerExists(),
-                            m_state.m_decided);
+    DecideUnfinishedUpgrade(m_state.m_medium, m_state.m_found,
+                            m_machine.shell.UpgradeMarkerExists(), m_state.m_decided);
     if (!m_state.m_decided.m_bResumeScrivoUpgrade)
         return;
     TraceMessage("CMainFrame::OnStartSetup() Scrivo was removed by an upgrade that did not "
@@ -256,8 +256,8 @@ bool CRun::KeepsUpgradeMarker() const {
 CRun::CWaitWindow::CWaitWindow(CRun& run) : m_run(run) {
     if (m_run.m_nWaitWindows++ > 0)
         return;
-    const CString text =
-        m_run.m_machine.messages.Load(LocalizeId(m_run.m_state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
+    const CString text = m_run.m_machine.messages.Load(
+        LocalizeId(m_run.m_state.m_decided.m_nLanguage, IDS_PLEASE_WAIT));
     m_run.m_user.ShowWait(text);
 }
 
@@ -273,9 +273,8 @@ bool CRun::WaitWhileInstallerBusy(const char* before) {
     TraceMessage(REPORT_INSTALLER_WAIT, before);
     const std::uint32_t start = m_machine.clock.Ticks();
     const CWaitWindow wait(*this);
-    const bool free =
-        m_window.WaitWhile([this] { return m_machine.installer.IsBusy(); },
-                           m_options.dwInstallerBusyPatienceMs);
+    const bool free = m_window.WaitWhile([this] { return m_machine.installer.IsBusy(); },
+                                         m_options.dwInstallerBusyPatienceMs);
     const unsigned long waited = m_machine.clock.Ticks() - start;
     const bool closed = m_user.IsCloseRequested();
     TraceMessage(REPORT_INSTALLER_WAITED, waited / 1000, waited % 1000, before,
@@ -302,9 +301,8 @@ void CRun::WaitForEarlierLaunchers() {
         return;
     TraceMessage("CMainFrame::OnStartSetup() waiting for the earlier launcher to close\n");
     const CWaitWindow wait(*this);
-    const bool gone =
-        m_window.WaitWhile([this] { return m_machine.windows.EarlierLauncherRuns(); },
-                           EARLIER_LAUNCHER_PATIENCE_MS);
+    const bool gone = m_window.WaitWhile([this] { return m_machine.windows.EarlierLauncherRuns(); },
+                                         EARLIER_LAUNCHER_PATIENCE_MS);
     if (!gone && !m_user.IsCloseRequested())
         TraceMessage("CMainFrame::OnStartSetup() the earlier launcher is still there, going "
                      "on\n");

@@ -45,12 +45,11 @@ BOOL RegisterLauncherWindowClass(HINSTANCE instance) {
     return RegisterNamedWindowClass(wc);
 }
 
-CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options, CWindowsMachine& machine)
-    : CFrameWnd(app), m_installer(machine.installer),
-      m_bUnattended(IsUnattended(options.switches)), m_quietUser(options.switches.bPassive),
+CMainFrame::CMainFrame(CWinApp& app, const RunOptions& options, const RunMachine& machine)
+    : CFrameWnd(app), m_bUnattended(IsUnattended(options.switches)),
+      m_quietUser(options.switches.bPassive),
       m_run(BuildDistribution(), options,
-            m_bUnattended ? static_cast<IRunUser&>(m_quietUser) : m_user, *this,
-            machine.Parts()) {}
+            m_bUnattended ? static_cast<IRunUser&>(m_quietUser) : m_user, *this, machine) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -143,7 +142,6 @@ int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
         return -1;
     m_user.SetOwner(m_hWnd);
     m_quietUser.SetLauncher(m_hWnd);
-    m_installer.SetOwner(m_hWnd);
     PostMessage(WM_STARTSETUP, 0, 0);
     return 0;
 }

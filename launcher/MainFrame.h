@@ -12,7 +12,6 @@
 #include "launcher/RunOptions.h"
 #include "ui/QuietUser.h"
 #include "ui/WindowUser.h"
-#include "ui/WindowsMachine.h"
 
 // The launcher's window class "SCVSETUP", with icon 128; also succeeds when this process has
 // registered it already.
@@ -29,9 +28,8 @@ class CLauncherView : public CWnd {
 
 class CMainFrame : public CFrameWnd, private IRunWindow {
   public:
-    // The run works on `machine`, whose Installer's removals the frame's window owns once it
-    // exists.
-    CMainFrame(CWinApp& app, const RunOptions& options, CWindowsMachine& machine);
+    // The run works on `machine`.
+    CMainFrame(CWinApp& app, const RunOptions& options, const RunMachine& machine);
     ~CMainFrame() override;
 
     const CRun& Run() const { return m_run; }
@@ -55,7 +53,6 @@ class CMainFrame : public CFrameWnd, private IRunWindow {
     void OnDestroy();
 
     CLauncherView m_wndView;
-    CWindowsInstaller& m_installer;
     // Nobody answers (/quiet, /passive).
     const bool m_bUnattended;
     CWindowUser m_user;

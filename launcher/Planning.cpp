@@ -37,8 +37,7 @@ void CRun::PlanTheRun() {
     }
     m_bPlanned = true;
     WritePlanLines(
-        m_plan,
-        [this](unsigned stringId) { return m_machine.messages.Load(stringId); },
+        m_plan, [this](unsigned stringId) { return m_machine.messages.Load(stringId); },
         [](const char* line) { TraceMessage("%s", line); });
 }
 

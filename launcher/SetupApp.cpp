@@ -152,7 +152,7 @@ BOOL CVel12App::InitInstance() {
     }
     m_bClassRegistered = 1;
 
-    m_pFrame = std::make_unique<CMainFrame>(*this, m_options, m_machine);
+    m_pFrame = std::make_unique<CMainFrame>(*this, m_options, m_machine.Parts());
     m_pMainWnd = m_pFrame.get();
     if (!m_pFrame->LoadFrame(IDR_MAINFRAME, FRAME_STYLE, nullptr)) {
         // Without its window the launcher cannot run: end quietly, as with a refused start.
@@ -161,6 +161,8 @@ BOOL CVel12App::InitInstance() {
         return FALSE;
     }
     AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
+    // The Installer's basic UI during a removal is the frame's.
+    m_machine.installer.SetOwner(m_pFrame->m_hWnd);
     // With nobody at the screen the frame is not shown even for that instant.
     if (!IsUnattended(m_options.switches)) {
         ShowWindow(m_pFrame->m_hWnd, SW_SHOW);

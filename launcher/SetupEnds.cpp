@@ -103,9 +103,8 @@ int CRun::FirstRowNotInstalled(CString& detail) {
         const FoundProduct& row = m_state.m_found.rows[index];
         // The install rules' own test: a row at the medium's version or newer is current, and the
         // next run would leave it alone.
-        const bool current =
-            RefreshInstalledState(m_machine.installer, m_state.m_found, index) &&
-            !NeedsUpgrade(m_state.m_found, index);
+        const bool current = RefreshInstalledState(m_machine.installer, m_state.m_found, index) &&
+                             !NeedsUpgrade(m_state.m_found, index);
         if (row.bInstalled)
             TraceMessage(REPORT_END_INSTALLED, index, entry.pszName, row.nInstMajor, row.nInstMinor,
                          row.nInstBuild, entry.nMajor, entry.nMinor, entry.nBuild);

@@ -39,8 +39,8 @@ bool CRun::WaitForMainProductToClose() {
     TraceMessage("CRun::WaitForMainProductToClose() Scrivo is running: waiting %lu s for it to "
                  "be closed\n",
                  seconds);
-    const bool closed = m_window.WaitWhile(
-        [this] { return m_machine.windows.MainProductRuns(); }, seconds * 1000);
+    const bool closed =
+        m_window.WaitWhile([this] { return m_machine.windows.MainProductRuns(); }, seconds * 1000);
     if (m_user.IsCloseRequested())
         return false;
     if (closed)

@@ -27,11 +27,11 @@ class IInstaller {
     // none was found; no folder is asked for without a component code). 0 when it is not
     // installed or the Installer cannot be used: `found`'s folder is then left as it was.
     // (detection/WindowsInstaller.h, FindExistingInstallations, says more.)
-    virtual int QueryProduct(const char* productCode, const char* componentCode,
-                             int nParentLevels, FoundProduct& found) = 0;
-    // Removes the product with the Installer's UI level `ui` (REMOVAL_UI_); with `logPath`, the Installer appends its account of the
-    // removal there. 1 on success; `error` receives the Installer's answer. Returns after the
-    // pause that follows every removal.
+    virtual int QueryProduct(const char* productCode, const char* componentCode, int nParentLevels,
+                             FoundProduct& found) = 0;
+    // Removes the product with the Installer's UI level `ui` (REMOVAL_UI_); with `logPath`, the
+    // Installer appends its account of the removal there. 1 on success; `error` receives the
+    // Installer's answer. Returns after the pause that follows every removal.
     virtual int RemoveProduct(const char* productCode, int ui, const char* logPath,
                               unsigned& error) = 0;
     // Another installation is under way: a removal or a setup started now would fail.

@@ -24,9 +24,8 @@ bool Refuse(CString* pRefusal, const CString& why) {
 } // namespace
 
 bool CollectUserPreferences(const MediumContents& medium, const SurveyFindings& found,
-                            int nLanguage, ChoicesMade& chosen, IRunUser& user,
-                            IMessages& messages, bool bVistaOrLater, const RunChoices& given,
-                            CString* pRefusal) {
+                            int nLanguage, ChoicesMade& chosen, IRunUser& user, IMessages& messages,
+                            bool bVistaOrLater, const RunChoices& given, CString* pRefusal) {
     const ProductOffers offers = OfferedProducts(medium, found, nLanguage, bVistaOrLater);
     ProductChoice products;
     products.bEnableVocoraOnly = offers.bEnableVocoraOnly;

@@ -18,6 +18,6 @@ class IRunUser;
 // when the dialog would offer it. False when the user cancelled, the voice list could not be
 // built, or a given answer is not offered: then `pRefusal`, when given, says which.
 bool CollectUserPreferences(const MediumContents& medium, const SurveyFindings& found,
-                            int nLanguage, ChoicesMade& chosen, IRunUser& user,
-                            IMessages& messages, bool bVistaOrLater,
-                            const RunChoices& given = RunChoices{}, CString* pRefusal = nullptr);
+                            int nLanguage, ChoicesMade& chosen, IRunUser& user, IMessages& messages,
+                            bool bVistaOrLater, const RunChoices& given = RunChoices{},
+                            CString* pRefusal = nullptr);

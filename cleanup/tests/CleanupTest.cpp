@@ -18,6 +18,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -85,7 +86,9 @@ class Cleanup : public testing::Test {
 
 TEST_F(Cleanup, NothingInstalledRemovesOnlyTheSettings) {
     ClearTrace();
-    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
+    EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEANALL,
+                                          m_strRunFileStem, m_strError),
+              1);
     EXPECT_EQ(TracedOutput(), "");
     EXPECT_FALSE(harness::KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_TRUE(m_strError.IsEmpty());
@@ -100,7 +103,9 @@ TEST_F(Cleanup, RemovesEveryInstalledProductWithoutSettingAnInstallerUiLevel) {
     m_strRunFileStem = stem.c_str();
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
+    EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEANALL,
+                                          m_strRunFileStem, m_strError),
+              1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
@@ -135,7 +140,9 @@ TEST_F(Cleanup, AFailingRemovalStopsAtItsRowAndKeepsTheSettings) {
     MarkInstalled(kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode);
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 0);
+    EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEANALL,
+                                          m_strRunFileStem, m_strError),
+              0);
 
     EXPECT_EQ(std::string(m_strError.c_str()), "Could not uninstall: Acapela Core Files");
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
@@ -161,7 +168,9 @@ TEST_F(Cleanup, ALogFileThatWasThereAlreadyIsLeftAlone) {
     std::ofstream(planted, std::ios::binary) << "planted";
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
+    EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEANALL,
+                                          m_strRunFileStem, m_strError),
+              1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
     EXPECT_EQ(FileText(planted), "planted");
@@ -179,7 +188,9 @@ TEST_F(Cleanup, Clean3LeavesTheNorwegianVoicesInstalled) {
     m_strRunFileStem = stem.c_str();
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEAN3, m_strRunFileStem, m_strError), 1);
+    EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEAN3, m_strRunFileStem,
+                                          m_strError),
+              1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_CORE));
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
@@ -205,7 +216,9 @@ TEST_F(Cleanup, AProductNamedByLaterRowsIsRemovedOnce) {
                 m_found.rows[64].bInstalled);
     ClearTrace();
 
-    EXPECT_EQ(RemoveExistingInstallations(m_found, CLEANALL, m_strRunFileStem, m_strError), 1);
+    EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEANALL,
+                                          m_strRunFileStem, m_strError),
+              1);
 
     EXPECT_FALSE(IsInstalled(COMPONENT_SCRIVO));
     EXPECT_FALSE(IsInstalled(COMPONENT_ACAPELA_NO));

@@ -23,6 +23,7 @@
 #include "detection/Survey.h"
 #include "framework/Handle.h"
 #include "state/SetupState.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         QueryPerformanceCounter(&t0);
         bareInstalled = BareSurvey(msiPath);
         QueryPerformanceCounter(&t1);
-        SurveyInstallations(found);
+        SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
         QueryPerformanceCounter(&t2);
         bare.push_back(Milliseconds(t0, t1));
         survey.push_back(Milliseconds(t1, t2));

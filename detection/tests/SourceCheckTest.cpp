@@ -18,6 +18,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/support/StandInUser.h"
 #include "tests/support/TraceRecorder.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class MediumTest : public testing::Test {
     bool Check(const CSetupState& state) {
         ClearTrace();
         m_reported.clear();
-        return CheckSourcePathsIn(state.m_medium, m_medium.Path().c_str(),
+        return CheckSourcePathsIn(state.m_medium, ThisMachine().files, m_medium.Path().c_str(),
                                   [this](int row, const char* name, const char* path) {
                                       m_reported.push_back(std::to_string(row) + " " + name + " " +
                                                            path);
@@ -137,7 +138,7 @@ TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
     CString testFolder;
     ASSERT_TRUE(GetModuleFolder(testFolder));
     BoxAnswerer answerer;
-    EXPECT_FALSE(CheckSourcePaths(state.m_medium, testFolder, user));
+    EXPECT_FALSE(CheckSourcePaths(state.m_medium, ThisMachine().files, testFolder, user));
     const std::vector<harness::DialogView>& boxes = answerer.Stop();
 
     ASSERT_EQ(2u, boxes.size());
@@ -232,7 +233,7 @@ TEST(SourceCheckChild, DISABLED_ClosedAtTheFirstBox) {
                 Sleep(10);
         }
     });
-    EXPECT_FALSE(CheckSourcePaths(state.m_medium, childFolder, user));
+    EXPECT_FALSE(CheckSourcePaths(state.m_medium, ThisMachine().files, childFolder, user));
     checked = true;
     laterLauncher.join();
 

@@ -15,6 +15,7 @@
 #include "tests/harness/Harness.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_P(MarkerFileTest, NamesTheLanguage) {
     const std::string path = folder.File("SCLang.txt");
     WriteBytes(path, c.contents);
     ClearTrace();
-    EXPECT_EQ(c.language, GetLanguageIDFromDroppedFile(path.c_str()));
+    EXPECT_EQ(c.language, GetLanguageIDFromDroppedFile(ThisMachine().files, path.c_str()));
     Lines expected;
     if (c.unknownText)
         expected.push_back(std::string("GetLanguageIDFromDroppedFile> Unknown language: ") +
@@ -73,7 +74,7 @@ TEST(MarkerFile, EmptyFileGivesNoLanguage) {
     const std::string path = folder.File("VCLang.txt");
     WriteBytes(path, "");
     ClearTrace();
-    EXPECT_EQ(-1, GetLanguageIDFromDroppedFile(path.c_str()));
+    EXPECT_EQ(-1, GetLanguageIDFromDroppedFile(ThisMachine().files, path.c_str()));
     EXPECT_EQ(Lines{"GetLanguageIDFromDroppedFile> File empty: " + path + "\n"}, TracedTexts());
 }
 
@@ -81,7 +82,7 @@ TEST(MarkerFile, MissingFileGivesNoLanguage) {
     harness::TempFolder folder;
     const std::string path = folder.File("SCLang.txt");
     ClearTrace();
-    EXPECT_EQ(-1, GetLanguageIDFromDroppedFile(path.c_str()));
+    EXPECT_EQ(-1, GetLanguageIDFromDroppedFile(ThisMachine().files, path.c_str()));
     EXPECT_EQ(Lines{"GetLanguageIDFromDroppedFile> Coudln't open file: " + path + "\n"},
               TracedTexts());
 }
@@ -129,7 +130,7 @@ TEST_F(SurveyTest, FindsEachInstalledRowWithVersionFolderAndLanguage) {
 
     SurveyFindings found;
     ClearTrace();
-    EXPECT_EQ(1, SurveyInstallations(found));
+    EXPECT_EQ(1, SurveyInstallations(ThisMachine().installer, ThisMachine().files, found));
 
     const RowResult notInstalled{0, 0, 0, 0, ""};
     std::vector<RowResult> expected(NUM_COMPONENTS, notInstalled);
@@ -211,7 +212,8 @@ TEST_F(SurveyTest, StopsBeforeTheRowAtWhichTheRunIsToEnd) {
         SurveyFindings found;
         ClearTrace();
         int asked = 0;
-        EXPECT_EQ(0, SurveyInstallations(found, [&] { return asked++ == c.stopBefore; }))
+        EXPECT_EQ(0, SurveyInstallations(ThisMachine().installer, ThisMachine().files, found,
+                                         [&] { return asked++ == c.stopBefore; }))
             << "stop before row " << c.stopBefore;
         EXPECT_EQ(asked, c.stopBefore + 1);
         ASSERT_FALSE(TracedTexts().empty());
@@ -241,14 +243,14 @@ TEST_F(SurveyTest, AskingAgainAboutOneRowFollowsTheInstaller) {
     WriteBytes(Folder("Scrivo\\SCLang.txt"), "French");
     ClearTrace();
 
-    EXPECT_EQ(1, RefreshInstalledState(found, COMPONENT_SCRIVO));
+    EXPECT_EQ(1, RefreshInstalledState(ThisMachine().installer, found, COMPONENT_SCRIVO));
     EXPECT_EQ((RowResult{1, 4, 0, 96, Folder("Scrivo")}), ResultOf(scrivo));
     EXPECT_EQ(LANGUAGE_NONE, found.nScrivoLanguage);
     EXPECT_EQ(Lines{"Raw component path: " + Folder("Scrivo\\key.dat") + "\n"}, TracedTexts());
 
     ASSERT_EQ(0u, harness::RemoveProduct(kCatalog[COMPONENT_SCRIVO].pszProductCode));
     ClearTrace();
-    EXPECT_EQ(0, RefreshInstalledState(found, COMPONENT_SCRIVO));
+    EXPECT_EQ(0, RefreshInstalledState(ThisMachine().installer, found, COMPONENT_SCRIVO));
     EXPECT_EQ(0, scrivo.bInstalled);
     EXPECT_EQ(Folder("Scrivo"), scrivo.strInstallDir.c_str());
     EXPECT_TRUE(TracedTexts().empty());
@@ -278,7 +280,7 @@ class MainProductWithoutFolderTest : public SurveyTest {
 TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive) {
     SurveyFindings found;
     ClearTrace();
-    SurveyInstallations(found);
+    SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
     const FoundProduct& row = found.rows[COMPONENT_SCRIVO];
     EXPECT_EQ(1, row.bInstalled);
     EXPECT_STREQ("", row.strInstallDir.c_str());
@@ -294,7 +296,7 @@ TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive
 TEST_F(MainProductWithoutFolderTest, ReadsAMarkerThatLiesAtTheRoot) {
     WriteBytes("C:\\SCLang.txt", "spanish");
     SurveyFindings found;
-    SurveyInstallations(found);
+    SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
     EXPECT_EQ(LANGUAGE_SPANISH, found.nScrivoLanguage);
 }
 

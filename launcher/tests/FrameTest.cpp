@@ -76,12 +76,13 @@ class WatchdogOnFrame : public testing::TestWithParam<UINT_PTR> {
     std::unique_ptr<CMainFrame>& m_frame = m_test.m_frame;
 };
 
+// The run's installation process started at the clock's 0.
 TEST_P(WatchdogOnFrame, AnyTimerClosesTheFrameOnlyAfterTheHour) {
-    m_frame->m_dwStartTick = GetTickCount() - 3590000;
+    m_test.m_clock.m_now = 3590000;
     SendMessageA(m_frame->m_hWnd, WM_TIMER, GetParam(), 0);
     EXPECT_FALSE(ClosePosted());
 
-    m_frame->m_dwStartTick = GetTickCount() - 3600001 - 1000;
+    m_test.m_clock.m_now = 3600001 + 1000;
     SendMessageA(m_frame->m_hWnd, WM_TIMER, GetParam(), 0);
     EXPECT_TRUE(ClosePosted());
     // After the hour every tick asks again.
@@ -115,7 +116,8 @@ TEST_P(WatchdogRun, TheFrameClosesItselfOnlyAfterTheHour) {
     while (PeekMessageA(&msg, frame, WM_STARTSETUP, WM_STARTSETUP, PM_REMOVE)) {
     }
 
-    test.m_frame->m_dwStartTick = GetTickCount() - c.startedAgoMs;
+    // The run's installation process started at the clock's 0.
+    test.m_clock.m_now = c.startedAgoMs;
     SetTimer(frame, ID_TIMER_WATCHDOG, 10, nullptr);
     // Ends the loop if the frame has not closed by then.
     const UINT_PTR patience = SetTimer(nullptr, 0, harness::kPatience, nullptr);

@@ -47,7 +47,8 @@ class AddVoicesRun : public testing::Test {
         std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
         RunOptions options;
         options.strLauncherFolder = m_medium.Root().c_str();
-        m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host);
+        m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host,
+                                       m_host.Machine());
         ClearTrace();
     }
     void TearDown() override { DeleteUpgradeMarker(); }
@@ -221,7 +222,7 @@ TEST(AddVoicesRunWithoutTheMainProduct, IsRefusedWithItsMessage) {
     options.strLauncherFolder = medium.Root().c_str();
     ScriptedUser user;
     PollingHost host;
-    CRun run(medium.TheDistribution(), options, user, host);
+    CRun run(medium.TheDistribution(), options, user, host, host.Machine());
     ClearTrace();
 
     EXPECT_EQ(run.Start(), RunStep::Ended);
@@ -249,7 +250,7 @@ TEST(NormalRun, ACancelAtTheProductChoiceEndsTheRunThere) {
         addOnOffered = choice.bEnableScrivoAndVocora;
         return false;
     };
-    CRun run(medium.TheDistribution(), options, user, host);
+    CRun run(medium.TheDistribution(), options, user, host, host.Machine());
     ClearTrace();
 
     EXPECT_EQ(run.Start(), RunStep::Ended);
@@ -269,7 +270,7 @@ TEST(IncompleteMedium, ReportsTheMissingSetupAndEnds) {
     options.strLauncherFolder = medium.Root().c_str();
     ScriptedUser user;
     PollingHost host;
-    CRun run(medium.TheDistribution(), options, user, host);
+    CRun run(medium.TheDistribution(), options, user, host, host.Machine());
     ClearTrace();
 
     EXPECT_EQ(run.Start(), RunStep::Ended);
@@ -293,7 +294,7 @@ TEST(BusyInstaller, OutlastingThePatienceEndsTheRunBeforeAnything) {
     options.dwInstallerBusyPatienceMs = 300;
     ScriptedUser user;
     PollingHost host;
-    CRun run(medium.TheDistribution(), options, user, host);
+    CRun run(medium.TheDistribution(), options, user, host, host.Machine());
     ClearTrace();
 
     EXPECT_EQ(run.Start(), RunStep::Ended);

@@ -1,7 +1,8 @@
-// ScriptedUser and PollingHost: a run's user and host for the launcher's tests that drive a CRun
-// without a window. The user answers every question from a script and keeps what it was asked
-// ("box <number>: <text>", "products", "voices"); the host waits by looking again every few
-// milliseconds and handles no message.
+// ScriptedUser and PollingHost: a run's user and window for the launcher's tests that drive a CRun
+// without a frame, on this process's Windows machine. The user answers every question from a
+// script and keeps what it was asked ("box <number>: <text>", "products", "voices"); the host
+// waits by looking again every few milliseconds and handles no message, and keeps the timers it
+// was asked for.
 #pragma once
 
 #include <windows.h>
@@ -12,12 +13,12 @@
 
 #include "launcher/Run.h"
 #include "state/RunUser.h"
+#include "ui/WindowsMachine.h"
 
 class ScriptedUser final : public IRunUser {
   public:
     void ShowWait(const char* text) override { m_waits.emplace_back(text); }
     void HideWait() override {}
-    HWND Owner() const override { return nullptr; }
     bool IsCloseRequested() const override {
         // A close that comes once the run has asked this many times (-1: never by itself).
         if (m_nCloseAtCheck >= 0 && m_nChecks++ >= m_nCloseAtCheck)
@@ -49,10 +50,16 @@ class ScriptedUser final : public IRunUser {
     }
 };
 
-class PollingHost final : public IRunHost {
+class PollingHost final : public IRunWindow {
   public:
-    void StartWatchdog() override { m_bWatchdogStarted = true; }
-    bool WaitWhile(CFunctionRef<bool()> condition, DWORD patienceMs) override {
+    void PostClose() override {}
+    void EndBoxes() override {}
+    void Close() override {}
+    void SetTimer(unsigned id, unsigned) override {
+        m_bWatchdogStarted = m_bWatchdogStarted || id == ID_TIMER_WATCHDOG;
+    }
+    bool IsSignalQueued() override { return false; }
+    bool WaitWhile(CFunctionRef<bool()> condition, unsigned long patienceMs) override {
         const DWORD start = GetTickCount();
         while (condition()) {
             if (GetTickCount() - start >= patienceMs)
@@ -61,5 +68,10 @@ class PollingHost final : public IRunHost {
         }
         return true;
     }
+    RunMachine Machine() { return m_machine.Parts(); }
+
     bool m_bWatchdogStarted = false;
+
+  private:
+    CWindowsMachine m_machine;
 };

@@ -106,7 +106,8 @@ class QuietAddVoicesRun : public testing::Test {
         EXPECT_TRUE(m_medium.Build());
         RunOptions options = OptionsFor(m_medium, commandLine);
         options.dwInstallerBusyPatienceMs = installerBusyPatienceMs;
-        m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host);
+        m_run = std::make_unique<CRun>(m_medium.TheDistribution(), options, m_user, m_host,
+                                       m_host.Machine());
         return *m_run;
     }
     const char* ProductCode(int row) const { return kCatalog[row].pszProductCode; }
@@ -260,7 +261,8 @@ TEST_F(NormalRunWithChoices, AnswerTheDialogsAsThePersonAtTheScreenWould) {
             choice.pVoiceList->GetAt(i)->bChecked = 0;
         return true;
     };
-    CRun asked(m_medium.TheDistribution(), OptionsFor(m_medium, ""), person, m_host);
+    CRun asked(m_medium.TheDistribution(), OptionsFor(m_medium, ""), person, m_host,
+               m_host.Machine());
     ASSERT_EQ(asked.Start(), RunStep::PackageRunning);
     ASSERT_TRUE(launcher.WaitForSignals(1));
     harness::RemoveProduct(kCatalog[COMPONENT_SCRIVO].pszProductCode);
@@ -268,7 +270,8 @@ TEST_F(NormalRunWithChoices, AnswerTheDialogsAsThePersonAtTheScreenWould) {
 
     ScriptedUser told;
     CRun given(m_medium.TheDistribution(),
-               OptionsFor(m_medium, "/products scrivo,vocora /voices none"), told, m_host);
+               OptionsFor(m_medium, "/products scrivo,vocora /voices none"), told, m_host,
+               m_host.Machine());
     ASSERT_EQ(given.Start(), RunStep::PackageRunning);
     ASSERT_TRUE(launcher.WaitForSignals(2));
 
@@ -302,7 +305,7 @@ class NormalRunRefusals : public NormalRunWithChoices,
 TEST_P(NormalRunRefusals, EndTheRunBeforeAnythingIsStarted) {
     ScriptedUser person;
     CRun run(m_medium.TheDistribution(), OptionsFor(m_medium, GetParam().commandLine), person,
-             m_host);
+             m_host, m_host.Machine());
     EXPECT_EQ(run.Start(), RunStep::Ended);
 
     EXPECT_EQ(person.m_asked, std::vector<std::string>{std::string("box 0: ") + GetParam().box});

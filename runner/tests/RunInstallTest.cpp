@@ -27,6 +27,7 @@
 #include "tests/harness/Packages.h"
 #include "tests/support/StandInUser.h"
 #include "tests/support/TraceRecorder.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -314,13 +315,14 @@ class RunInstallChild : public testing::Test {
     // Where the run's files go; none unless a test says.
     CString m_strRunFileStem;
     StandInUser m_user;
-    DWORD m_startTick = 0;
+    std::uint32_t m_startTick = 0;
+    unsigned m_process = 0;
     CString m_root;
 };
 
 TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_strRunFileStem, m_startTick),
+    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
+                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
               1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
@@ -328,8 +330,8 @@ TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
     const std::string stem = std::string(m_root.c_str()) + "ScrivoSetup_20261218_093012_42";
     m_strRunFileStem = stem.c_str();
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_strRunFileStem, m_startTick),
+    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
+                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
               1);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{
@@ -348,8 +350,8 @@ TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
     FoundProduct& core = m_state.m_found.rows[COMPONENT_ACAPELA_CORE];
     core.bInstalled = 1;
     core.strInstallDir = kScrivoFolder;
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_strRunFileStem, m_startTick),
+    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
+                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
               1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
@@ -361,11 +363,11 @@ TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
     EXPECT_TRUE(ShouldInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT));
     EXPECT_TRUE(CanStartSetup(m_state.m_medium, m_state.m_decided.m_nLanguage,
                               HIGHEST_LAUNCHABLE_COMPONENT));
-    EXPECT_TRUE(
-        SetupProgramExists(m_state.m_decided.m_nLanguage, HIGHEST_LAUNCHABLE_COMPONENT, m_root));
+    EXPECT_TRUE(SetupProgramExists(ThisMachine().files, m_state.m_decided.m_nLanguage,
+                                   HIGHEST_LAUNCHABLE_COMPONENT, m_root));
     ClearTrace();
-    EXPECT_EQ(RunInstall(m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root, SetupUi::Interactive,
-                         m_user, m_strRunFileStem, m_startTick),
+    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root,
+                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
               1);
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{
                                  "Command line: " +
@@ -373,8 +375,8 @@ TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
-    EXPECT_EQ(RunInstall(m_state, COMPONENT_ACAPELA_CORE, m_root, SetupUi::Interactive, m_user,
-                         m_strRunFileStem, m_startTick),
+    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
+                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
               0);
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{CommandLineTrace(),

@@ -13,6 +13,7 @@
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TraceRecorder.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST_P(SetupProgramOnTheMedium, IsThereOnlyAsAFile) {
     state.m_decided.m_nLanguage = c.language;
     ClearTrace();
 
-    EXPECT_EQ(SetupProgramExists(state.m_decided.m_nLanguage, c.index, medium.Path().c_str()),
+    EXPECT_EQ(SetupProgramExists(ThisMachine().files, state.m_decided.m_nLanguage, c.index,
+                                 medium.Path().c_str()),
               c.exists);
 
     std::vector<std::string> trace;
@@ -130,11 +132,11 @@ TEST(SetupProgramOnTheMedium, IsLookedForAtEachCall) {
     const std::string setup = medium.File(kCore);
     ASSERT_TRUE(std::ofstream(setup, std::ios::binary) << "MZ");
     const CSetupState state(kAddVoicesDistribution);
-    EXPECT_TRUE(SetupProgramExists(state.m_decided.m_nLanguage, COMPONENT_ACAPELA_CORE,
-                                   medium.Path().c_str()));
+    EXPECT_TRUE(SetupProgramExists(ThisMachine().files, state.m_decided.m_nLanguage,
+                                   COMPONENT_ACAPELA_CORE, medium.Path().c_str()));
     ASSERT_TRUE(DeleteFileA(setup.c_str()));
-    EXPECT_FALSE(SetupProgramExists(state.m_decided.m_nLanguage, COMPONENT_ACAPELA_CORE,
-                                    medium.Path().c_str()));
+    EXPECT_FALSE(SetupProgramExists(ThisMachine().files, state.m_decided.m_nLanguage,
+                                    COMPONENT_ACAPELA_CORE, medium.Path().c_str()));
 }
 
 } // namespace

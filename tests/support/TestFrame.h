@@ -1,5 +1,6 @@
 // TestFrame: the launcher's frame created in the test's own process, with its application
-// object, for tests that call the frame's operations or send it messages directly.
+// object, for tests that call the frame's operations or send it messages directly. The frame's
+// run works on this process's Windows machine, but for its clock, which the test sets.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,8 @@
 
 #include "launcher/MainFrame.h"
 #include "launcher/SetupApp.h"
+#include "tests/support/StandInMachine.h"
+#include "ui/WindowsMachine.h"
 
 class TestFrame {
   public:
@@ -16,7 +19,10 @@ class TestFrame {
     bool Create() {
         if (!RegisterLauncherWindowClass(GetModuleHandleA(nullptr)))
             return false;
-        m_frame = std::make_unique<CMainFrame>(m_app, RunOptions{});
+        const RunMachine machine{
+            m_machine.installer, m_machine.processes, m_machine.windows, m_clock,
+            m_machine.files,     m_machine.shell,     m_machine.messages};
+        m_frame = std::make_unique<CMainFrame>(m_app, RunOptions{}, machine);
         m_app.m_pMainWnd = m_frame.get();
         return m_frame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr) != FALSE;
     }
@@ -32,5 +38,9 @@ class TestFrame {
     }
 
     CVel12App m_app;
+    CWindowsMachine m_machine;
+    // The run's clock, which the test sets: the driver does not run here, so the watchdog
+    // measures from the clock's 0.
+    StandInClock m_clock;
     std::unique_ptr<CMainFrame> m_frame;
 };

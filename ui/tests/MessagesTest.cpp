@@ -12,6 +12,7 @@
 #include "framework/App.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
+#include "tests/support/ThisMachine.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
 
@@ -197,7 +198,7 @@ TEST_P(MessageTitle, DependsOnTheProductKindOnlyNotOnTheLanguage) {
     for (int language = LANGUAGE_NONE; language <= LANGUAGE_NORWEGIAN; ++language) {
         state.m_decided.m_nLanguage = language;
         CString title = "stale";
-        EXPECT_TRUE(LoadMessageTitle(state.m_medium, title));
+        EXPECT_TRUE(LoadMessageTitle(state.m_medium, ThisMachine().messages, title));
         EXPECT_STREQ(title, GetParam().title) << "language " << language;
     }
 }
@@ -209,9 +210,11 @@ INSTANTIATE_TEST_SUITE_P(ProductKinds, MessageTitle,
 
 TEST(MessageTitle, OfTheShippedDistributions) {
     CString title;
-    EXPECT_TRUE(LoadMessageTitle(MediumContents(kTavloDistribution), title));
+    EXPECT_TRUE(
+        LoadMessageTitle(MediumContents(kTavloDistribution), ThisMachine().messages, title));
     EXPECT_STREQ(title, "Tavlo Installation");
-    EXPECT_TRUE(LoadMessageTitle(MediumContents(kNormalDistribution), title));
+    EXPECT_TRUE(
+        LoadMessageTitle(MediumContents(kNormalDistribution), ThisMachine().messages, title));
     EXPECT_STREQ(title, "Scrivo Setup");
 }
 

@@ -10,6 +10,7 @@
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/TraceRecorder.h"
+#include "tests/support/ThisMachine.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
 #include "ui/resource.h"
@@ -79,7 +80,7 @@ class PreferencesFixture : public testing::Test {
             [&] {
                 m_result = CollectUserPreferences(m_state.m_medium, m_state.m_found,
                                                   m_state.m_decided.m_nLanguage, m_state.m_chosen,
-                                                  m_user, m_bVistaOrLater);
+                                                  m_user, ThisMachine().messages, m_bVistaOrLater);
             },
             std::move(actions));
     }

@@ -17,6 +17,7 @@
 #include "ui/resource.h"
 #include "ui/VoiceList.h"
 #include "ui/WaitDialog.h"
+#include "tests/support/ThisMachine.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         reporter.join();
     } else if (std::strcmp(scene, "message") == 0) {
         CString title;
-        LoadMessageTitle(state.m_medium, title);
+        LoadMessageTitle(state.m_medium, ThisMachine().messages, title);
         std::thread reporter(ReportWindow, title.c_str(), rectFile);
         CString text;
         text.Load(LocalizeId(state.m_decided.m_nLanguage, IDS_ADDON_LANGUAGE_MISMATCH));
