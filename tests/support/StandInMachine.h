@@ -53,6 +53,9 @@ class StandInInstaller final : public IInstaller {
 
     int QueryProduct(const char* productCode, const char* componentCode, int,
                      FoundProduct& found) override {
+        ++m_nQueries;
+        if (m_onQuery)
+            m_onQuery();
         const auto product = m_products.find(productCode);
         if (product == m_products.end())
             return 0;
@@ -90,6 +93,9 @@ class StandInInstaller final : public IInstaller {
     std::vector<std::string> m_removalLogs;
     // The Installer answers busy this many times.
     int m_nBusyAsks = 0;
+    int m_nQueries = 0;
+    // Runs at each query, before it is answered.
+    std::function<void()> m_onQuery;
 
   private:
     StandInClock& m_clock;

@@ -1,0 +1,573 @@
+// Whole runs without Windows: the run (CRun) on a stand-in machine, its window a queue of the
+// protocol's messages delivered as the launcher's message loop delivers them, its user a script.
+// Each case checks what the user was asked, what was removed and started (the command lines),
+// the upgrade marker, the outcome and the exit code.
+#include "launcher/Run.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalog/CatalogTable.h"
+#include "catalog/Distribution.h"
+#include "common/MessageIds.h"
+#include "tests/support/StandInMachine.h"
+#include "tests/support/TraceRecorder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr unsigned long kLaterLauncher = 4242;
+const char kScrivoFolder[] = "C:\\Scrivo";
+const char kNewScrivoFolder[] = "C:\\Program Files\\Scrivo";
+
+// The launcher's window: the protocol's messages in its queue, delivered to the run in order as
+// the message loop delivers them, and what the run asked of it.
+class ScriptedWindow final : public IRunWindow {
+  public:
+    enum class Kind { Start, Signal, Close, Timer };
+    struct Message {
+        Kind kind;
+        unsigned long value; // a signal's posting tick, a close's sender, a timer's id
+    };
+
+    explicit ScriptedWindow(StandInClock& clock) : m_clock(clock) {}
+    void Attach(CRun& run) { m_pRun = &run; }
+
+    void Post(Kind kind, unsigned long value = 0) { m_queue.push_back(Message{kind, value}); }
+    // Delivers the queue's messages until it is empty or the window has gone. A box's modal loop
+    // delivers in the same way, from inside the handler that waits.
+    void Pump() {
+        while (!m_queue.empty() && !m_bClosed) {
+            const Message message = m_queue.front();
+            m_queue.pop_front();
+            switch (message.kind) {
+            case Kind::Start:
+                m_pRun->OnStartMessage();
+                break;
+            case Kind::Signal:
+                m_pRun->OnSignalMessage(static_cast<std::uint32_t>(message.value));
+                break;
+            case Kind::Close:
+                m_pRun->OnCloseMessage(message.value);
+                break;
+            case Kind::Timer: {
+                const CRun::CHandling handling(*m_pRun);
+                m_pRun->OnTimer(static_cast<unsigned>(message.value));
+                break;
+            }
+            }
+        }
+    }
+    // What the launcher's user sees of a close: one waits in the queue, or the boxes were ended.
+    bool CloseRequested() const {
+        for (const Message& message : m_queue) {
+            if (message.kind == Kind::Close)
+                return true;
+        }
+        return m_bBoxesEnded;
+    }
+
+    void PostClose() override { Post(Kind::Close); }
+    void EndBoxes() override { m_bBoxesEnded = true; }
+    void Close() override { m_bClosed = true; }
+    void SetTimer(unsigned id, unsigned) override { m_timers.push_back(id); }
+    bool IsSignalQueued() override {
+        for (const Message& message : m_queue) {
+            if (message.kind == Kind::Signal)
+                return true;
+        }
+        return false;
+    }
+    // The wait handles the window's messages and lets time pass, a tenth of a second a round.
+    bool WaitWhile(CFunctionRef<bool()> condition, unsigned long patienceMs) override {
+        const std::uint32_t start = m_clock.m_now;
+        while (condition()) {
+            if (CloseRequested() || m_clock.m_now - start >= patienceMs)
+                return false;
+            Pump();
+            m_clock.m_now += 100;
+        }
+        return true;
+    }
+
+    std::deque<Message> m_queue;
+    std::vector<unsigned> m_timers;
+    bool m_bBoxesEnded = false;
+    bool m_bClosed = false;
+
+  private:
+    StandInClock& m_clock;
+    CRun* m_pRun = nullptr;
+};
+
+// The user: answers every box with OK unless the script says otherwise, chooses what the script
+// says in the dialogs, and keeps what it was asked ("box 61309: <text>", "products", "voices").
+class ScriptedUser final : public IRunUser {
+  public:
+    explicit ScriptedUser(ScriptedWindow& window) : m_window(window) {}
+
+    void ShowWait(const char*) override { ++m_nWaits; }
+    void HideWait() override {}
+    bool IsCloseRequested() const override { return m_window.CloseRequested(); }
+
+    // Runs while box number `messageId` is shown, as its modal loop would: messages posted then
+    // are delivered before the box answers.
+    std::function<int(const BoxRequest&)> m_answerBox = [](const BoxRequest&) { return ANSWER_OK; };
+    std::function<bool(ProductChoice&)> m_chooseProducts = [](ProductChoice& choice) {
+        choice.bInstallScrivo = true;
+        return true;
+    };
+    std::function<bool(VoiceChoice&)> m_chooseVoices = [](VoiceChoice&) { return true; };
+    Lines m_asked;
+    int m_nWaits = 0;
+
+  private:
+    int DoAsk(const BoxRequest& box) override {
+        m_asked.push_back("box " + std::to_string(box.messageId) + ": " + box.text);
+        // Once the boxes were ended, every box answers as cancelled at once.
+        if (m_window.m_bBoxesEnded)
+            return ANSWER_CANCEL;
+        const int answer = m_answerBox(box);
+        m_window.Pump();
+        return m_window.m_bBoxesEnded ? ANSWER_CANCEL : answer;
+    }
+    bool DoChooseProducts(ProductChoice& choice) override {
+        m_asked.emplace_back("products");
+        return m_chooseProducts(choice);
+    }
+    bool DoChooseVoices(VoiceChoice& choice) override {
+        m_asked.emplace_back("voices");
+        return m_chooseVoices(choice);
+    }
+
+    ScriptedWindow& m_window;
+};
+
+// One whole run: the machine, its window and user, and the run on them.
+struct Launcher {
+    explicit Launcher(const Distribution& distribution) : m_distribution(distribution) {
+        // Every setup program the distribution carries is on the medium.
+        const MediumContents medium(distribution);
+        for (int row = 0; row < NUM_COMPONENTS; ++row) {
+            if (medium.Carries(row) && !kCatalog[row].bMultiLanguageProduct)
+                machine.files.m_files[std::string("D:\\") + kCatalog[row].pszSetupPath] = "MZ";
+            for (int language = 0; language < NUM_LANGUAGES; ++language) {
+                if (medium.CarriesVariant(row, language))
+                    machine.files
+                        .m_files[std::string("D:\\") + VariantsOf(row)[language].pszSetupPath] =
+                        "MZ";
+            }
+        }
+        // The problem message names its row.
+        machine.messages.m_texts[IDS_INSTALL_PROBLEM] = "Problem with %s.";
+        machine.messages.m_texts[61237] = "Probl\xe8me avec %s.";
+        options.strLauncherFolder = "D:\\";
+        options.bVistaOrLater = true;
+    }
+    // The main product installed at `version` in C:\Scrivo, its marker file naming French.
+    void WithFrenchScrivo(const std::string& version) {
+        machine.installer.Install(COMPONENT_SCRIVO, version, kScrivoFolder);
+        machine.files.m_files[std::string(kScrivoFolder) + "\\SCLang.txt"] = "French";
+    }
+    // Starts the run: its start message, and whatever it delivers meanwhile.
+    void Start() {
+        m_run = std::make_unique<CRun>(m_distribution, options, user, window, machine.Parts());
+        window.Attach(*m_run);
+        ClearTrace();
+        window.Post(ScriptedWindow::Kind::Start);
+        window.Pump();
+    }
+    // The running package's completion signal, posted a moment after its start.
+    void Signal() {
+        machine.clock.m_now += 10;
+        window.Post(ScriptedWindow::Kind::Signal, machine.clock.m_now);
+        window.Pump();
+    }
+    void Tick(unsigned id) {
+        window.Post(ScriptedWindow::Kind::Timer, id);
+        window.Pump();
+    }
+    void CloseFromLaterLauncher() {
+        window.Post(ScriptedWindow::Kind::Close, kLaterLauncher);
+        window.Pump();
+    }
+    CRun& Run() { return *m_run; }
+
+    // The rows whose products were removed, in order.
+    std::vector<int> Removed() const {
+        std::vector<int> rows;
+        for (const std::string& code : machine.installer.m_removals) {
+            for (int row = 0; row < NUM_COMPONENTS; ++row) {
+                if (code == kCatalog[row].pszProductCode) {
+                    rows.push_back(row);
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+    Lines Started() const {
+        Lines lines;
+        for (const StandInProcesses::Started& setup : machine.processes.m_started)
+            lines.push_back(setup.commandLine);
+        return lines;
+    }
+
+    StandInMachine machine;
+    ScriptedWindow window{machine.clock};
+    ScriptedUser user{window};
+    RunOptions options;
+
+  private:
+    const Distribution& m_distribution;
+    std::unique_ptr<CRun> m_run;
+};
+
+bool Traced(const std::string& line) {
+    for (const std::string& text : TracedTexts()) {
+        if (text == line)
+            return true;
+    }
+    return false;
+}
+
+// A silent setup's command line into `folder`.
+std::string Into(int row, const char* folder) {
+    std::string doubled;
+    for (const char* c = folder; *c; ++c)
+        doubled += *c == '\\' ? std::string("\\\\") : std::string(1, *c);
+    return std::string("\"D:\\") + kCatalog[row].pszSetupPath + "\" /s /V\"INSTALLDIR=\\\"" +
+           doubled + "\\\" ALLUSERS=1 /qb\"";
+}
+
+struct WholeRunCase {
+    const char* name;
+    const char* distribution;
+    std::function<void(Launcher&)> arrange;
+    // Drives the run from its start on: signals, timers, closes.
+    std::function<void(Launcher&)> drive;
+    Lines asked;
+    std::vector<int> removed;
+    Lines started;
+    bool bMarkerAtEnd;
+    RunOutcome outcome;
+    const char* detail;
+    unsigned long exitCode;
+    Lines traced; // among the run's trace lines
+};
+
+void PrintTo(const WholeRunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void Nothing(Launcher&) {}
+
+void FrenchScrivo(Launcher& l) {
+    l.WithFrenchScrivo("4.0.96");
+}
+
+// The three packages of the add-voices medium, each signalling.
+void ThreeSignals(Launcher& l) {
+    for (int signal = 0; signal < 3; ++signal)
+        l.Signal();
+}
+
+const char kVoicesFr[] = "box 61309: <text 61310>";
+const char kSuccessFr[] = "box 61217: <text 61238>";
+
+class WholeRuns : public testing::TestWithParam<WholeRunCase> {};
+
+TEST_P(WholeRuns, AskRemoveStartAndEndAsTheMachineAndTheUserSay) {
+    const WholeRunCase& c = GetParam();
+    const Distribution* distribution = FindDistribution(c.distribution);
+    ASSERT_NE(distribution, nullptr);
+    Launcher launcher(*distribution);
+    c.arrange(launcher);
+    launcher.Start();
+    c.drive(launcher);
+
+    EXPECT_EQ(launcher.user.m_asked, c.asked);
+    EXPECT_EQ(launcher.Removed(), c.removed);
+    EXPECT_EQ(launcher.Started(), c.started);
+    EXPECT_EQ(launcher.machine.shell.m_bMarker, c.bMarkerAtEnd);
+    // Every run ends with the window gone.
+    EXPECT_TRUE(launcher.window.m_bClosed);
+    EXPECT_EQ(launcher.Run().Phase(), RunPhase::Closed);
+    EXPECT_TRUE(launcher.Run().HasEnded());
+    EXPECT_EQ(launcher.Run().Outcome(), c.outcome);
+    EXPECT_STREQ(launcher.Run().OutcomeDetail().c_str(), c.detail);
+    EXPECT_EQ(launcher.Run().ExitCode(), c.exitCode);
+    for (const std::string& line : c.traced)
+        EXPECT_TRUE(Traced(line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeRuns,
+    testing::Values(
+        // The core, the locale pack and the voice, one after another into the main product's
+        // folder, each started after the one before signalled.
+        WholeRunCase{"AddVoicesThroughThreePackages",
+                     "addvoices",
+                     FrenchScrivo,
+                     ThreeSignals,
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
+                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> language 1: French\n", "Report> outcome completed\n"}},
+        // The dialogs' answers: the main product alone, the North American voices beside the
+        // French one. The main product's first setup shows its own user interface, and the rows
+        // after it go into the folder it chose.
+        WholeRunCase{"ANormalRunWithTheDialogsAnswers",
+                     "normal",
+                     [](Launcher& l) {
+                         l.user.m_chooseVoices = [](VoiceChoice& choice) {
+                             for (int i = 0; i < choice.pVoiceList->GetSize(); ++i)
+                                 choice.pVoiceList->GetAt(i)->bChecked = 1;
+                             return true;
+                         };
+                     },
+                     [](Launcher& l) {
+                         for (int signal = 0; signal < 6; ++signal)
+                             l.Signal();
+                     },
+                     {"products", "voices", kSuccessFr},
+                     {},
+                     {"\"D:\\Scrivo\\scrivosetup.exe\"", Into(3, kNewScrivoFolder),
+                      Into(COMPONENT_ACAPELA_NA, kNewScrivoFolder),
+                      Into(COMPONENT_LOCALE_EN_US, kNewScrivoFolder),
+                      Into(COMPONENT_LOCALE_FR_EU, kNewScrivoFolder), Into(39, kNewScrivoFolder)},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Scrivo has been installed in: C:\\Program Files\\Scrivo\n"}},
+        // The main product upgraded in its own folder: 61218, its removal, its setup; the marker
+        // stands while the run upgrades and goes with the close.
+        WholeRunCase{"AnUpgradeWithItsMarkerAndRemoval",
+                     "upgradeonly",
+                     [](Launcher& l) { l.WithFrenchScrivo("4.0.90"); },
+                     [](Launcher& l) {
+                         EXPECT_TRUE(l.machine.shell.m_bMarker) << "while the run upgrades";
+                         l.Signal();
+                     },
+                     {"box 61218: <text 61239>", kSuccessFr},
+                     {COMPONENT_SCRIVO},
+                     {"\"D:\\Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" "
+                      "ALLUSERS=1 /qb\""},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> removal of row 1 answered 0\n"}},
+        // The Installer refuses the removal: 61216 for the main product, nothing started, the
+        // Installer's answer the exit code; the main product is still there, so the marker goes.
+        WholeRunCase{"ARefusedRemoval",
+                     "upgradeonly",
+                     [](Launcher& l) {
+                         l.WithFrenchScrivo("4.0.90");
+                         l.machine.installer.m_products[kCatalog[COMPONENT_SCRIVO].pszProductCode]
+                             .bRefusesRemoval = true;
+                     },
+                     Nothing,
+                     {"box 61218: <text 61239>", "box 61216: Probl\xe8me avec Scrivo."},
+                     {COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::RemovalFailed,
+                     "row 1 (Scrivo), product {8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the "
+                     "Installer answered 1603",
+                     1603,
+                     {"Report> the removal of row 1 was refused: the Installer answered 1603 "
+                      "(<system text 1603>); its account: none was kept\n"}},
+        // The core's setup ends with an error and sends no signal: the setup watch sees it, and
+        // the run ends with 61216 and the setup's code instead of waiting an hour.
+        WholeRunCase{"ASetupThatFailsWithoutASignal",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.processes.m_onStart = [](StandInProcesses::Started& setup) {
+                             setup.bEnded = true;
+                             setup.exitCode = 1603;
+                         };
+                     },
+                     [](Launcher& l) { l.Tick(ID_TIMER_SETUP_WATCH); },
+                     {kVoicesFr, "box 61216: Probl\xe8me avec Acapela Core Files."},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder)},
+                     false,
+                     RunOutcome::PackageFailed,
+                     "row 3 (Acapela Core Files): its setup ended with 1603 and sent no "
+                     "completion signal",
+                     1603,
+                     {"Report> setup of row 3 (Acapela Core Files) ended with 1603\n"}},
+        // A later launcher's close while the confirmation waits: the box ends as cancelled,
+        // nothing is started, and the close is the outcome, naming who asked.
+        WholeRunCase{"ACloseDuringABox",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.user.m_answerBox = [&l](const BoxRequest&) {
+                             l.window.Post(ScriptedWindow::Kind::Close, kLaterLauncher);
+                             return ANSWER_OK;
+                         };
+                     },
+                     Nothing,
+                     {kVoicesFr},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::ClosedFromOutside,
+                     "by the launcher of process 4242, started later",
+                     1618,
+                     {"Report> box 61309 answered: closed\n"}},
+        // A later launcher's close while the survey asks the Installer: the survey stops
+        // between two rows, and the run ends as closed before any box.
+        WholeRunCase{"ACloseDuringTheSurvey",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.m_onQuery = [&l] {
+                             if (l.machine.installer.m_nQueries == 5)
+                                 l.window.Post(ScriptedWindow::Kind::Close, kLaterLauncher);
+                         };
+                     },
+                     Nothing,
+                     {},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::ClosedFromOutside,
+                     "by the launcher of process 4242, started later",
+                     1618,
+                     {"SurveyInstallations> the run is to end: the survey stopped before row 5\n",
+                      "Report> machine not surveyed: the run ended before its survey\n"}},
+        // A later launcher's close while the core's setup runs: the run ends at once, the setup
+        // goes on.
+        WholeRunCase{"ACloseWhileAPackageRuns",
+                     "addvoices",
+                     FrenchScrivo,
+                     [](Launcher& l) { l.CloseFromLaterLauncher(); },
+                     {kVoicesFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder)},
+                     false,
+                     RunOutcome::ClosedFromOutside,
+                     "by the launcher of process 4242, started later",
+                     1618,
+                     {}},
+        // A signal posted before the running package's setup was started (a stray one of an
+        // earlier setup) is no end of it: ignored, and the run goes on with the real ones.
+        WholeRunCase{"AStraySignal",
+                     "addvoices",
+                     FrenchScrivo,
+                     [](Launcher& l) {
+                         l.window.Post(ScriptedWindow::Kind::Signal, l.machine.clock.m_now - 1);
+                         l.window.Pump();
+                         EXPECT_EQ(l.Started().size(), 1u) << "after the stray signal";
+                         ThreeSignals(l);
+                     },
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
+                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> completion signal ignored: it was posted before the running "
+                      "package's setup was started\n"}},
+        // The core's signal comes while a handler of the window waits (the About box, opened
+        // from the window's menu): it is kept, and taken once the box has gone.
+        WholeRunCase{"ASignalWhileTheAboutBoxWaits",
+                     "addvoices",
+                     FrenchScrivo,
+                     [](Launcher& l) {
+                         {
+                             const CRun::CHandling aboutBox(l.Run());
+                             l.Signal();
+                             EXPECT_EQ(l.Started().size(), 1u) << "while the About box waits";
+                         }
+                         EXPECT_EQ(l.Started().size(), 2u) << "once it has gone";
+                         l.Signal();
+                         l.Signal();
+                     },
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
+                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {}},
+        // A setup that never signals: a line a minute says so, and after the hour the watchdog
+        // closes the launcher.
+        WholeRunCase{"TheWatchdogsHour",
+                     "addvoices",
+                     FrenchScrivo,
+                     [](Launcher& l) {
+                         l.machine.clock.m_now += 60000;
+                         l.Tick(ID_TIMER_WATCHDOG);
+                         EXPECT_FALSE(l.window.m_bClosed) << "after a minute";
+                         l.machine.clock.m_now += 3600000 - 60000;
+                         l.Tick(ID_TIMER_WATCHDOG);
+                         EXPECT_FALSE(l.window.m_bClosed) << "at the hour exactly";
+                         l.machine.clock.m_now += 1;
+                         l.Tick(ID_TIMER_WATCHDOG);
+                     },
+                     {kVoicesFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder)},
+                     false,
+                     RunOutcome::ClosedByWatchdog,
+                     "",
+                     1460,
+                     {"Report> waiting for the signal of row 3 (Acapela Core Files) for 60 s: its "
+                      "setup ended with 0\n",
+                      "Report> outcome watchdog\n"}},
+        // The voice's setup signals without installing: before completing, the run asks the
+        // Installer again and reports the voice instead of the success message.
+        WholeRunCase{"ASetupThatSignalsWithoutInstalling",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         auto installs = l.machine.processes.m_onStart;
+                         l.machine.processes.m_onStart =
+                             [installs](StandInProcesses::Started& setup) {
+                                 if (setup.row != 39)
+                                     installs(setup);
+                                 setup.bEnded = true;
+                             };
+                     },
+                     ThreeSignals,
+                     {kVoicesFr, "box 61216: Probl\xe8me avec Acapela Fran\xe7"
+                                 "ais europ\xe9"
+                                 "en \"Antoine\"."},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
+                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     false,
+                     RunOutcome::PackageFailed,
+                     "row 39 (Acapela Fran\xe7"
+                     "ais europ\xe9"
+                     "en \"Antoine\"): its setup signalled, but the Installer does not have it "
+                     "installed",
+                     1603,
+                     {"Report> at the end row 39 (Acapela Fran\xe7"
+                      "ais europ\xe9"
+                      "en \"Antoine\") is not installed (the medium's 9.1.1)\n"}}),
+    [](const testing::TestParamInfo<WholeRunCase>& info) { return std::string(info.param.name); });
+
+} // namespace
