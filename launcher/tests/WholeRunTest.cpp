@@ -247,6 +247,12 @@ std::string Into(int row, const char* folder) {
            doubled + "\\\" ALLUSERS=1 /qb\"";
 }
 
+// The add-voices medium's three setups, into the main product's folder.
+Lines AddVoicesStarts() {
+    return {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
+            Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)};
+}
+
 struct WholeRunCase {
     const char* name;
     const char* distribution;
@@ -319,8 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ThreeSignals,
                      {kVoicesFr, kSuccessFr},
                      {},
-                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
-                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     AddVoicesStarts(),
                      false,
                      RunOutcome::Completed,
                      "",
@@ -480,8 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {kVoicesFr, kSuccessFr},
                      {},
-                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
-                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     AddVoicesStarts(),
                      false,
                      RunOutcome::Completed,
                      "",
@@ -505,8 +509,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {kVoicesFr, kSuccessFr},
                      {},
-                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
-                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     AddVoicesStarts(),
                      false,
                      RunOutcome::Completed,
                      "",
@@ -556,8 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ais europ\xe9"
                                  "en \"Antoine\"."},
                      {},
-                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder),
-                      Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder), Into(39, kScrivoFolder)},
+                     AddVoicesStarts(),
                      false,
                      RunOutcome::PackageFailed,
                      "row 39 (Acapela Fran\xe7"
