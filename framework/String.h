@@ -48,8 +48,8 @@ class CString {
     // Win32 only (String_win32.cpp).
     // Loads string resource `id` of the program; false, with the string emptied, when missing.
     bool Load(unsigned id);
-    // Case-insensitive comparison in the ANSI code page (multibyte-aware), like _mbsicmp; in the
-    // native build (String_native.cpp), of ASCII letters.
+    // Case-insensitive comparison in the ANSI code page (multibyte-aware), _mbsicmp's
+    // (String_mbcs.cpp); in the native build (String_native.cpp), of ASCII letters.
     int CompareNoCase(const char* other) const;
 
   private:

@@ -1,8 +1,7 @@
-// The Win32 part of CString: string resources and the ANSI code page's case-insensitive order.
+// The Win32 part of CString: string resources.
 #include "framework/String.h"
 
 #include <windows.h>
-#include <mbstring.h>
 
 bool CString::Load(unsigned id) {
     // With a zero buffer size LoadStringW hands out the resource text itself, of any length; it
@@ -18,9 +17,4 @@ bool CString::Load(unsigned id) {
     WideCharToMultiByte(CP_ACP, 0, resource, length, GetBuffer(bytes), bytes, nullptr, nullptr);
     SetLength(bytes);
     return true;
-}
-
-int CString::CompareNoCase(const char* other) const {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(m_pData),
-                    reinterpret_cast<const unsigned char*>(other));
 }
