@@ -49,6 +49,30 @@ ChildProcess ChildProcess::Start(const std::string& commandLine, const char* fol
     return child;
 }
 
+ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
+                                           const std::string& outputPath) {
+    ChildProcess child;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = output.get();
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::string mutableLine = commandLine;
+    if (CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        CloseHandle(pi.hThread);
+        child.m_process.reset(pi.hProcess);
+        child.m_id = pi.dwProcessId;
+    }
+    return child;
+}
+
 long ChildProcess::Wait(DWORD timeoutMs) {
     if (!m_process)
         return -1;
@@ -110,6 +134,22 @@ TempFolder::~TempFolder() {
     op.pFrom = from.c_str();
     op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
     SHFileOperationA(&op);
+}
+
+ToolbarWindow::ToolbarWindow() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ScrivoToolbar";
+    RegisterClassA(&wc); // fails harmlessly when an earlier window registered it
+    m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                             nullptr, wc.hInstance, nullptr);
+}
+
+void ToolbarWindow::Close() {
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
+    m_hwnd = nullptr;
 }
 
 std::vector<HWND> FindTopLevelWindows(const char* className, const char* title, DWORD pid) {

@@ -1,7 +1,8 @@
 // The Wine test harness: run the real programs as processes, find and read their windows and
 // message boxes, answer them, read the trace viewer's records, look at the registry.
 //
-// Classes: ChildProcess, TempFolder, TraceViewer; plain functions for windows and the registry.
+// Classes: ChildProcess, TempFolder, ToolbarWindow, TraceViewer; plain functions for windows and
+// the registry.
 #pragma once
 
 #include <windows.h>
@@ -28,9 +29,13 @@ class ChildProcess {
     ChildProcess() = default;
     // Starts the command line as given; `folder` is the working folder (null: the test's).
     static ChildProcess Start(const std::string& commandLine, const char* folder = nullptr);
+    // Starts the command line with its standard output into the file `outputPath` (replaced).
+    static ChildProcess StartWithOutput(const std::string& commandLine,
+                                        const std::string& outputPath);
 
     bool IsStarted() const { return static_cast<bool>(m_process); }
     DWORD Id() const { return m_id; }
+    HANDLE Handle() const { return m_process.get(); }
     // The exit code, or -1 when the process is still running after `timeoutMs`.
     long Wait(DWORD timeoutMs = kPatience);
     bool IsRunning() const;
@@ -62,6 +67,20 @@ class TempFolder {
 
   private:
     std::string m_path;
+};
+
+// The main product's toolbar window, open while the object lives (or until Close): a run waits
+// for the main product to end while it is open.
+class ToolbarWindow {
+  public:
+    ToolbarWindow();
+    ~ToolbarWindow() { Close(); }
+    ToolbarWindow(const ToolbarWindow&) = delete;
+    ToolbarWindow& operator=(const ToolbarWindow&) = delete;
+    void Close();
+
+  private:
+    HWND m_hwnd = nullptr;
 };
 
 // Top-level windows of a class (any title, when title is null) that belong to process `pid`

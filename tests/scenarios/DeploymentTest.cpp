@@ -135,29 +135,6 @@ UnattendedRun RunUnattended(const Medium& medium, const std::string& arguments,
     return run;
 }
 
-// The main product's toolbar window, open while the object lives: a run waits for it to close.
-class ToolbarWindow {
-  public:
-    ToolbarWindow() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrivoToolbar";
-        RegisterClassA(&wc);
-        m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-    }
-    ~ToolbarWindow() { Close(); }
-    void Close() {
-        if (m_hwnd)
-            DestroyWindow(m_hwnd);
-        m_hwnd = nullptr;
-    }
-
-  private:
-    HWND m_hwnd = nullptr;
-};
-
 // ---- A fresh machine and each distribution's quiet line ----
 
 struct FreshMachineCase {

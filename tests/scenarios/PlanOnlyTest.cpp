@@ -82,32 +82,15 @@ Launch RunLauncher(const Medium& medium, const std::string& arguments) {
     const std::string outputPath = files.File("output.txt");
     Launch launch;
     {
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE,
-                                                  FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        si.hStdOutput = output.get();
-        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        PROCESS_INFORMATION pi = {};
-        std::string line =
-            "\"" + medium.LauncherPath() + "\" " + arguments + " /log \"" + log + "\"";
-        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                            &pi))
+        ChildProcess launcher = ChildProcess::StartWithOutput(
+            "\"" + medium.LauncherPath() + "\" " + arguments + " /log \"" + log + "\"", outputPath);
+        if (!launcher.IsStarted())
             return launch;
-        const UniqueHandle process(pi.hProcess);
-        const UniqueHandle thread(pi.hThread);
-        const DWORD pid = pi.dwProcessId;
+        const DWORD pid = launcher.Id();
         WindowProbe probe([pid] { return pid; });
-        if (WaitForSingleObject(process.get(), 180000) != WAIT_OBJECT_0)
-            TerminateProcess(process.get(), 1);
+        launch.exitCode = launcher.Wait(180000);
+        launcher.Kill();
         launch.windows = probe.Stop();
-        DWORD code = 0;
-        GetExitCodeProcess(process.get(), &code);
-        launch.exitCode = static_cast<long>(code);
     }
     launch.log = ReadBytes(log);
     launch.output = ReadBytes(outputPath);

@@ -110,24 +110,6 @@ void Restore(const MachineState& before) {
         CreateKey(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo");
 }
 
-// The main product's toolbar window, open while the object lives.
-class ToolbarWindow {
-  public:
-    ToolbarWindow() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrivoToolbar";
-        RegisterClassA(&wc);
-        m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-    }
-    ~ToolbarWindow() { DestroyWindow(m_hwnd); }
-
-  private:
-    HWND m_hwnd = nullptr;
-};
-
 // The command line a quiet run starts where an interactive run started `interactive`: the same
 // program and target folder, silent, with the Installer showing nothing and never restarting.
 std::string SilentForm(const std::string& interactive) {

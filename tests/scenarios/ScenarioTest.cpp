@@ -178,28 +178,6 @@ const char* ProductCode(int row) {
     return kCatalog[row].pszProductCode;
 }
 
-class ToolbarWindow {
-  public:
-    ToolbarWindow() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrivoToolbar";
-        RegisterClassA(&wc);
-        m_hwnd = CreateWindowExA(0, "ScrivoToolbar", "Scrivo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-    }
-    ~ToolbarWindow() { Close(); }
-    void Close() {
-        if (m_hwnd)
-            DestroyWindow(m_hwnd);
-        m_hwnd = nullptr;
-    }
-
-  private:
-    HWND m_hwnd = nullptr;
-};
-
 void WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;

@@ -125,24 +125,6 @@ std::string TraceCall(const std::string& arguments) {
     return "\"" + BinPath("tracecall.exe") + "\" " + arguments;
 }
 
-UniqueHandle StartWithOutput(const std::string& commandLine, const std::string& outputPath) {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                        &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = output.get();
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
-        return UniqueHandle();
-    UniqueHandle thread(pi.hThread);
-    return UniqueHandle(pi.hProcess);
-}
-
 long ExitCodeOrEnd(HANDLE process) {
     if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
         TerminateProcess(process, 99);

@@ -64,8 +64,6 @@ class LauncherAnswers {
     DWORD m_launcher = 0;
 };
 
-// Starts the command line with standard output into the file; an empty handle when it could not.
-UniqueHandle StartWithOutput(const std::string& commandLine, const std::string& outputPath);
 // The exit code of a process that has ended; -1 (and it is ended) when it still runs.
 long ExitCodeOrEnd(HANDLE process);
 
@@ -73,14 +71,15 @@ template <typename Beside>
 long RunViewer(const std::string& arguments, const std::string& outputPath, Beside&& whileRunning,
                DWORD timeoutMs, const char* program) {
     const std::string path = std::strchr(program, '\\') ? program : harness::BinPath(program);
-    const UniqueHandle viewer = StartWithOutput("\"" + path + "\" " + arguments, outputPath);
-    if (!viewer)
+    const harness::ChildProcess viewer =
+        harness::ChildProcess::StartWithOutput("\"" + path + "\" " + arguments, outputPath);
+    if (!viewer.IsStarted())
         return -1;
     const DWORD start = GetTickCount();
-    while (WaitForSingleObject(viewer.get(), 15) == WAIT_TIMEOUT &&
+    while (WaitForSingleObject(viewer.Handle(), 15) == WAIT_TIMEOUT &&
            GetTickCount() - start < timeoutMs)
         whileRunning();
-    return ExitCodeOrEnd(viewer.get());
+    return ExitCodeOrEnd(viewer.Handle());
 }
 
 } // namespace viewer_runs
