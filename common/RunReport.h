@@ -117,7 +117,9 @@ constexpr const char* REPORT_PLAN_REMOVE =
 constexpr const char* REPORT_PLAN_BEFORE = "Report> plan before row %d: %s\n";
 constexpr const char* REPORT_PLAN_START = "Report> plan start row %d (%s), command line: %s\n";
 constexpr const char* REPORT_PLAN_AFTER = "Report> plan after row %d: %s\n";
+// The plan's outcome, as the outcome line: the keyword alone when there is nothing to say.
 constexpr const char* REPORT_PLAN_OUTCOME = "Report> plan outcome %s: %s\n";
+constexpr const char* REPORT_PLAN_OUTCOME_ALONE = "Report> plan outcome %s\n";
 // A removal or a start of the run that is not the plan's next one (the machine or the medium
 // changed meanwhile: a setup installed elsewhere, a product went): what the run does, and what
 // the plan said.

@@ -65,6 +65,9 @@ void WritePlanLines(const RunPlan& plan, const PlanStringLoader& load, const Pla
         }
         emit(line);
     }
-    line.Format(REPORT_PLAN_OUTCOME, OutcomeText(plan.outcome).keyword, plan.strDetail.c_str());
+    if (plan.strDetail.IsEmpty())
+        line.Format(REPORT_PLAN_OUTCOME_ALONE, OutcomeText(plan.outcome).keyword);
+    else
+        line.Format(REPORT_PLAN_OUTCOME, OutcomeText(plan.outcome).keyword, plan.strDetail.c_str());
     emit(line);
 }

@@ -621,7 +621,7 @@ TEST(PlanLines, NameEachActionAndTheOutcome) {
                      "\"D:\\AcapelaCore\\acapelacoresetup.exe\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo"
                      "\\\" ALLUSERS=1 /qb\"\n",
                      StartLine(EN_US), StartLine(FR_EU), StartLine(ANTOINE),
-                     "Report> plan box 61217: Succ\xe8s\n", "Report> plan outcome completed: \n"}));
+                     "Report> plan box 61217: Succ\xe8s\n", "Report> plan outcome completed\n"}));
     // The French texts of the two boxes.
     EXPECT_EQ(loaded, (std::vector<unsigned>{61239, 61238}));
 }
