@@ -116,6 +116,7 @@ class ScriptedUser final : public IRunUser {
     void ShowWait(const char*) override { ++m_nWaits; }
     void HideWait() override {}
     bool IsCloseRequested() const override { return m_window.CloseRequested(); }
+    bool ShowsWindows() const override { return m_bShowsWindows; }
 
     // Runs while box number `messageId` is shown, as its modal loop would: messages posted then
     // are delivered before the box answers.
@@ -127,6 +128,7 @@ class ScriptedUser final : public IRunUser {
     std::function<bool(VoiceChoice&)> m_chooseVoices = [](VoiceChoice&) { return true; };
     Lines m_asked;
     int m_nWaits = 0;
+    bool m_bShowsWindows = true; // false: nobody at the screen (/quiet, /passive)
 
   private:
     int DoAsk(const BoxRequest& box) override {
@@ -571,5 +573,55 @@ INSTANTIATE_TEST_SUITE_P(
                       "ais europ\xe9"
                       "en \"Antoine\") is not installed (the medium's 9.1.1)\n"}}),
     [](const testing::TestParamInfo<WholeRunCase>& info) { return std::string(info.param.name); });
+
+// The Installer's own window during a removal: its basic progress where a person at the screen
+// sees the run, none at all with nobody there (a quiet or passive run must never wait on it).
+struct RemovalWindowCase {
+    const char* name;
+    bool bShowsWindows;
+    SetupSwitches switches;
+    int removalUi; // REMOVAL_UI_
+};
+
+void PrintTo(const RemovalWindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemovalWindows : public testing::TestWithParam<RemovalWindowCase> {};
+
+TEST_P(RemovalWindows, AreTheInstallersOnlyWhereSomebodySeesThem) {
+    const RemovalWindowCase& c = GetParam();
+    Launcher launcher(*FindDistribution("upgradeonly"));
+    launcher.WithFrenchScrivo("4.0.90");
+    launcher.user.m_bShowsWindows = c.bShowsWindows;
+    launcher.options.switches = c.switches;
+    launcher.Start();
+    launcher.Signal();
+
+    EXPECT_EQ(launcher.Removed(), std::vector<int>{COMPONENT_SCRIVO});
+    EXPECT_EQ(launcher.machine.installer.m_removalUis, std::vector<int>{c.removalUi});
+    EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
+}
+
+SetupSwitches Quiet() {
+    SetupSwitches switches;
+    switches.bQuiet = true;
+    return switches;
+}
+
+SetupSwitches Passive() {
+    SetupSwitches switches;
+    switches.bPassive = true;
+    return switches;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RemovalWindows,
+    testing::Values(RemovalWindowCase{"Interactive", true, SetupSwitches{}, REMOVAL_UI_BASIC},
+                    RemovalWindowCase{"Passive", false, Passive(), REMOVAL_UI_NONE},
+                    RemovalWindowCase{"Quiet", false, Quiet(), REMOVAL_UI_NONE}),
+    [](const testing::TestParamInfo<RemovalWindowCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
