@@ -140,11 +140,15 @@ TEST_F(Cleanup, AFailingRemovalStopsAtItsRowAndKeepsTheSettings) {
     MarkInstalled(kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode);
     ClearTrace();
 
+    unsigned installerAnswer = 0;
     EXPECT_EQ(RemoveExistingInstallations(ThisMachine().Parts(), m_found, CLEANALL,
-                                          m_strRunFileStem, m_strError),
+                                          m_strRunFileStem, m_strError, REMOVAL_UI_UNCHANGED,
+                                          &installerAnswer),
               0);
 
     EXPECT_EQ(std::string(m_strError.c_str()), "Could not uninstall: Acapela Core Files");
+    // The Installer's own answer, which a quiet clean-up ends with.
+    EXPECT_EQ(installerAnswer, 1605u);
     EXPECT_FALSE(IsInstalled(COMPONENT_TAVLO));
     EXPECT_TRUE(IsInstalled(COMPONENT_ACAPELA_NO));
     EXPECT_EQ(Count(TracedTexts(), "Uninstall\n"), 2);
