@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,10 +82,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const char scrivo[] = "C:\\Program Files\\Scrivo";
-    if (!InstallRow(COMPONENT_SCRIVO, "4.0.96", scrivo))
+    if (!InstallFrenchScrivo())
         return 1;
-    std::ofstream(std::string(scrivo) + "\\SCLang.txt", std::ios::binary) << "French";
     Medium medium("addvoices");
     if (!medium.Build())
         return 1;

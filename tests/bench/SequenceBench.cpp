@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,10 +72,8 @@ int main() {
     QueryPerformanceFrequency(&g_frequency);
     InitializeCriticalSection(&g_lock);
 
-    const char scrivo[] = "C:\\Program Files\\Scrivo";
-    if (!InstallRow(COMPONENT_SCRIVO, "4.0.96", scrivo))
+    if (!InstallFrenchScrivo())
         return 1;
-    std::ofstream(std::string(scrivo) + "\\SCLang.txt", std::ios::binary) << "French";
     Medium medium("addvoices");
     if (!medium.Build())
         return 1;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,8 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
     const std::string viewerPath = argc > 1 ? argv[1] : BinPath("traceview.exe");
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    const char scrivo[] = "C:\\Program Files\\Scrivo";
-    if (!InstallRow(COMPONENT_SCRIVO, "4.0.96", scrivo))
+    if (!InstallFrenchScrivo())
         return 1;
-    std::ofstream(std::string(scrivo) + "\\SCLang.txt", std::ios::binary) << "French";
     Medium medium("addvoices");
     if (!medium.Build())
         return 1;

@@ -34,14 +34,14 @@ std::string BinPath(const char* fileName) {
     return BinDir() + fileName;
 }
 
-ChildProcess ChildProcess::Start(const std::string& commandLine, const char* folder) {
+ChildProcess ChildProcess::Launch(const std::string& commandLine, const char* folder,
+                                  const STARTUPINFOA& startup, bool inheritHandles) {
     ChildProcess child;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
+    STARTUPINFOA si = startup;
     PROCESS_INFORMATION pi = {};
     std::string mutableLine = commandLine;
-    if (CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si,
-                       &pi)) {
+    if (CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, inheritHandles, 0, nullptr,
+                       folder, &si, &pi)) {
         CloseHandle(pi.hThread);
         child.m_process.reset(pi.hProcess);
         child.m_id = pi.dwProcessId;
@@ -49,9 +49,14 @@ ChildProcess ChildProcess::Start(const std::string& commandLine, const char* fol
     return child;
 }
 
+ChildProcess ChildProcess::Start(const std::string& commandLine, const char* folder) {
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    return Launch(commandLine, folder, si, false);
+}
+
 ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
                                            const std::string& outputPath) {
-    ChildProcess child;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                               &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -62,15 +67,7 @@ ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = output.get();
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string mutableLine = commandLine;
-    if (CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                       &pi)) {
-        CloseHandle(pi.hThread);
-        child.m_process.reset(pi.hProcess);
-        child.m_id = pi.dwProcessId;
-    }
-    return child;
+    return Launch(commandLine, nullptr, si, true);
 }
 
 long ChildProcess::Wait(DWORD timeoutMs) {

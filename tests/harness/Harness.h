@@ -50,6 +50,9 @@ class ChildProcess {
     ~ChildProcess() { Kill(); }
 
   private:
+    static ChildProcess Launch(const std::string& commandLine, const char* folder,
+                               const STARTUPINFOA& startup, bool inheritHandles);
+
     UniqueHandle m_process;
     DWORD m_id = 0;
 };

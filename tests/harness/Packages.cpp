@@ -217,6 +217,13 @@ bool InstallRow(int row, const std::string& version, const std::string& folder,
     return result == ERROR_SUCCESS;
 }
 
+bool InstallFrenchScrivo(const std::string& version) {
+    if (!InstallRow(COMPONENT_SCRIVO, version, kScrivoFolder))
+        return false;
+    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt", std::ios::binary) << "French";
+    return true;
+}
+
 bool IsProductInstalled(const char* productCode) {
     return MsiQueryProductStateA(productCode) == INSTALLSTATE_DEFAULT;
 }

@@ -43,6 +43,12 @@ UINT InstallPackage(const std::string& msiPath, const std::string& properties);
 bool InstallRow(int row, const std::string& version, const std::string& folder,
                 bool refusesRemoval = false);
 
+// Where the tests install the main product.
+constexpr char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
+// The main product installed at `version` into kScrivoFolder, its language file (SCLang.txt)
+// saying French, as its French setup leaves it; true on success.
+bool InstallFrenchScrivo(const std::string& version = "4.0.96");
+
 bool IsProductInstalled(const char* productCode);
 // The installed "ProductVersion", empty when not installed.
 std::string InstalledVersion(const char* productCode);

@@ -34,7 +34,6 @@ namespace {
 // The README's quiet line for Group Policy, Configuration Manager and Intune.
 const char kQuietLine[] = "/quiet /norestart /products scrivo";
 constexpr DWORD kRunPatience = 180000;
-const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const char kTitle[] = "Scrivo Setup";
 // The box of /? and /help.
 const char kSwitchesText[] =
@@ -306,8 +305,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // Two launchers given the same FILE: the later one closes the earlier, and both write their
 // runs' lines into it, whole.
 TEST(AppendedLog, OfTwoLaunchersHoldsTheLinesOfBoth) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    ASSERT_TRUE(InstallFrenchScrivo());
     ToolbarWindow toolbar;
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());

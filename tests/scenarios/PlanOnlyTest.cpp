@@ -26,7 +26,6 @@ using namespace harness;
 
 namespace {
 
-const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 const char kSettingsKey[] = "SOFTWARE\\Scrivo";
 
@@ -294,8 +293,7 @@ TEST(PlanOnlyRun, ShowsNothingAndEndsWithZeroWithSomeoneAtTheScreen) {
 // A launcher that runs goes on while a /plan looks at the same machine: the plan asks it nothing
 // and takes no signal of its setups.
 TEST(PlanOnlyRun, LeavesARunningLauncherAlone) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo());
     Medium medium("addvoices");
     ASSERT_TRUE(medium.Build());
     const std::string hold = medium.SetupPath(COMPONENT_ACAPELA_CORE);

@@ -37,7 +37,6 @@ using namespace harness;
 
 namespace {
 
-const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 constexpr int CHOOSE_SCRIVO = 1015;
 constexpr int CHOOSE_BOTH = 1014;
@@ -140,27 +139,9 @@ struct QuietRun {
 
 // Runs the viewer's --summary on `log`, its output into `outputPath`; answers its exit code.
 long PrintSummary(const std::string& log, const std::string& outputPath) {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                              nullptr));
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = output.get();
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string line = "\"" + BinPath("traceview.exe") + "\" --summary \"" + log + "\"";
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    const UniqueHandle process(pi.hProcess);
-    const UniqueHandle thread(pi.hThread);
-    if (WaitForSingleObject(process.get(), kPatience) != WAIT_OBJECT_0)
-        return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(process.get(), &code);
-    return static_cast<long>(code);
+    ChildProcess viewer = ChildProcess::StartWithOutput(
+        "\"" + BinPath("traceview.exe") + "\" --summary \"" + log + "\"", outputPath);
+    return viewer.Wait();
 }
 
 // Runs the medium's launcher with /quiet, the arguments and a log, until it ends (three minutes
@@ -533,8 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A setup that fails without its signal: the person at the screen sees its failure and closes
 // the launcher; nobody at the screen, the run ends with the setup's own exit code.
 TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    ASSERT_TRUE(InstallFrenchScrivo());
     Medium medium("addvoices");
     medium.Kind(COMPONENT_ACAPELA_CORE, SetupKind::WithoutPackage);
     ASSERT_TRUE(medium.Build());
@@ -558,8 +538,7 @@ TEST(QuietRun, EndsWithTheCodeOfASetupThatFailed) {
 // A setup that hangs: once a minute the log says for which row the run waits, for how long, and
 // that its setup still runs. This takes the watchdog's minute.
 TEST(QuietRun, SaysOnceAMinuteWhatItWaitsFor) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt") << "French";
+    ASSERT_TRUE(InstallFrenchScrivo());
     Medium medium("addvoices");
     medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "");
     ASSERT_TRUE(medium.Build());

@@ -36,7 +36,6 @@ using namespace harness;
 
 namespace {
 
-const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 // The target folder of every row that borrows the main product's folder, as the command line
 // carries it.
 const char kBorrowedTarget[] =
@@ -181,14 +180,6 @@ const char* ProductCode(int row) {
 void WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-// The main product installed at `version`, its marker file saying French.
-bool InstallFrenchScrivo(const char* version) {
-    if (!InstallRow(COMPONENT_SCRIVO, version, kScrivoFolder))
-        return false;
-    WriteFileText(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
-    return true;
 }
 
 // Test names carry the scenario's name, not its bytes.

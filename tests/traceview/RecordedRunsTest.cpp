@@ -36,7 +36,6 @@ std::string WithRunLogNamed(std::string texts) {
     return texts;
 }
 
-const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 const int kVoiceRow = 39;
 
 // The add-voices medium on a machine with the French main product; each run installs the
@@ -617,8 +616,7 @@ TEST(RecordedRun, ABusyInstallerBeforeTheSurveyIsAWaitWithItsLengthAndNoSurvey) 
 // system's words for its answer and where the Installer's account of it is, a file beside the
 // run's own log, which holds that account.
 TEST(RecordedRun, ARefusedRemovalKeepsTheInstallersAccountBesideTheRunsLog) {
-    ASSERT_TRUE(InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder));
-    WriteBytes(std::string(kScrivoFolder) + "\\SCLang.txt", "French");
+    ASSERT_TRUE(InstallFrenchScrivo());
     ASSERT_TRUE(
         InstallRow(COMPONENT_ACAPELA_CORE, "9.1.0", FolderOf(COMPONENT_ACAPELA_CORE), true));
     Medium medium("addvoices");

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "catalog/CatalogTable.h"
@@ -25,8 +24,6 @@
 using namespace harness;
 
 namespace {
-
-const char kScrivoFolder[] = "C:\\Program Files\\Scrivo";
 
 void Print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -63,11 +60,10 @@ int main(int argc, char** argv) {
 
     Print("Installing the main product Scrivo 4.0.96 (French) into " + std::string(kScrivoFolder) +
           "\n");
-    if (!InstallRow(COMPONENT_SCRIVO, "4.0.96", kScrivoFolder)) {
+    if (!InstallFrenchScrivo("4.0.96")) {
         Print("demo: the main product could not be installed\n");
         return 1;
     }
-    std::ofstream(std::string(kScrivoFolder) + "\\SCLang.txt", std::ios::binary) << "French";
 
     Medium medium("addvoices");
     if (!medium.Build()) {
