@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalog/Catalog.h"
+#include "catalog/CatalogTable.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
