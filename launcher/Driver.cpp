@@ -139,6 +139,11 @@ bool CRun::SurveyMachine() {
     LookForOldBabelEngine(m_machine.installer, m_state.m_found);
     m_bSurveyed = true;
     ReportProductsFound();
+    const FoundProduct& scrivo = m_state.m_found.rows[COMPONENT_SCRIVO];
+    if (!m_options.switches.strTargetFolder.IsEmpty() && scrivo.bInstalled)
+        TraceMessage("CRun::SurveyMachine() the target folder %s is ignored: Scrivo is installed "
+                     "already, in %s\n",
+                     m_options.switches.strTargetFolder.c_str(), scrivo.strInstallDir.c_str());
     ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
     ReportLanguage();
     return true;

@@ -74,11 +74,11 @@ RunStep CRun::InstallNextPackage(int index) {
             // RunInstall builds the same line again and traces it.
             const CTraceSilence silence;
             BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
-                                  SetupUiOf(m_options.switches), commandLine);
+                                  SetupOptionsOf(m_options.switches), commandLine);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
         started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
-                             SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
+                             SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
                              m_dwPackageStartTick, m_setups[index].process) != 0;
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;

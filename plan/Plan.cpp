@@ -24,8 +24,8 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, SetupUi ui, RunPlan& plan)
-        : m_state(state), m_ui(ui), m_plan(plan) {}
+    CPlanner(CSetupState& state, const SetupOptions& setup, RunPlan& plan)
+        : m_state(state), m_setup(setup), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -123,7 +123,7 @@ class CPlanner {
                 Before(index, StartPreparation::RemoveOldBabelEngine);
         }
         CString commandLine;
-        if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_ui,
+        if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_setup,
                                    commandLine))
             return NotStarted(index, "its setup program could not be started");
         if (PlanAction* start = Add(PlanActionKind::Start, index))
@@ -141,14 +141,16 @@ class CPlanner {
             row.nInstMinor = kCatalog[index].nMinor;
             row.nInstBuild = kCatalog[index].nBuild;
             if (row.strInstallDir.IsEmpty())
-                row.strInstallDir = PLAN_NEW_MAIN_PRODUCT_FOLDER;
+                row.strInstallDir = m_setup.strTargetFolder.IsEmpty()
+                                        ? PLAN_NEW_MAIN_PRODUCT_FOLDER
+                                        : m_setup.strTargetFolder.c_str();
         }
         return true;
     }
 
   private:
     CSetupState& m_state;
-    const SetupUi m_ui;
+    const SetupOptions m_setup;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
@@ -262,7 +264,9 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     }
     ChooseRunLanguage(state.m_medium, state.m_found, state.m_decided);
     plan.nLanguage = state.m_decided.m_nLanguage;
-    CPlanner planner(state, mode.setupUi, plan);
+    SetupOptions setup(mode.setupUi);
+    setup.strTargetFolder = mode.strTargetFolder;
+    CPlanner planner(state, setup, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3;
     const char* refusal =
@@ -280,6 +284,18 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
         PlanInstallation(state, mode, planner);
     }
     return planner.Ok();
+}
+
+bool PlanChangesMachine(const RunPlan& plan) {
+    int cursor = 0;
+    return NextPlanned(plan, cursor) != nullptr;
+}
+
+unsigned long CheckExitCode(const RunPlan& plan) {
+    const unsigned long refusal = ExitCodeOf(plan.outcome, 0);
+    if (refusal != EXIT_SUCCESS_CODE)
+        return refusal;
+    return PlanChangesMachine(plan) ? EXIT_CHECK_WOULD_CHANGE : EXIT_SUCCESS_CODE;
 }
 
 const PlanAction* NextPlanned(const RunPlan& plan, int& cursor) {

@@ -74,13 +74,18 @@ bool SetupProgramPath(int nLanguage, int index, const char* launcherFolder, CStr
     return true;
 }
 
-CString QuotedTargetFolder(const SurveyFindings& found, int index) {
+CString QuotedTargetFolder(const SurveyFindings& found, int index, const char* mainProductFolder) {
     const CatalogEntry& row = kCatalog[index];
-    const FoundProduct& lender =
-        found.rows[row.bUseOtherInstallDir ? row.nInstallDirComponent : index];
-    if (!lender.bInstalled || lender.strInstallDir.IsEmpty())
+    const int lenderRow = row.bUseOtherInstallDir ? row.nInstallDirComponent : index;
+    const FoundProduct& lender = found.rows[lenderRow];
+    CString folder;
+    if (lender.bInstalled)
+        folder = lender.strInstallDir;
+    else if (lenderRow == COMPONENT_SCRIVO && mainProductFolder)
+        folder = mainProductFolder;
+    if (folder.IsEmpty())
         return CString();
-    CString doubled = lender.strInstallDir;
+    CString doubled = folder;
     doubled.Replace("\\", "\\\\");
     CString quoted = "\\\"";
     quoted += doubled;
@@ -126,7 +131,8 @@ CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bo
 }
 
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           SetupUi ui, CString& commandLine) {
+                           const SetupOptions& setup, CString& commandLine) {
+    const SetupUi ui = setup.ui;
     // An index outside the catalog names no row at all: refused before any row is read.
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS)) {
         TraceUndefinedComponent(index);
@@ -141,6 +147,7 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
     }
     commandLine = ComposeCommandLine(launcherFolder, setupPath,
                                      IsSilentSetup(state.m_medium, state.m_found, index, ui),
-                                     QuotedTargetFolder(state.m_found, index), ui);
+                                     QuotedTargetFolder(state.m_found, index, setup.strTargetFolder),
+                                     ui);
     return true;
 }

@@ -542,6 +542,66 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Report> waiting for the signal of row 3 (Acapela Core Files) for 60 s: its "
                       "setup ended with 0\n",
                       "Report> outcome watchdog\n"}},
+        // /timeout 5: the watchdog ends the run five minutes after its start, not before.
+        WholeRunCase{"TheTimeLimitOfTheCommandLine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches.nTimeoutMinutes = 5;
+                     },
+                     [](Launcher& l) {
+                         l.machine.clock.m_now += 5 * 60000;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                         EXPECT_FALSE(l.window.m_bClosed) << "at the limit exactly";
+                         l.machine.clock.m_now += 1;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                     },
+                     {kVoicesFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder)},
+                     false,
+                     RunOutcome::ClosedByWatchdog,
+                     "",
+                     1460,
+                     {"Report> outcome watchdog\n"}},
+        // /targetdir on a machine without the main product: its first setup installs it there
+        // (its own user interface, the folder in its /V argument), and the rows after it follow.
+        WholeRunCase{"ATargetFolderForTheMainProductsFirstInstallation",
+                     "normal",
+                     [](Launcher& l) { l.options.switches.strTargetFolder = "D:\\Apps\\Scrivo"; },
+                     [](Launcher& l) {
+                         for (int signal = 0; signal < 5; ++signal)
+                             l.Signal();
+                     },
+                     {"products", "voices", kSuccessFr},
+                     {},
+                     {"\"D:\\Scrivo\\scrivosetup.exe\" /V\"INSTALLDIR=\\\"D:\\\\Apps\\\\Scrivo\\\"\"",
+                      Into(3, "D:\\Apps\\Scrivo"), Into(COMPONENT_LOCALE_EN_US, "D:\\Apps\\Scrivo"),
+                      Into(COMPONENT_LOCALE_FR_EU, "D:\\Apps\\Scrivo"), Into(39, "D:\\Apps\\Scrivo")},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Scrivo has been installed in: D:\\Apps\\Scrivo\n"}},
+        // The main product installed already keeps its folder: the target folder is ignored, and
+        // the log says so.
+        WholeRunCase{"ATargetFolderIgnoredForAnInstalledMainProduct",
+                     "upgradeonly",
+                     [](Launcher& l) {
+                         l.WithFrenchScrivo("4.0.90");
+                         l.options.switches.strTargetFolder = "D:\\Apps\\Scrivo";
+                     },
+                     [](Launcher& l) { l.Signal(); },
+                     {"box 61218: <text 61239>", kSuccessFr},
+                     {COMPONENT_SCRIVO},
+                     {"\"D:\\Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" "
+                      "ALLUSERS=1 /qb\""},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"CRun::SurveyMachine() the target folder D:\\Apps\\Scrivo is ignored: Scrivo "
+                      "is installed already, in C:\\Scrivo\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
