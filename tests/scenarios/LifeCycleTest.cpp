@@ -1,0 +1,275 @@
+// The rest of a product's life from one command line, as whole runs on real packages, each
+// looked at from outside afterwards: a target folder for a fresh machine, the run's time limit,
+// the compliance check, and the forms refused before anything is looked at. Exit codes are read
+// here, in a Windows parent, whole.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "catalog/CatalogTable.h"
+#include "common/RunReport.h"
+#include "state/SetupState.h"
+#include "tests/harness/Harness.h"
+#include "tests/harness/Medium.h"
+#include "tests/harness/Packages.h"
+#include "tests/harness/WindowProbe.h"
+
+using namespace harness;
+
+namespace {
+
+constexpr DWORD kRunPatience = 240000;
+const char kTargetFolder[] = "C:\\Apps\\Scrivo Suite";
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string CatalogVersion(int row) {
+    const CatalogEntry& c = kCatalog[row];
+    return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
+           std::to_string(c.nBuild);
+}
+
+// Every row's installed version: what the machine keeps of the suite.
+std::map<int, std::string> InstalledVersions() {
+    std::map<int, std::string> versions;
+    for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row)
+        versions[row] = InstalledVersion(kCatalog[row].pszProductCode);
+    return versions;
+}
+
+struct Launch {
+    long exitCode = -1;
+    std::string log;                  // the /log file
+    std::string output;               // its standard output
+    std::vector<std::string> windows; // what the probe saw of its windows
+};
+
+// Runs the medium's launcher with the arguments and a log until it ends, its standard output
+// into a file.
+Launch RunLauncher(const Medium& medium, const std::string& arguments,
+                   DWORD patienceMs = kRunPatience) {
+    TempFolder files;
+    const std::string log = files.File("setup.log");
+    const std::string outputPath = files.File("output.txt");
+    Launch launch;
+    {
+        ChildProcess launcher = ChildProcess::StartWithOutput(
+            "\"" + medium.LauncherPath() + "\" " + arguments + " /log \"" + log + "\"", outputPath);
+        if (!launcher.IsStarted())
+            return launch;
+        const DWORD pid = launcher.Id();
+        WindowProbe probe([pid] { return pid; });
+        launch.exitCode = launcher.Wait(patienceMs);
+        launcher.Kill();
+        launch.windows = probe.Stop();
+    }
+    launch.log = ReadBytes(log);
+    launch.output = ReadBytes(outputPath);
+    return launch;
+}
+
+// The seconds since the start that the log's first line with `text` gives ("HH:MM:SS.mmm
+// <seconds> s ..."); -1 without one.
+double SecondsAtLine(const std::string& log, const std::string& text) {
+    const size_t at = log.find(text);
+    if (at == std::string::npos)
+        return -1;
+    const size_t start = log.rfind("\r\n", at);
+    const size_t line = start == std::string::npos ? 0 : start + 2;
+    return std::atof(log.c_str() + line + 12);
+}
+
+// ---- A target folder ----
+
+// A fresh machine: /plan names the folder where it would otherwise name its placeholder, and
+// the run installs the main product there, with every row that takes its folder.
+TEST(TargetFolder, TakesTheMainProductAndTheRowsThatFollowItOnAFreshMachine) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const std::string arguments = std::string("/quiet /products scrivo /voices antoine "
+                                              "/targetdir \"") +
+                                  kTargetFolder + "\"";
+    const std::string doubled = "C:\\\\Apps\\\\Scrivo Suite";
+
+    const Launch plan = RunLauncher(medium, "/plan " + arguments);
+    EXPECT_EQ(plan.exitCode, 0);
+    EXPECT_TRUE(Contains(plan.output, "Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"" +
+                                          doubled + "\\\" ALLUSERS=1"))
+        << plan.output;
+    EXPECT_FALSE(Contains(plan.output, "<the folder of row 1")) << plan.output;
+    EXPECT_TRUE(medium.SetupLog().empty());
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode), "");
+
+    const Launch run = RunLauncher(medium, arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.windows.empty());
+    EXPECT_FALSE(Contains(run.log, "departed from the plan")) << run.log;
+    const std::vector<std::string> setups = medium.SetupLog();
+    ASSERT_FALSE(setups.empty());
+    EXPECT_TRUE(Contains(setups[0], "INSTALLDIR=\\\"" + doubled + "\\\"")) << setups[0];
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode),
+              CatalogVersion(COMPONENT_SCRIVO));
+    EXPECT_EQ(InstalledFolderOfRow(COMPONENT_SCRIVO), kTargetFolder);
+    int followers = 0;
+    for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
+        const CatalogEntry& entry = kCatalog[row];
+        if (row == COMPONENT_SCRIVO || InstalledVersion(entry.pszProductCode).empty())
+            continue;
+        EXPECT_EQ(InstalledVersion(entry.pszProductCode), CatalogVersion(row)) << row;
+        if (entry.bUseOtherInstallDir && entry.nInstallDirComponent == COMPONENT_SCRIVO) {
+            EXPECT_EQ(InstalledFolderOfRow(row), kTargetFolder) << row;
+            ++followers;
+        }
+    }
+    EXPECT_GE(followers, 2); // the core and the voice at least
+    EXPECT_EQ(InstalledVersion(kCatalog[39].pszProductCode), CatalogVersion(39));
+}
+
+// As administrators type it for the Installer: the same folder, and an installed main product
+// keeps its own, which the log says.
+TEST(TargetFolder, AsTheInstallersPropertyIsIgnoredForAnInstalledMainProduct) {
+    ASSERT_TRUE(InstallFrenchScrivo("4.0.90"));
+    Medium medium("upgradeonly");
+    ASSERT_TRUE(medium.Build());
+    const Launch run =
+        RunLauncher(medium, std::string("/quiet INSTALLDIR=\"") + kTargetFolder + "\"");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(Contains(run.log, std::string("the target folder ") + kTargetFolder +
+                                      " is ignored: Scrivo is installed already, in " +
+                                      kScrivoFolder))
+        << run.log;
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode),
+              CatalogVersion(COMPONENT_SCRIVO));
+    EXPECT_EQ(InstalledFolderOfRow(COMPONENT_SCRIVO), kScrivoFolder);
+}
+
+// ---- The run's time limit ----
+
+// A setup that hangs: the run ends as the watchdog's does, 1460, once its one minute has passed
+// and not before, and the core's setup it waited for has installed nothing more.
+TEST(TimeLimit, EndsARunWhoseSetupHangsAfterItsMinutes) {
+    ASSERT_TRUE(InstallFrenchScrivo());
+    Medium medium("addvoices");
+    medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "");
+    ASSERT_TRUE(medium.Build());
+    const Launch run = RunLauncher(medium, "/quiet /timeout 1");
+    EXPECT_EQ(run.exitCode, 1460) << run.log;
+    const double started = SecondsAtLine(run.log, "setup.exe: Starting installation process");
+    const double ended = SecondsAtLine(run.log, "setup.exe: Report> outcome watchdog");
+    ASSERT_GE(started, 0) << run.log;
+    ASSERT_GE(ended, 0) << run.log;
+    EXPECT_GE(ended - started, 60.0) << run.log;
+    EXPECT_EQ(medium.SetupLog().size(), 1u);
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode), "4.0.96");
+    EXPECT_EQ(InstalledVersion(kCatalog[39].pszProductCode), "");
+    DeleteFileA((medium.SetupPath(COMPONENT_ACAPELA_CORE).substr(
+                     0, medium.SetupPath(COMPONENT_ACAPELA_CORE).rfind('.')) +
+                 ".hold")
+                    .c_str());
+}
+
+// ---- The compliance check ----
+
+// A complete machine: 0 and one line; one that misses the voice: 1 and the plan's lines; one
+// that a run would refuse: the refusal's code. Nothing is changed by any of them.
+TEST(Check, TellsWhetherTheMachineIsCompleteAndChangesNothing) {
+    ASSERT_TRUE(InstallFrenchScrivo());
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+
+    const std::map<int, std::string> missing = InstalledVersions();
+    const Launch incomplete = RunLauncher(medium, "/check");
+    EXPECT_EQ(incomplete.exitCode, 1) << incomplete.log;
+    EXPECT_TRUE(Contains(incomplete.output, "Report> plan start row 39")) << incomplete.output;
+    EXPECT_FALSE(Contains(incomplete.output, "up to date")) << incomplete.output;
+    EXPECT_TRUE(incomplete.windows.empty());
+    EXPECT_EQ(InstalledVersions(), missing);
+    EXPECT_TRUE(medium.SetupLog().empty());
+
+    // The run itself makes the machine complete.
+    ASSERT_EQ(RunLauncher(medium, "/quiet").exitCode, 0);
+    ASSERT_EQ(InstalledVersion(kCatalog[39].pszProductCode), CatalogVersion(39));
+    const size_t setupsRun = medium.SetupLog().size();
+    const std::map<int, std::string> complete = InstalledVersions();
+    const Launch upToDate = RunLauncher(medium, "/check /quiet");
+    EXPECT_EQ(upToDate.exitCode, 0) << upToDate.log;
+    EXPECT_EQ(upToDate.output, "up to date: the medium would install, upgrade or remove nothing "
+                               "on this machine (nothing-to-install)\r\n");
+    EXPECT_EQ(InstalledVersions(), complete);
+    EXPECT_EQ(medium.SetupLog().size(), setupsRun);
+
+    // Without the main product an add-voices run is refused: 20001, with its box's line.
+    ASSERT_EQ(RemoveProduct(kCatalog[COMPONENT_SCRIVO].pszProductCode), 0u);
+    const std::map<int, std::string> refusedState = InstalledVersions();
+    const Launch refused = RunLauncher(medium, "/check");
+    EXPECT_EQ(refused.exitCode, 20001) << refused.log;
+    EXPECT_TRUE(Contains(refused.output, "Report> plan outcome refused")) << refused.output;
+    EXPECT_EQ(InstalledVersions(), refusedState);
+    EXPECT_EQ(medium.SetupLog().size(), setupsRun);
+}
+
+// ---- Refused forms ----
+
+struct RefusedCase {
+    const char* arguments;
+    const char* why; // in the outcome's line
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.arguments;
+}
+
+class RefusedForm : public testing::TestWithParam<RefusedCase> {};
+
+// 1639 before anything is looked at: no survey, no setup started, nothing changed.
+TEST_P(RefusedForm, EndsWith1639BeforeAnythingIsLookedAt) {
+    ASSERT_TRUE(InstallFrenchScrivo());
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::map<int, std::string> before = InstalledVersions();
+    const Launch run = RunLauncher(medium, GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 1639) << run.log;
+    EXPECT_TRUE(Contains(run.log, "Report> machine not surveyed")) << run.log;
+    EXPECT_TRUE(Contains(run.log, std::string("Report> outcome bad-command-line: The command line "
+                                              "was not understood: ") +
+                                      GetParam().why))
+        << run.log;
+    EXPECT_TRUE(run.windows.empty());
+    EXPECT_TRUE(medium.SetupLog().empty());
+    EXPECT_EQ(InstalledVersions(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RefusedForm,
+    testing::Values(
+        RefusedCase{"/quiet /timeout", "/timeout needs a value"},
+        RefusedCase{"/quiet /timeout /check", "/timeout needs a value"},
+        RefusedCase{"/quiet /timeout 0", "/timeout takes minutes from 1 to 1440, not \"0\""},
+        RefusedCase{"/quiet /timeout 1441", "/timeout takes minutes from 1 to 1440, not \"1441\""},
+        RefusedCase{"/quiet /targetdir", "/targetdir needs a value"},
+        RefusedCase{"/quiet /targetdir Scrivo",
+                    "the target folder \"Scrivo\" is not a full path"},
+        RefusedCase{"/quiet INSTALLDIR=C:\\Apps\\a*b",
+                    "the target folder \"C:\\Apps\\a*b\" holds a character"},
+        RefusedCase{"/quiet /cleanall /targetdir C:\\Apps",
+                    "a removal (/cleanall, /clean3) takes no target folder"},
+        RefusedCase{"/check /cleanall", "a removal (/cleanall, /clean3) cannot be /check'ed"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+} // namespace
