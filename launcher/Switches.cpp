@@ -229,8 +229,7 @@ bool ReadMinutes(const char* text, unsigned long& minutes, CString& error) {
     const unsigned long value = std::strtoul(text, &end, 10);
     if (!std::isdigit(static_cast<unsigned char>(*text)) || *end || value < 1 ||
         value > MAX_TIMEOUT_MINUTES) {
-        error.Format("/timeout takes minutes from 1 to %lu, not \"%s\"", MAX_TIMEOUT_MINUTES,
-                     text);
+        error.Format("/timeout takes minutes from 1 to %lu, not \"%s\"", MAX_TIMEOUT_MINUTES, text);
         return false;
     }
     minutes = value;

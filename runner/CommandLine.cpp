@@ -145,9 +145,8 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
         TraceUndefinedComponent(index);
         return false;
     }
-    commandLine = ComposeCommandLine(launcherFolder, setupPath,
-                                     IsSilentSetup(state.m_medium, state.m_found, index, ui),
-                                     QuotedTargetFolder(state.m_found, index, setup.strTargetFolder),
-                                     ui);
+    commandLine = ComposeCommandLine(
+        launcherFolder, setupPath, IsSilentSetup(state.m_medium, state.m_found, index, ui),
+        QuotedTargetFolder(state.m_found, index, setup.strTargetFolder), ui);
     return true;
 }

@@ -11,8 +11,8 @@ class IFiles;
 class IRunUser;
 struct RunMachine;
 
-// Starts row `index`'s setup program below `launcherFolder` with its command line for `setup`, shown
-// normally and without waiting for it; before the core's first installation, removes the old
+// Starts row `index`'s setup program below `launcherFolder` with its command line for `setup`,
+// shown normally and without waiting for it; before the core's first installation, removes the old
 // Babel engine with the Installer's user interface (none when nobody is at the screen), its log
 // named after `runFileStem` (detection/Removal.h). 1 when the setup was started, with the tick
 // count of its start in `startTick` and its process in `process`; 0 when nothing may be started,

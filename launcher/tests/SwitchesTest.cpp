@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     LifeCycleCommandLines, Switches,
     testing::Values(
-        SwitchCase{"/timeout 1", "timeout 1"}, SwitchCase{"/quiet /timeout 1440", "quiet timeout 1440"},
+        SwitchCase{"/timeout 1", "timeout 1"},
+        SwitchCase{"/quiet /timeout 1440", "quiet timeout 1440"},
         SwitchCase{"/timeout 0", "error: /timeout takes minutes from 1 to 1440, not \"0\""},
         SwitchCase{"/timeout 1441", "error: /timeout takes minutes from 1 to 1440, not \"1441\""},
         SwitchCase{"/timeout 4294967357",
@@ -223,15 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"INSTALLDIR=D:\\Apps /quiet", "quiet target[D:\\Apps]"},
         SwitchCase{"/quiet installdir=\"D:\\Program Files\\Scrivo\"",
                    "quiet target[D:\\Program Files\\Scrivo]"},
-        SwitchCase{"/targetdir D:\\A INSTALLDIR=D:\\B",
-                   "error: INSTALLDIR=D:\\B is given twice"},
+        SwitchCase{"/targetdir D:\\A INSTALLDIR=D:\\B", "error: INSTALLDIR=D:\\B is given twice"},
         SwitchCase{"INSTALLDIR= /quiet", "error: INSTALLDIR= needs a value; quiet"},
         SwitchCase{"/targetdir", "error: /targetdir needs a value"},
         SwitchCase{"/targetdir -quiet", "error: /targetdir needs a value; quiet"},
         SwitchCase{"/targetdir Scrivo", "error: the target folder \"Scrivo\" is not a full path "
                                         "(a drive and its folders, or a share)"},
         SwitchCase{"/targetdir \\Apps", "error: the target folder \"\\Apps\" is not a full path "
-                                         "(a drive and its folders, or a share)"},
+                                        "(a drive and its folders, or a share)"},
         SwitchCase{"/targetdir D:Apps", "error: the target folder \"D:Apps\" is not a full path "
                                         "(a drive and its folders, or a share)"},
         SwitchCase{"/targetdir \\\\?\\D:\\Apps", "error: the target folder \"\\\\?\\D:\\Apps\" "
@@ -249,13 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/targetdir D:\\Apps\\\\Scrivo",
                    "error: the target folder \"D:\\Apps\\\\Scrivo\" has an empty name between two "
                    "backslashes"},
-        SwitchCase{"/check", "check"}, SwitchCase{"/check /quiet /voices none", "quiet check voices[]"},
+        SwitchCase{"/check", "check"},
+        SwitchCase{"/check /quiet /voices none", "quiet check voices[]"},
         SwitchCase{"/check /plan", "error: /plan and /check exclude each other; plan check"},
         SwitchCase{"/check /bogus", "error: unknown switch \"/bogus\"; check"},
         // None of them goes with a clean-up.
         SwitchCase{"/cleanall /targetdir D:\\Apps",
                    "error: a removal (/cleanall, /clean3) takes no target folder"},
-        SwitchCase{"/clean3 /check", "error: a removal (/cleanall, /clean3) cannot be /check'ed; check"},
+        SwitchCase{"/clean3 /check",
+                   "error: a removal (/cleanall, /clean3) cannot be /check'ed; check"},
         // The one rule of a value: another switch in its place is no value.
         SwitchCase{"/log /quiet", "error: /log needs a value; quiet"},
         SwitchCase{"/products /voices none", "error: /products needs a value"}));

@@ -35,8 +35,8 @@ TEST(WatchdogDecision, EndsAtTheLimitTheCommandLineSets) {
     EXPECT_EQ(WatchdogLimitMs(1440), 86400000u);
     EXPECT_FALSE(WatchdogExpired(1000 + 60000, 1000, WatchdogLimitMs(1)));
     EXPECT_TRUE(WatchdogExpired(1000 + 60001, 1000, WatchdogLimitMs(1)));
-    EXPECT_FALSE(WatchdogExpired(0xFFFFFFFFu - 99, 0xFFFFFFFFu - 99 - 86400000u,
-                                 WatchdogLimitMs(1440)));
+    EXPECT_FALSE(
+        WatchdogExpired(0xFFFFFFFFu - 99, 0xFFFFFFFFu - 99 - 86400000u, WatchdogLimitMs(1440)));
     EXPECT_TRUE(WatchdogExpired(86400000u - 99, 0xFFFFFFFFu - 99, WatchdogLimitMs(1440)));
 }
 

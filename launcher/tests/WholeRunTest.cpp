@@ -566,23 +566,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Report> outcome watchdog\n"}},
         // /targetdir on a machine without the main product: its first setup installs it there
         // (its own user interface, the folder in its /V argument), and the rows after it follow.
-        WholeRunCase{"ATargetFolderForTheMainProductsFirstInstallation",
-                     "normal",
-                     [](Launcher& l) { l.options.switches.strTargetFolder = "D:\\Apps\\Scrivo"; },
-                     [](Launcher& l) {
-                         for (int signal = 0; signal < 5; ++signal)
-                             l.Signal();
-                     },
-                     {"products", "voices", kSuccessFr},
-                     {},
-                     {"\"D:\\Scrivo\\scrivosetup.exe\" /V\"INSTALLDIR=\\\"D:\\\\Apps\\\\Scrivo\\\"\"",
-                      Into(3, "D:\\Apps\\Scrivo"), Into(COMPONENT_LOCALE_EN_US, "D:\\Apps\\Scrivo"),
-                      Into(COMPONENT_LOCALE_FR_EU, "D:\\Apps\\Scrivo"), Into(39, "D:\\Apps\\Scrivo")},
-                     false,
-                     RunOutcome::Completed,
-                     "",
-                     0,
-                     {"Scrivo has been installed in: D:\\Apps\\Scrivo\n"}},
+        WholeRunCase{
+            "ATargetFolderForTheMainProductsFirstInstallation",
+            "normal",
+            [](Launcher& l) { l.options.switches.strTargetFolder = "D:\\Apps\\Scrivo"; },
+            [](Launcher& l) {
+                for (int signal = 0; signal < 5; ++signal)
+                    l.Signal();
+            },
+            {"products", "voices", kSuccessFr},
+            {},
+            {"\"D:\\Scrivo\\scrivosetup.exe\" /V\"INSTALLDIR=\\\"D:\\\\Apps\\\\Scrivo\\\"\"",
+             Into(3, "D:\\Apps\\Scrivo"), Into(COMPONENT_LOCALE_EN_US, "D:\\Apps\\Scrivo"),
+             Into(COMPONENT_LOCALE_FR_EU, "D:\\Apps\\Scrivo"), Into(39, "D:\\Apps\\Scrivo")},
+            false,
+            RunOutcome::Completed,
+            "",
+            0,
+            {"Scrivo has been installed in: D:\\Apps\\Scrivo\n"}},
         // The main product installed already keeps its folder: the target folder is ignored, and
         // the log says so.
         WholeRunCase{"ATargetFolderIgnoredForAnInstalledMainProduct",

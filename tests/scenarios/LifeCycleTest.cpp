@@ -107,8 +107,8 @@ TEST(TargetFolder, TakesTheMainProductAndTheRowsThatFollowItOnAFreshMachine) {
 
     const Launch plan = RunLauncher(medium, "/plan " + arguments);
     EXPECT_EQ(plan.exitCode, 0);
-    EXPECT_TRUE(Contains(plan.output, "Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"" +
-                                          doubled + "\\\" ALLUSERS=1"))
+    EXPECT_TRUE(Contains(plan.output, "Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"" + doubled +
+                                          "\\\" ALLUSERS=1"))
         << plan.output;
     EXPECT_FALSE(Contains(plan.output, "<the folder of row 1")) << plan.output;
     EXPECT_TRUE(medium.SetupLog().empty());
@@ -176,8 +176,8 @@ TEST(TimeLimit, EndsARunWhoseSetupHangsAfterItsMinutes) {
     EXPECT_EQ(medium.SetupLog().size(), 1u);
     EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode), "4.0.96");
     EXPECT_EQ(InstalledVersion(kCatalog[39].pszProductCode), "");
-    DeleteFileA((medium.SetupPath(COMPONENT_ACAPELA_CORE).substr(
-                     0, medium.SetupPath(COMPONENT_ACAPELA_CORE).rfind('.')) +
+    DeleteFileA((medium.SetupPath(COMPONENT_ACAPELA_CORE)
+                     .substr(0, medium.SetupPath(COMPONENT_ACAPELA_CORE).rfind('.')) +
                  ".hold")
                     .c_str());
 }
@@ -261,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"/quiet /timeout 0", "/timeout takes minutes from 1 to 1440, not \"0\""},
         RefusedCase{"/quiet /timeout 1441", "/timeout takes minutes from 1 to 1440, not \"1441\""},
         RefusedCase{"/quiet /targetdir", "/targetdir needs a value"},
-        RefusedCase{"/quiet /targetdir Scrivo",
-                    "the target folder \"Scrivo\" is not a full path"},
+        RefusedCase{"/quiet /targetdir Scrivo", "the target folder \"Scrivo\" is not a full path"},
         RefusedCase{"/quiet INSTALLDIR=C:\\Apps\\a*b",
                     "the target folder \"C:\\Apps\\a*b\" holds a character"},
         RefusedCase{"/quiet /cleanall /targetdir C:\\Apps",

@@ -481,8 +481,7 @@ std::string Report::Description(const Outcome& outcome, const RunOutcomeText& kn
     case RunOutcome::Completed:
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
             if (!it->number.empty())
-                return it->how == kNotShown ? kCompletedQuietly
-                                             : OutcomeDescription(known.outcome);
+                return it->how == kNotShown ? kCompletedQuietly : OutcomeDescription(known.outcome);
         break;
     case RunOutcome::Refused:
         if (box && box->how == kNotShown)
