@@ -7,17 +7,37 @@
 #include "detection/Removal.h"
 #include "state/Machine.h"
 
+namespace {
+
+// Removes `rows` in order; stops at the first refusal with the error text.
+bool RemoveRows(const RunMachine& machine, const SurveyFindings& found, const int* rows, int count,
+                const char* runFileStem, CString& strError, int ui, unsigned* pError) {
+    for (int i = 0; i < count; ++i) {
+        if (!UninstallRow(machine, found, rows[i], ui, runFileStem, pError)) {
+            strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
                                 const char* runFileStem, CString& strError, int ui,
                                 unsigned* pError) {
     int rows[NUM_COMPONENTS];
     const int count = RowsToRemove(found, mode, rows);
-    for (int i = 0; i < count; ++i) {
-        if (!UninstallRow(machine, found, rows[i], ui, runFileStem, pError)) {
-            strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
-            return 0;
-        }
-    }
+    if (!RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError))
+        return 0;
     machine.shell.DeleteUserSettings();
     return 1;
+}
+
+int RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
+                             const NamedRemovals& named, const char* runFileStem, CString& strError,
+                             int ui, unsigned* pError) {
+    int rows[NUM_COMPONENTS];
+    const int count = RowsNamedToRemove(found, named, rows);
+    return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError) ? 1 : 0;
 }

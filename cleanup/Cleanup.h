@@ -4,6 +4,7 @@
 
 #include "framework/String.h"
 
+struct NamedRemovals;
 struct RunMachine;
 struct SurveyFindings;
 
@@ -17,3 +18,10 @@ struct SurveyFindings;
 int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
                                 const char* runFileStem, CString& strError, int ui = 0,
                                 unsigned* pError = nullptr);
+
+// /uninstall LIST: removes the installed products that `named` names (RowsNamedToRemove, the
+// add-on with the main product), each as the clean-up removes it; the settings stay. Answers as
+// RemoveExistingInstallations.
+int RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
+                             const NamedRemovals& named, const char* runFileStem, CString& strError,
+                             int ui, unsigned* pError);

@@ -107,10 +107,23 @@ void CRun::ReportProductsFound() const {
 RunStep CRun::RunCleanup() {
     PlanTheRun();
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
-    if (RemoveExistingInstallations(
-            m_machine, m_state.m_found, m_options.switches.bCleanAll ? 0 : 1,
-            m_options.strRunFileStem, m_strError,
-            m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE, &m_nComponentCode)) {
+    const SetupSwitches& switches = m_options.switches;
+    const int ui = m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE;
+    int removed = 0;
+    if (switches.bUninstall && switches.uninstall.bGiven) {
+        if (AddOnGoesWithMainProduct(m_state.m_found, switches.uninstall))
+            TraceMessage("CRun::RunCleanup() %s is removed with the main product it needs\n",
+                         kCatalog[COMPONENT_VOCORA].pszName);
+        removed =
+            RemoveNamedInstallations(m_machine, m_state.m_found, switches.uninstall,
+                                     m_options.strRunFileStem, m_strError, ui, &m_nComponentCode);
+    } else {
+        // /uninstall alone removes what /cleanall removes.
+        removed = RemoveExistingInstallations(m_machine, m_state.m_found, switches.bClean3 ? 1 : 0,
+                                              m_options.strRunFileStem, m_strError, ui,
+                                              &m_nComponentCode);
+    }
+    if (removed) {
         AskText(0, CLEANUP_DONE_TEXT, BOX_ICON_INFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
@@ -159,7 +172,7 @@ RunStep CRun::Start() {
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
 
-    if (m_options.switches.bCleanAll || m_options.switches.bClean3)
+    if (IsRemoval(m_options.switches))
         return RunCleanup();
 
     ResumeInterruptedUpgrade();

@@ -27,6 +27,8 @@ void CRun::PlanTheRun() {
     RunMode mode;
     mode.bCleanAll = m_options.switches.bCleanAll != 0;
     mode.bClean3 = m_options.switches.bClean3 != 0;
+    mode.bUninstall = m_options.switches.bUninstall;
+    mode.uninstall = m_options.switches.uninstall;
     mode.setupUi = SetupUiOf(m_options.switches);
     mode.strTargetFolder = m_options.switches.strTargetFolder;
     mode.given = m_options.switches.choices;

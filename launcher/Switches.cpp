@@ -73,6 +73,7 @@ enum class SwitchId {
     TargetDir,
     CleanAll,
     Clean3,
+    Uninstall,
     Plan,
     Check,
     Count
@@ -103,6 +104,7 @@ constexpr SwitchName kSwitchNames[] = {
     {"/targetdir", SwitchId::TargetDir},
     {"/cleanall", SwitchId::CleanAll},
     {"/clean3", SwitchId::Clean3},
+    {"/uninstall", SwitchId::Uninstall},
     {"/plan", SwitchId::Plan},
     {"/check", SwitchId::Check},
 };
@@ -211,6 +213,29 @@ bool ReadVoices(const char* list, RunChoices& choices, CString& error) {
     return true;
 }
 
+// The products of /uninstall LIST: the main product, the add-on and the voices, by name.
+bool ReadRemovals(const char* list, NamedRemovals& named, CString& error) {
+    CString name;
+    for (const char* p = list; NextName(p, name);) {
+        int row = VoiceRowNamed(name);
+        if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_SCRIVO))
+            row = COMPONENT_SCRIVO;
+        else if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_VOCORA))
+            row = COMPONENT_VOCORA;
+        if (row < 0) {
+            error.Format("/uninstall: unknown product or voice \"%s\"", name.c_str());
+            return false;
+        }
+        if (named.bRow[row]) {
+            error.Format("/uninstall names \"%s\" twice", name.c_str());
+            return false;
+        }
+        named.bRow[row] = true;
+    }
+    named.bGiven = true;
+    return true;
+}
+
 bool ReadSeconds(const char* text, unsigned long& seconds, CString& error) {
     char* end = nullptr;
     const unsigned long value = std::strtoul(text, &end, 10);
@@ -290,6 +315,9 @@ void ReadFlag(SwitchId id, SetupSwitches& switches) {
     case SwitchId::Check:
         switches.bCheck = true;
         break;
+    case SwitchId::Uninstall:
+        switches.bUninstall = true;
+        break;
     default:
         // /norestart: the launcher never restarts the machine anyway.
         break;
@@ -309,6 +337,10 @@ const char* Conflict(const SetupSwitches& switches) {
         return "a removal (/cleanall, /clean3) takes no target folder";
     if (cleanup && switches.bCheck)
         return "a removal (/cleanall, /clean3) cannot be /check'ed";
+    if (switches.bUninstall && cleanup)
+        return "/uninstall goes with neither /cleanall nor /clean3";
+    if (switches.bUninstall && (switches.choices.AnyGiven() || !switches.strTargetFolder.IsEmpty()))
+        return "/uninstall takes no /products, /voices or target folder";
     if (switches.bPlan && switches.bCheck)
         return "/plan and /check exclude each other";
     return "";
@@ -342,6 +374,14 @@ bool ReadArguments(const char* text, SetupSwitches& switches) {
                 return false;
         } else if (!TakesValue(id)) {
             ReadFlag(id, switches);
+            // Its list is optional: whatever follows that is no switch.
+            const char* after = p;
+            if (id == SwitchId::Uninstall && NextArgument(after, value) &&
+                SwitchNamed(value) == SwitchId::Count) {
+                p = after;
+                if (!ReadRemovals(value, switches.uninstall, error))
+                    return false;
+            }
         } else if (!NextValue(p, argument, value, error) || !ReadValue(id, value, switches)) {
             return false;
         }

@@ -2,7 +2,8 @@
 //
 //   setup.exe [/quiet | /passive] [/norestart] [/log FILE] [/products LIST] [/voices LIST]
 //             [/waitforscrivo SECONDS] [/targetdir FOLDER | INSTALLDIR=FOLDER]
-//             [/timeout MINUTES] [/cleanall | /clean3] [/plan | /check] [/? | /help]
+//             [/timeout MINUTES] [/cleanall | /clean3 | /uninstall [LIST]] [/plan | /check]
+//             [/? | /help]
 //
 // A command line that names none of these but the clean-up switches is read as the launcher
 // always read it: "/cleanall" or "/clean3" as the whole text, case ignored, and anything else
@@ -14,6 +15,7 @@
 // refused when another switch or nothing follows it.
 #pragma once
 
+#include "cleanup/CleanupRows.h"
 #include "framework/String.h"
 #include "runner/CommandLine.h"
 #include "state/RunChoices.h"
@@ -55,6 +57,10 @@ struct SetupSwitches : CleanupSwitches {
     // /targetdir FOLDER (or INSTALLDIR=FOLDER): the main product's folder on its first
     // installation, an absolute path without a trailing backslash; empty when not given.
     CString strTargetFolder;
+    // /uninstall [LIST]: the removal of every product of the suite (as /cleanall), or of those
+    // named.
+    bool bUninstall = false;
+    NamedRemovals uninstall;
     // /plan: the run's plan is written, and nothing is changed.
     bool bPlan = false;
     // /check: as /plan, and the exit code says whether the medium would change anything.
@@ -64,6 +70,11 @@ struct SetupSwitches : CleanupSwitches {
 };
 
 SetupSwitches ParseSetupSwitches(const char* arguments);
+
+// The run removes and installs nothing: /cleanall, /clean3 or /uninstall.
+inline bool IsRemoval(const SetupSwitches& switches) {
+    return switches.bCleanAll || switches.bClean3 || switches.bUninstall;
+}
 
 // Nobody answers the run: /quiet or /passive.
 inline bool IsUnattended(const SetupSwitches& switches) {

@@ -13,8 +13,8 @@ bool CRun::AcceptCommandLine() {
     RunOutcome outcome = RunOutcome::BadCommandLine;
     if (!switches.strError.IsEmpty()) {
         why.Format("The command line was not understood: %s.", switches.strError.c_str());
-    } else if (const char* refusal = RefusalOfGivenChoices(
-                   m_state.m_medium, switches.choices, switches.bCleanAll || switches.bClean3)) {
+    } else if (const char* refusal =
+                   RefusalOfGivenChoices(m_state.m_medium, switches.choices, IsRemoval(switches))) {
         why = refusal;
         outcome = RunOutcome::ChoiceNotOffered;
     } else {

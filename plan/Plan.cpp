@@ -268,14 +268,16 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     setup.strTargetFolder = mode.strTargetFolder;
     CPlanner planner(state, setup, plan);
 
-    const bool cleanup = mode.bCleanAll || mode.bClean3;
+    const bool cleanup = mode.bCleanAll || mode.bClean3 || mode.bUninstall;
     const char* refusal =
         chosen.bTaken ? nullptr : RefusalOfGivenChoices(state.m_medium, mode.given, cleanup);
     if (refusal) {
         planner.Refuse(RunOutcome::ChoiceNotOffered, refusal);
     } else if (cleanup) {
         int rows[NUM_COMPONENTS];
-        const int count = RowsToRemove(state.m_found, mode.bCleanAll ? 0 : 1, rows);
+        const int count = mode.bUninstall && mode.uninstall.bGiven
+                              ? RowsNamedToRemove(state.m_found, mode.uninstall, rows)
+                              : RowsToRemove(state.m_found, mode.bClean3 ? 1 : 0, rows);
         for (int i = 0; i < count; ++i)
             planner.Removal(rows[i]);
         planner.Text(CLEANUP_DONE_TEXT);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "catalog/Catalog.h"
+#include "cleanup/CleanupRows.h"
 #include "common/RunReport.h"
 #include "framework/PtrArray.h"
 #include "framework/String.h"
@@ -73,6 +74,9 @@ struct PlanAction {
 struct RunMode {
     bool bCleanAll = false;
     bool bClean3 = false;
+    // /uninstall: every product, as /cleanall, or those `uninstall` names.
+    bool bUninstall = false;
+    NamedRemovals uninstall;
     SetupUi setupUi = SetupUi::Interactive;
     // /targetdir: the main product's folder on its first installation; empty: its setup's choice.
     CString strTargetFolder;

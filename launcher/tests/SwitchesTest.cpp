@@ -32,6 +32,18 @@ std::string Describe(const SetupSwitches& s) {
         out += "plan ";
     if (s.bCheck)
         out += "check ";
+    if (s.bUninstall) {
+        out += "uninstall";
+        if (s.uninstall.bGiven) {
+            out += "[";
+            for (int row = 0; row < NUM_COMPONENTS; ++row) {
+                if (s.uninstall.bRow[row])
+                    out += std::to_string(row) + ",";
+            }
+            out += "]";
+        }
+        out += " ";
+    }
     if (!s.strLogFile.IsEmpty())
         out += std::string("log[") + s.strLogFile.c_str() + "] ";
     if (s.choices.bProductsGiven) {
@@ -261,6 +273,23 @@ INSTANTIATE_TEST_SUITE_P(
         // The one rule of a value: another switch in its place is no value.
         SwitchCase{"/log /quiet", "error: /log needs a value; quiet"},
         SwitchCase{"/products /voices none", "error: /products needs a value"}));
+
+// /uninstall alone, or with the products and voices named as /products and /voices name them.
+INSTANTIATE_TEST_SUITE_P(
+    UninstallCommandLines, Switches,
+    testing::Values(
+        SwitchCase{"/uninstall", "uninstall"}, SwitchCase{"/uninstall /quiet", "quiet uninstall"},
+        SwitchCase{"/quiet /uninstall Vocora", "quiet uninstall[2,]"},
+        SwitchCase{"/uninstall scrivo,antoine /plan", "plan uninstall[1,39,]"},
+        SwitchCase{"/uninstall word", "error: /uninstall: unknown product or voice \"word\""},
+        SwitchCase{"/uninstall none", "error: /uninstall: unknown product or voice \"none\""},
+        SwitchCase{"/uninstall antoine,Antoine", "error: /uninstall names \"Antoine\" twice"},
+        SwitchCase{"/uninstall /cleanall",
+                   "error: /uninstall goes with neither /cleanall nor /clean3"},
+        SwitchCase{"/uninstall antoine /voices antoine",
+                   "error: /uninstall takes no /products, /voices or target folder"},
+        SwitchCase{"/uninstall /targetdir C:\\Apps",
+                   "error: /uninstall takes no /products, /voices or target folder"}));
 
 // A target folder longer than a folder's path may be, for its files' names.
 TEST(SwitchesTargetFolder, IsRefusedWhenTooLong) {

@@ -603,6 +603,47 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {"CRun::SurveyMachine() the target folder D:\\Apps\\Scrivo is ignored: Scrivo "
                       "is installed already, in C:\\Scrivo\n"}},
+        // /uninstall scrivo: the add-on that needs the main product goes first, with it, and the
+        // log says so; the voice and the core stay, and so do the user's settings.
+        WholeRunCase{"UninstallTheMainProductTakesItsAddOnFirst",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_VOCORA, "4.0.96", kScrivoFolder);
+                         l.machine.installer.Install(39, "9.1.1", kScrivoFolder);
+                         l.options.switches.bUninstall = true;
+                         l.options.switches.uninstall.bGiven = true;
+                         l.options.switches.uninstall.bRow[COMPONENT_SCRIVO] = true;
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_VOCORA, COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {std::string("CRun::RunCleanup() ") + kCatalog[COMPONENT_VOCORA].pszName +
+                      " is removed with the main product it needs\n"}},
+        // /uninstall alone is /cleanall: every product found, in catalog order.
+        WholeRunCase{"UninstallAloneRemovesTheWholeSuite",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_ACAPELA_CORE, "9.1.1",
+                                                     kScrivoFolder);
+                         l.machine.installer.Install(39, "9.1.1", kScrivoFolder);
+                         l.options.switches.bUninstall = true;
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {"Report> outcome cleanup-done\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
