@@ -53,6 +53,8 @@ const char kSwitchesText[] =
     "/cleanall: removes every product of the suite\n"
     "/clean3: removes the keyboard product, Scrivo, Vocora, the Acapela core and the regional "
     "voice packs\n"
+    "/uninstall [LIST]: removes every product of the suite, or those named (scrivo, vocora, the "
+    "voices); the add-on goes with Scrivo\n"
     "/plan: writes what the run would do, to the log and a console, and changes nothing\n"
     "/check: as /plan; exits 0 when this medium would change nothing here, 1 when it would, or "
     "the code of the run's refusal\n"

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -222,6 +223,79 @@ TEST(Check, TellsWhetherTheMachineIsCompleteAndChangesNothing) {
     EXPECT_EQ(medium.SetupLog().size(), setupsRun);
 }
 
+// ---- Removal by product ----
+
+struct UninstallCase {
+    const char* name;
+    const char* list;       // after /uninstall
+    std::vector<int> gone;  // the rows removed
+    const char* alsoLogged; // a line of the log, or null
+};
+
+void PrintTo(const UninstallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Uninstall : public testing::TestWithParam<UninstallCase> {};
+
+// The main product, the add-on, the core and a voice installed; the quiet run removes what its
+// list names (the add-on with the main product), each through the Installer with its log, and
+// every other product stays at its version.
+TEST_P(Uninstall, RemovesWhatItNamesAndLeavesTheRest) {
+    const UninstallCase& c = GetParam();
+    ASSERT_TRUE(InstallFrenchScrivo());
+    for (int row : {COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39})
+        ASSERT_TRUE(InstallRow(row, CatalogVersion(row), kScrivoFolder)) << row;
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const std::map<int, std::string> before = InstalledVersions();
+
+    const Launch plan = RunLauncher(medium, std::string("/plan /quiet /uninstall ") + c.list);
+    EXPECT_EQ(plan.exitCode, 0) << plan.log;
+    for (int row : c.gone)
+        EXPECT_TRUE(Contains(plan.output, "Report> plan remove row " + std::to_string(row) + ":"))
+            << plan.output;
+    EXPECT_EQ(InstalledVersions(), before);
+
+    const Launch run = RunLauncher(medium, std::string("/quiet /uninstall ") + c.list);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.windows.empty());
+    EXPECT_TRUE(medium.SetupLog().empty());
+    EXPECT_TRUE(Contains(run.log, "setup.exe: Report> outcome cleanup-done")) << run.log;
+    if (c.alsoLogged) {
+        EXPECT_TRUE(Contains(run.log, c.alsoLogged)) << run.log;
+    }
+    size_t previous = 0;
+    for (int row : c.gone) {
+        // Each removal's account from the Installer, in the order of the list.
+        const std::string account =
+            "the Installer's log of the removal of row " + std::to_string(row) + ": ";
+        const size_t at = run.log.find(account);
+        EXPECT_NE(at, std::string::npos) << run.log;
+        EXPECT_GT(at, previous) << row;
+        previous = at == std::string::npos ? previous : at;
+    }
+    for (const auto& [row, version] : before) {
+        const bool gone = std::find(c.gone.begin(), c.gone.end(), row) != c.gone.end();
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), gone ? "" : version)
+            << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Uninstall,
+    testing::Values(UninstallCase{"TheAddOn", "vocora", {COMPONENT_VOCORA}, nullptr},
+                    UninstallCase{"AVoice", "antoine", {39}, nullptr},
+                    UninstallCase{"TheMainProductWithItsAddOn",
+                                  "scrivo",
+                                  {COMPONENT_VOCORA, COMPONENT_SCRIVO},
+                                  "is removed with the main product it needs"},
+                    UninstallCase{"TheWholeSuite",
+                                  "",
+                                  {COMPONENT_SCRIVO, COMPONENT_VOCORA, COMPONENT_ACAPELA_CORE, 39},
+                                  nullptr}),
+    [](const testing::TestParamInfo<UninstallCase>& info) { return std::string(info.param.name); });
+
 // ---- Refused forms ----
 
 struct RefusedCase {
@@ -266,7 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "the target folder \"C:\\Apps\\a*b\" holds a character"},
         RefusedCase{"/quiet /cleanall /targetdir C:\\Apps",
                     "a removal (/cleanall, /clean3) takes no target folder"},
-        RefusedCase{"/check /cleanall", "a removal (/cleanall, /clean3) cannot be /check'ed"}),
+        RefusedCase{"/check /cleanall", "a removal (/cleanall, /clean3) cannot be /check'ed"},
+        RefusedCase{"/quiet /uninstall /clean3",
+                    "/uninstall goes with neither /cleanall nor /clean3"},
+        RefusedCase{"/quiet /uninstall antoine,nobody",
+                    "/uninstall: unknown product or voice \"nobody\""}),
     [](const testing::TestParamInfo<RefusedCase>& info) {
         return "Case" + std::to_string(info.index);
     });
