@@ -181,6 +181,9 @@ RunStep CRun::Start() {
     if (!CheckSourcePaths(medium, m_machine.files, m_options.strLauncherFolder, m_user, &missing))
         return End(RunOutcome::MediumIncomplete, missing);
 
+    if (m_options.switches.bRepair)
+        return StartRepair();
+
     const int language = m_state.m_decided.m_nLanguage;
     if (medium.IsNormalMode()) {
         CString refusal;
@@ -240,6 +243,32 @@ RunStep CRun::Start() {
             m_machine.shell.DeleteUpgradeMarker();
     }
 
+    return StartFirstPackage();
+}
+
+RunStep CRun::StartRepair() {
+    PlanTheRun();
+    TraceMessage("Starting installation process\n");
+    StartWatchdog();
+    // The main product removed for its upgrade is installed again by the next run if this one
+    // ends before its setup.
+    const SurveyFindings& found = m_state.m_found;
+    if (ShouldRepair(m_state.m_medium, found, COMPONENT_SCRIVO) &&
+        !IsInstalledAtMediumVersion(found, COMPONENT_SCRIVO)) {
+        WaitForEarlierLaunchers();
+        if (m_user.IsCloseRequested())
+            return RunStep::Ended;
+        m_machine.shell.SetUpgradeMarker();
+    }
+    return StartFirstPackage();
+}
+
+bool CRun::FindNextPackage(int start, int& next) const {
+    return m_options.switches.bRepair ? FindNextPackageToRepair(m_state, start, next)
+                                      : FindNextPackageToInstall(m_state, start, next);
+}
+
+RunStep CRun::StartFirstPackage() {
     if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
         return RunStep::Ended;
     while (m_user.ShowsWindows() && m_machine.windows.MainProductRuns()) {
@@ -251,7 +280,7 @@ RunStep CRun::Start() {
     m_progress.m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
     int next = 0;
-    if (!FindNextPackageToInstall(m_state, 0, next))
+    if (!FindNextPackage(0, next))
         return End(RunOutcome::NothingToInstall);
     m_progress.m_nCurrentPackage = next;
     TraceMessage("Installing component: %d\n", next);

@@ -31,6 +31,7 @@ void CRun::PlanTheRun() {
     mode.uninstall = m_options.switches.uninstall;
     mode.setupUi = SetupUiOf(m_options.switches);
     mode.strTargetFolder = m_options.switches.strTargetFolder;
+    mode.bRepair = m_options.switches.bRepair;
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
     mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();

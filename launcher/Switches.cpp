@@ -74,6 +74,7 @@ enum class SwitchId {
     CleanAll,
     Clean3,
     Uninstall,
+    Repair,
     Plan,
     Check,
     Count
@@ -105,6 +106,7 @@ constexpr SwitchName kSwitchNames[] = {
     {"/cleanall", SwitchId::CleanAll},
     {"/clean3", SwitchId::Clean3},
     {"/uninstall", SwitchId::Uninstall},
+    {"/repair", SwitchId::Repair},
     {"/plan", SwitchId::Plan},
     {"/check", SwitchId::Check},
 };
@@ -318,6 +320,9 @@ void ReadFlag(SwitchId id, SetupSwitches& switches) {
     case SwitchId::Uninstall:
         switches.bUninstall = true;
         break;
+    case SwitchId::Repair:
+        switches.bRepair = true;
+        break;
     default:
         // /norestart: the launcher never restarts the machine anyway.
         break;
@@ -341,6 +346,10 @@ const char* Conflict(const SetupSwitches& switches) {
         return "/uninstall goes with neither /cleanall nor /clean3";
     if (switches.bUninstall && (switches.choices.AnyGiven() || !switches.strTargetFolder.IsEmpty()))
         return "/uninstall takes no /products, /voices or target folder";
+    if (switches.bRepair && IsRemoval(switches))
+        return "/repair goes with none of /cleanall, /clean3 and /uninstall";
+    if (switches.bRepair && (switches.choices.AnyGiven() || !switches.strTargetFolder.IsEmpty()))
+        return "/repair takes no /products, /voices or target folder";
     if (switches.bPlan && switches.bCheck)
         return "/plan and /check exclude each other";
     return "";
@@ -469,6 +478,7 @@ const char* RefusalOfTargetFolder(const char* folder) {
 SetupOptions SetupOptionsOf(const SetupSwitches& switches) {
     SetupOptions options(SetupUiOf(switches));
     options.strTargetFolder = switches.strTargetFolder;
+    options.bRepair = switches.bRepair;
     return options;
 }
 

@@ -2,7 +2,8 @@
 //
 //   setup.exe [/quiet | /passive] [/norestart] [/log FILE] [/products LIST] [/voices LIST]
 //             [/waitforscrivo SECONDS] [/targetdir FOLDER | INSTALLDIR=FOLDER]
-//             [/timeout MINUTES] [/cleanall | /clean3 | /uninstall [LIST]] [/plan | /check]
+//             [/timeout MINUTES] [/cleanall | /clean3 | /uninstall [LIST] | /repair]
+//             [/plan | /check]
 //             [/? | /help]
 //
 // A command line that names none of these but the clean-up switches is read as the launcher
@@ -61,6 +62,9 @@ struct SetupSwitches : CleanupSwitches {
     // named.
     bool bUninstall = false;
     NamedRemovals uninstall;
+    // /repair: the setups of the products installed at the medium's version started again, each
+    // reinstalling in place; older ones upgraded as a run would.
+    bool bRepair = false;
     // /plan: the run's plan is written, and nothing is changed.
     bool bPlan = false;
     // /check: as /plan, and the exit code says whether the medium would change anything.

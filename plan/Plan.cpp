@@ -113,9 +113,10 @@ class CPlanner {
         FoundProduct& row = m_state.m_found.rows[index];
         if (!SetupPresent(index))
             return NotStarted(index, "its setup program is missing from the medium");
-        if (index == COMPONENT_SCRIVO && row.bInstalled)
+        const bool inPlace = RepairsInPlace(m_setup, m_state.m_found, index);
+        if (index == COMPONENT_SCRIVO && row.bInstalled && !inPlace)
             Message(IDS_WILL_UPGRADE);
-        if (row.bInstalled)
+        if (row.bInstalled && !inPlace)
             Removal(index);
         if (index == COMPONENT_ACAPELA_CORE) {
             Before(index, StartPreparation::RemoveSpeechTokenEnum);
@@ -247,6 +248,36 @@ void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner
     planner.End(RunOutcome::Completed);
 }
 
+// /repair: the check of the medium, then each product it carries that is installed at its
+// version (reinstalled in place) or older (upgraded), in catalog order.
+void PlanRepair(CSetupState& state, CPlanner& planner) {
+    const MediumContents& medium = state.m_medium;
+    const auto present = [&medium](int row, int language) {
+        return language == LANGUAGE_NONE ? medium.bRowSetupPresent[row]
+                                         : medium.VariantSetupPresent(row, language);
+    };
+    const auto missing = [&planner](int, int, const char* name) {
+        CString text;
+        text.Format("Internal error: %s missing", name);
+        planner.Text(text);
+    };
+    if (!CheckSourcePathsWith(medium, present, missing)) {
+        planner.End(RunOutcome::MediumIncomplete);
+        return;
+    }
+    int next = 0;
+    if (!FindNextPackageToRepair(state, 0, next)) {
+        planner.End(RunOutcome::NothingToInstall);
+        return;
+    }
+    do {
+        if (!planner.Install(next))
+            return;
+    } while (FindNextPackageToRepair(state, next + 1, next));
+    planner.Message(IDS_INSTALL_SUCCESS);
+    planner.End(RunOutcome::Completed);
+}
+
 } // namespace
 
 bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
@@ -266,6 +297,7 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     plan.nLanguage = state.m_decided.m_nLanguage;
     SetupOptions setup(mode.setupUi);
     setup.strTargetFolder = mode.strTargetFolder;
+    setup.bRepair = mode.bRepair;
     CPlanner planner(state, setup, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3 || mode.bUninstall;
@@ -282,6 +314,8 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
             planner.Removal(rows[i]);
         planner.Text(CLEANUP_DONE_TEXT);
         planner.End(RunOutcome::CleanupDone);
+    } else if (mode.bRepair) {
+        PlanRepair(state, planner);
     } else {
         PlanInstallation(state, mode, planner);
     }

@@ -80,6 +80,8 @@ struct RunMode {
     SetupUi setupUi = SetupUi::Interactive;
     // /targetdir: the main product's folder on its first installation; empty: its setup's choice.
     CString strTargetFolder;
+    // /repair: the products installed at the medium's version or older started again.
+    bool bRepair = false;
     // Taken when the run's choices were not (/plan): those of a normal medium as its dialogs
     // would take them, refused where not offered; a dialog they leave unanswered takes its
     // preselected answer.

@@ -3,6 +3,7 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
+#include "detection/InstallRules.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -51,6 +52,10 @@ const char* InstallerOptions(SetupUi ui) {
 }
 
 } // namespace
+
+bool RepairsInPlace(const SetupOptions& setup, const SurveyFindings& found, int index) {
+    return setup.bRepair && IsInstalledAtMediumVersion(found, index);
+}
 
 const char* ChooseSetupPath(int nLanguage, int index) {
     const char* path = ResolveSetupPath(nLanguage, index);
@@ -108,24 +113,30 @@ bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, in
 }
 
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget, SetupUi ui) {
+                           const CString& quotedTarget, SetupUi ui, const char* properties) {
     const bool target = !quotedTarget.IsEmpty();
+    const bool more = *properties != '\0';
     CString line = "\"";
     line += JoinSetupPath(launcherFolder, setupPath);
     line += "\"";
     if (silent)
         line += " /s";
-    if (silent || target)
+    if (silent || target || more)
         line += " /V\"";
     if (target) {
         line += "INSTALLDIR=";
         line += quotedTarget;
     }
-    if (silent && target)
+    if (more) {
+        if (target)
+            line += " ";
+        line += properties;
+    }
+    if (silent && (target || more))
         line += " ";
     if (silent)
         line += InstallerOptions(ui);
-    if (silent || target)
+    if (silent || target || more)
         line += "\"";
     return line;
 }
@@ -147,6 +158,7 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
     }
     commandLine = ComposeCommandLine(
         launcherFolder, setupPath, IsSilentSetup(state.m_medium, state.m_found, index, ui),
-        QuotedTargetFolder(state.m_found, index, setup.strTargetFolder), ui);
+        QuotedTargetFolder(state.m_found, index, setup.strTargetFolder), ui,
+        RepairsInPlace(setup, state.m_found, index) ? REINSTALL_PROPERTIES : "");
     return true;
 }

@@ -32,6 +32,8 @@ std::string Describe(const SetupSwitches& s) {
         out += "plan ";
     if (s.bCheck)
         out += "check ";
+    if (s.bRepair)
+        out += "repair ";
     if (s.bUninstall) {
         out += "uninstall";
         if (s.uninstall.bGiven) {
@@ -289,7 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/uninstall antoine /voices antoine",
                    "error: /uninstall takes no /products, /voices or target folder"},
         SwitchCase{"/uninstall /targetdir C:\\Apps",
-                   "error: /uninstall takes no /products, /voices or target folder"}));
+                   "error: /uninstall takes no /products, /voices or target folder"},
+        // /repair takes nothing of an installation's choices, and no removal.
+        SwitchCase{"/repair", "repair"}, SwitchCase{"/quiet /repair /plan", "quiet plan repair"},
+        SwitchCase{"/repair /uninstall", "error: /repair goes with none of /cleanall, /clean3 "
+                                         "and /uninstall"},
+        SwitchCase{"/repair /cleanall", "error: /repair goes with none of /cleanall, /clean3 "
+                                        "and /uninstall"},
+        SwitchCase{"/repair /voices antoine",
+                   "error: /repair takes no /products, /voices or target folder"}));
 
 // A target folder longer than a folder's path may be, for its files' names.
 TEST(SwitchesTargetFolder, IsRefusedWhenTooLong) {

@@ -644,6 +644,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0,
                      {"Report> outcome cleanup-done\n"}},
+        // /repair on the add-voices medium: the core and the voice, at the medium's version, are
+        // reinstalled in place (nothing removed, REINSTALL in their /V argument); the locale pack,
+        // older, is removed and installed as a run would; the main product, which this medium
+        // does not carry, is left alone, and so is the voice's locale pack not installed.
+        WholeRunCase{
+            "ARepairReinstallsInPlaceAndUpgradesWhatIsOlder",
+            "addvoices",
+            [](Launcher& l) {
+                FrenchScrivo(l);
+                l.machine.installer.Install(COMPONENT_ACAPELA_CORE, "9.1.1", kScrivoFolder);
+                l.machine.installer.Install(COMPONENT_LOCALE_FR_EU, "9.0.0", kScrivoFolder);
+                l.machine.installer.Install(39, "9.1.1", kScrivoFolder);
+                l.options.switches.bRepair = true;
+            },
+            ThreeSignals,
+            {kSuccessFr},
+            {COMPONENT_LOCALE_FR_EU},
+            {"\"D:\\" + std::string(kCatalog[COMPONENT_ACAPELA_CORE].pszSetupPath) +
+                 "\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" REINSTALL=ALL REINSTALLMODE=omus "
+                 "ALLUSERS=1 /qb\"",
+             Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder),
+             "\"D:\\" + std::string(kCatalog[39].pszSetupPath) +
+                 "\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" REINSTALL=ALL REINSTALLMODE=omus "
+                 "ALLUSERS=1 /qb\""},
+            false,
+            RunOutcome::Completed,
+            "",
+            0,
+            {"Report> outcome completed\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
