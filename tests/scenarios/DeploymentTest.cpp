@@ -55,6 +55,8 @@ const char kSwitchesText[] =
     "voice packs\n"
     "/uninstall [LIST]: removes every product of the suite, or those named (scrivo, vocora, the "
     "voices); the add-on goes with Scrivo\n"
+    "/repair: starts the setups of the products installed at this medium's version again, "
+    "reinstalling them; older ones are upgraded\n"
     "/plan: writes what the run would do, to the log and a console, and changes nothing\n"
     "/check: as /plan; exits 0 when this medium would change nothing here, 1 when it would, or "
     "the code of the run's refusal\n"

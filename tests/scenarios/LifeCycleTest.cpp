@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <msi.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -181,6 +183,66 @@ TEST(TimeLimit, EndsARunWhoseSetupHangsAfterItsMinutes) {
                      .substr(0, medium.SetupPath(COMPONENT_ACAPELA_CORE).rfind('.')) +
                  ".hold")
                     .c_str());
+}
+
+// ---- Repair ----
+
+// The key path file of row `row` as the Installer knows it; empty when it knows none.
+std::string KeyFileOfRow(int row) {
+    char path[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    const INSTALLSTATE state = MsiGetComponentPathA(kCatalog[row].pszProductCode,
+                                                    kCatalog[row].pszComponentCode, path, &size);
+    return state == INSTALLSTATE_LOCAL ? std::string(path) : std::string();
+}
+
+bool FileIsThere(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The add-voices medium's products installed by a run; then the voice's files deleted and the
+// core made older than the medium's. The repair brings the files back in place (REINSTALL in
+// the locale pack's and the voice's /V argument, nothing removed), upgrades the core as a run
+// would, and leaves the main product and the add-on, which this medium does not carry, alone.
+// (The test packages of the voice and its locale pack share their key file, and so do those of
+// the main product, the add-on and the core.)
+TEST(Repair, BringsBackDeletedFilesAndUpgradesWhatIsOlder) {
+    ASSERT_TRUE(InstallFrenchScrivo());
+    ASSERT_TRUE(InstallRow(COMPONENT_VOCORA, CatalogVersion(COMPONENT_VOCORA), kScrivoFolder));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    ASSERT_EQ(RunLauncher(medium, "/quiet").exitCode, 0);
+    ASSERT_EQ(RemoveProduct(kCatalog[COMPONENT_ACAPELA_CORE].pszProductCode), 0u);
+    ASSERT_TRUE(InstallRow(COMPONENT_ACAPELA_CORE, "9.0.0", kScrivoFolder));
+    const std::string voiceFile = KeyFileOfRow(39);
+    ASSERT_FALSE(voiceFile.empty());
+    ASSERT_TRUE(DeleteFileA(voiceFile.c_str()));
+    const size_t setupsBefore = medium.SetupLog().size();
+
+    const Launch run = RunLauncher(medium, "/quiet /repair");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.windows.empty());
+    EXPECT_FALSE(Contains(run.log, "departed from the plan")) << run.log;
+    EXPECT_TRUE(FileIsThere(voiceFile)) << voiceFile;
+    EXPECT_EQ(KeyFileOfRow(39), voiceFile);
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), CatalogVersion(row)) << row;
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode), "4.0.96");
+    EXPECT_EQ(InstalledFolderOfRow(COMPONENT_SCRIVO), kScrivoFolder);
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_VOCORA].pszProductCode),
+              CatalogVersion(COMPONENT_VOCORA));
+    // Only the older core was removed first.
+    EXPECT_TRUE(Contains(run.log, "removal of row 3")) << run.log;
+    EXPECT_FALSE(Contains(run.log, "removal of row 27")) << run.log;
+    EXPECT_FALSE(Contains(run.log, "removal of row 39")) << run.log;
+    const std::vector<std::string> setups = medium.SetupLog();
+    ASSERT_EQ(setups.size(), setupsBefore + 3);
+    const std::string folder = "INSTALLDIR=\\\"C:\\\\Program Files\\\\Scrivo\\\" ";
+    const std::string reinstall =
+        folder + "REINSTALL=ALL REINSTALLMODE=omus ALLUSERS=1 /qn REBOOT=ReallySuppress";
+    EXPECT_TRUE(Contains(setups[setupsBefore], folder + "ALLUSERS=1 /qn")) << setups[setupsBefore];
+    EXPECT_TRUE(Contains(setups[setupsBefore + 1], reinstall)) << setups[setupsBefore + 1];
+    EXPECT_TRUE(Contains(setups[setupsBefore + 2], reinstall)) << setups[setupsBefore + 2];
 }
 
 // ---- The compliance check ----
