@@ -13,6 +13,9 @@ A fault list holds one block per fault, blocks separated by a blank line, lines 
 
 "find" is text that occurs exactly once in the file (on one line; it may be part of a line),
 "replace" takes its place, "breaks" says what a user or the machine would notice.
+
+With --mutants N the faults are also made by rule from the lines a change touched (mutants.py):
+N of them drawn with a seed, each a fault as above.
 """
 import argparse
 import fcntl
@@ -25,6 +28,8 @@ import signal
 import subprocess
 import sys
 import time
+
+import mutants as mutation
 
 KEYS = ("file", "find", "replace", "breaks")
 # The builds of the tree, in the order their tests run: the native one is over in a second.
@@ -42,6 +47,7 @@ class Fault:
         self.origin = origin  # "list:line" of the block's first line
         self.fields = {}
         self.refusal = None
+        self.mutant = None  # the rule's mutant the fault was made from, if it was
 
     def __getattr__(self, key):
         if key in KEYS:
@@ -472,7 +478,7 @@ def parse_arguments():
                                      description="Plants each fault of the lists in a copy of "
                                      "the tree, one at a time, builds and runs the tests, and "
                                      "prints the faults that no test caught.")
-    parser.add_argument("lists", nargs="+", metavar="LIST", help="a fault list")
+    parser.add_argument("lists", nargs="*", metavar="LIST", help="a fault list")
     parser.add_argument("-R", dest="regex", default="",
                         help="run only the tests whose names match this ctest regular expression")
     parser.add_argument("--fault", dest="faults", type=int, action="append", metavar="N",
@@ -487,7 +493,51 @@ def parse_arguments():
     parser.add_argument("--work", metavar="DIR",
                         help="where the copy of the tree, its builds and the logs live "
                         "(default: build/faultcheck)")
-    return parser.parse_args()
+    parser.add_argument("--mutants", type=int, metavar="N",
+                        help="also check N faults made by rule from the lines the change "
+                        "touched in the product's C++ sources, drawn with the seed")
+    parser.add_argument("--seed", type=int, default=1, metavar="S",
+                        help="the seed the mutants are drawn with (default: 1)")
+    parser.add_argument("--base", metavar="REV",
+                        help="the change is the working tree against REV, or the range A..B "
+                        "(default: the working tree against its merge base with main)")
+    parser.add_argument("--write-list", metavar="FILE",
+                        help="write the drawn mutants to FILE as a fault list")
+    args = parser.parse_args()
+    if not args.lists and args.mutants is None:
+        parser.error("give a fault list or --mutants N")
+    if args.mutants is not None and args.mutants < 1:
+        parser.error("--mutants needs a number of at least 1")
+    if args.mutants is None and (args.base or args.write_list):
+        parser.error("--base and --write-list go with --mutants")
+    return args
+
+
+def drawn_mutants(args, root, first_number):
+    """The faults made from the sample of mutants, numbered on from first_number; says what
+    they were drawn from, and writes them as a list when asked."""
+    try:
+        base = args.base or mutation.merge_base(root)
+        lines = mutation.changed_lines(root, base)
+    except RuntimeError as error:
+        sys.exit(f"faultcheck: {error}")
+    made, dropped = mutation.all_mutants(root, lines)
+    drawn = mutation.sample(made, args.mutants, args.seed)
+    described = base if args.base else f"{base[:12]} (the merge base with main)"
+    heading = (f"{len(drawn)} of {len(made)} mutants of {sum(map(len, lines.values()))} lines "
+               f"in {len(lines)} files changed since {described}, seed {args.seed}")
+    say(f"Mutants: {heading}; {dropped} more dropped, their line not once in its file")
+    if args.write_list:
+        with open(args.write_list, "w", encoding="utf-8") as listing:
+            listing.write(mutation.fault_list(drawn, heading))
+    faults = []
+    for mutant in drawn:
+        fault = Fault(first_number + len(faults), mutant.where())
+        fault.fields = {"file": mutant.path, "find": mutant.find, "replace": mutant.replace,
+                        "breaks": mutant.breaks()}
+        fault.mutant = mutant
+        faults.append(fault)
+    return faults
 
 
 def main():
@@ -495,6 +545,8 @@ def main():
     root = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     files = tree_files(root)
     faults = read_lists(args.lists)
+    if args.mutants is not None:
+        faults += drawn_mutants(args, root, len(faults) + 1)
     for fault in faults:
         check_fault(fault, root, files)
     if args.faults:
@@ -510,6 +562,9 @@ def main():
     if args.check:
         for fault in planted:
             say(f"{fault.number:3} {fault.title()}")
+            if fault.mutant:
+                say(f"      before: {fault.mutant.before.strip()}")
+                say(f"      after:  {fault.mutant.after.strip()}")
         say(f"{len(planted)} faults can be planted, {len(refused)} refused")
         return 1 if refused else 0
     if not planted:
@@ -555,8 +610,18 @@ def main():
     say(f"{len(planted)} faults in {duration(time.monotonic() - started)}: "
         f"{len(verdicts['caught'])} caught by a test, {len(verdicts['build'])} by the build, "
         f"{len(not_caught)} not caught" + (f", {len(refused)} refused" if refused else ""))
+    drawn = [fault for fault in planted if fault.mutant]
+    if drawn:
+        caught = [fault for fault in drawn if fault in verdicts["caught"] + verdicts["build"]]
+        unchanged = [fault for fault in drawn if fault in verdicts["unchanged"]]
+        say(f"Mutants caught: {len(caught)} of {len(drawn)} ({100 * len(caught) // len(drawn)}%), "
+            f"{len(unchanged)} changing no object, {len(drawn) - len(caught) - len(unchanged)} "
+            "surviving every test")
     for fault in not_caught:
         say(f"  not caught {fault.number} ({fault.origin}): {fault.title()}")
+        if fault.mutant:
+            say(f"      before: {fault.mutant.before.strip()}")
+            say(f"      after:  {fault.mutant.after.strip()}")
     say(f"Logs: {checker.logs}")
     return 1 if not_caught or refused else 0
 
