@@ -19,7 +19,7 @@ KEYWORDS = {"if", "while", "for", "switch", "return", "sizeof", "alignof", "decl
             "static_cast", "const_cast", "reinterpret_cast", "dynamic_cast", "catch", "defined"}
 
 # clang-format sets binary operators between blanks; a template's brackets have none.
-BINARY = re.compile(r"(?<= )(==|!=|<=|>=|<|>|&&|\|\|)(?= )")
+BINARY = re.compile(r"(?<= )(==|!=|<=|>=|<|>|&&|\|\|)(?= |$)")
 INTEGER = re.compile(r"(?<![\w.'])(0[xX][0-9a-fA-F]+|\d+)([uUlL]*)(?![\w.'])")
 CALLEE = re.compile(r"(?:[A-Za-z_]\w*(?:::|\.|->))*([A-Za-z_]\w*)\(")
 CONDITION_START = re.compile(r"(?:\b(?:if|while) \(|&& |\|\| )$")
