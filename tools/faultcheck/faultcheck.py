@@ -22,11 +22,13 @@ import fcntl
 import hashlib
 import json
 import os
+import queue
 import re
 import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 import mutants as mutation
@@ -178,27 +180,41 @@ def say(text=""):
     print(text, flush=True)
 
 
+class Stopped(Exception):
+    """The check was asked to end while a fault's tests ran in another thread."""
+
+
 class Checker:
-    def __init__(self, args, copy, work):
+    def __init__(self, args, copy, work, label=""):
         self.args = args
         self.copy = copy
+        self.label = label  # tells the copy's own logs apart
         self.logs = os.path.join(work, "logs")
         self.baseline_file = os.path.join(work, "baseline.json")
         self.excluded = set()  # tests that fail without any fault
         self.timeout = args.timeout
         self.running = None  # the ctest process being watched
+        self.stopping = False
         os.makedirs(self.logs, exist_ok=True)
+
+    def stop(self):
+        """From another thread: ends the tests running and lets no more start."""
+        self.stopping = True
+        process = self.running
+        if process is not None and process.poll() is None:
+            end_group(process.pid)
 
     # --- building ------------------------------------------------------------------------
 
     def build_clean(self):
-        log = os.path.join(self.logs, "build.log")
+        log = os.path.join(self.logs, f"build{self.label}.log")
         with open(log, "w") as output:
             built = subprocess.run(["./scripts/build.sh"], cwd=self.copy, stdout=output,
                                    stderr=subprocess.STDOUT).returncode == 0
         if not built:
             say(first_errors(log))
-            sys.exit(f"faultcheck: the copy of the tree does not build without a fault; see {log}")
+            sys.exit(f"faultcheck: the copy of the tree at {self.copy} does not build without a "
+                     f"fault; see {log}")
 
     def build(self, log):
         with open(log, "w") as output:
@@ -268,6 +284,8 @@ class Checker:
         test that finished. With stop_at_failure the run is ended at the first failure."""
         command = ["ctest", "--test-dir", build, "-j", str(jobs), "--timeout", str(timeout),
                    "--output-on-failure", "-I", "0,0,0," + ",".join(map(str, sorted(numbers)))]
+        if self.stopping:
+            raise Stopped()
         results = {}
         with open(log, "a", errors="replace") as output:
             output.write(f"$ {' '.join(command)}\n")
@@ -293,11 +311,8 @@ class Checker:
         return results
 
     def stop_ctest(self, ended=False):
-        """Ends the watched ctest and every test it runs. ctest is stopped first, neither to start
-        more tests nor to end its tests before they have cleaned up, nor to close the pipes they
-        write to; each test is then asked to end, its Wine wrapper ends what it started in its
-        prefix and removes it, and ctest goes last. A ctest that has closed its output (ended)
-        is given time to end by itself."""
+        """Ends the watched ctest and every test it runs (end_group). A ctest that has closed its
+        output (ended) is given time to end by itself."""
         process, self.running = self.running, None
         if process is None:
             return
@@ -307,20 +322,7 @@ class Checker:
             except subprocess.TimeoutExpired:
                 pass
         if process.poll() is None:
-            group = process.pid
-            os.kill(group, signal.SIGSTOP)
-            for pid in running_members(group, but=group):
-                try:
-                    os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            deadline = time.monotonic() + 120
-            while running_members(group, but=group) and time.monotonic() < deadline:
-                time.sleep(0.2)
-            try:
-                os.killpg(group, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            end_group(process.pid)
             process.wait()
         process.stdout.close()
 
@@ -384,12 +386,18 @@ class Checker:
         say(f"Baseline: every test run once without a fault ({duration(time.monotonic() - started)})")
         self.apply_baseline(known)
 
-    def apply_baseline(self, known):
+    def apply_baseline(self, known, quiet=False):
         self.excluded = {tuple(entry) for entry in known["failing"]}
         for build, name in sorted(self.excluded):
-            say(f"  left out, fails without a fault: {name} ({build})")
+            if not quiet:
+                say(f"  left out, fails without a fault: {name} ({build})")
         if self.timeout is None:
             self.timeout = max(300, int(5 * known["longest"]))
+
+    def share_baseline(self):
+        """Takes the baseline that another copy of the same tree ran."""
+        with open(self.baseline_file) as saved:
+            self.apply_baseline(json.load(saved), quiet=True)
 
     # --- one fault -----------------------------------------------------------------------
 
@@ -443,6 +451,76 @@ class Checker:
                 os.utime(path, ns=(now, now))
 
 
+def end_group(group):
+    """Ends a ctest (the leader of its process group) and every test it runs: ctest is stopped
+    first, neither to start more tests nor to end its tests before they have cleaned up, nor to
+    close the pipes they write to; each test is then asked to end, its Wine wrapper ends what it
+    started in its prefix and removes it, and ctest goes last."""
+    try:
+        os.kill(group, signal.SIGSTOP)
+    except ProcessLookupError:
+        return
+    for pid in running_members(group, but=group):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    deadline = time.monotonic() + 120
+    while running_members(group, but=group) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+def check_side_by_side(checkers, faults, report):
+    """Checks the faults, each copy of the tree taking the next fault when it is done with one;
+    a fault's lines are printed when its check ends. Asked to end, or when a check fails, every
+    copy ends its tests and gets its clean files back before the exception goes on."""
+    waiting = queue.SimpleQueue()
+    for fault in faults:
+        waiting.put(fault)
+    printing = threading.Lock()
+    failures = []
+
+    def take_faults(checker):
+        while not checker.stopping:
+            try:
+                fault = waiting.get_nowait()
+            except queue.Empty:
+                return
+            started = time.monotonic()
+            try:
+                verdict, detail = checker.check(fault)
+            except Stopped:
+                return
+            except BaseException as error:
+                failures.append(error)
+                for other in checkers:
+                    other.stop()
+                return
+            with printing:
+                say(f"{fault.number:3} {fault.title()}")
+                report(fault, verdict, detail, duration(time.monotonic() - started))
+
+    threads = [threading.Thread(target=take_faults, args=(checker,)) for checker in checkers]
+    for thread in threads:
+        thread.start()
+    try:
+        for thread in threads:
+            while thread.is_alive():
+                thread.join(0.5)
+    except BaseException:
+        for checker in checkers:
+            checker.stop()
+        for thread in threads:
+            thread.join()
+        raise
+    if failures:
+        raise failures[0]
+
+
 def running_members(group, but):
     """The processes of a process group that have not ended, one left out."""
     members = []
@@ -488,6 +566,9 @@ def parse_arguments():
     parser.add_argument("--timeout", type=int, default=None, metavar="SECONDS",
                         help="a test running longer under a fault fails (default: five times "
                         "the longest test without a fault, at least 300)")
+    parser.add_argument("--parallel", type=int, default=1, metavar="K",
+                        help="check K faults at once, each in its own copy of the tree "
+                        "(default: 1)")
     parser.add_argument("--check", action="store_true",
                         help="only read the lists and check that each fault can be planted")
     parser.add_argument("--work", metavar="DIR",
@@ -506,6 +587,8 @@ def parse_arguments():
     args = parser.parse_args()
     if not args.lists and args.mutants is None:
         parser.error("give a fault list or --mutants N")
+    if args.parallel < 1:
+        parser.error("--parallel needs a number of at least 1")
     if args.mutants is not None and args.mutants < 1:
         parser.error("--mutants needs a number of at least 1")
     if args.mutants is None and (args.base or args.write_list):
@@ -572,8 +655,7 @@ def main():
         return 1
 
     work = os.path.realpath(args.work or os.path.join(root, "build", "faultcheck"))
-    copy = os.path.join(work, "tree")
-    os.makedirs(copy, exist_ok=True)
+    os.makedirs(work, exist_ok=True)
     lock = open(os.path.join(work, "lock"), "w")
     try:
         fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -581,20 +663,27 @@ def main():
         sys.exit(f"faultcheck: another fault check is using {work}")
 
     started = time.monotonic()
-    sync_copy(root, files, copy, os.path.join(work, "tree-files.json"))
-    checker = Checker(args, copy, work)
-    say(f"Fault check of {len(planted)} faults in a copy of the tree at {copy}, "
-        f"tests {args.jobs} at a time")
-    checker.build_clean()
-    say(f"Built the copy ({duration(time.monotonic() - started)})")
-    checker.baseline(files)
+    checkers = []
+    for index in range(min(args.parallel, len(planted))):
+        label = f"-{index + 1}" if index else ""
+        copy = os.path.join(work, "tree" + label)
+        os.makedirs(copy, exist_ok=True)
+        sync_copy(root, files, copy, os.path.join(work, f"tree{label}-files.json"))
+        checkers.append(Checker(args, copy, work, label))
+    where = (f"a copy of the tree at {checkers[0].copy}" if len(checkers) == 1 else
+             f"{len(checkers)} copies of the tree at {work}/tree*, one fault in each at a time")
+    say(f"Fault check of {len(planted)} faults in {where}, tests {args.jobs} at a time")
+    for checker in checkers:
+        checker.build_clean()
+    say(f"Built the cop{'y' if len(checkers) == 1 else 'ies'} "
+        f"({duration(time.monotonic() - started)})")
+    checkers[0].baseline(files)
+    for checker in checkers[1:]:
+        checker.share_baseline()
 
     verdicts = {"caught": [], "build": [], "unchanged": [], "missed": []}
-    for fault in planted:
-        say(f"{fault.number:3} {fault.title()}")
-        fault_started = time.monotonic()
-        verdict, detail = checker.check(fault)
-        took = duration(time.monotonic() - fault_started)
+
+    def report(fault, verdict, detail, took):
         verdicts[verdict].append(fault)
         if verdict == "caught":
             say(f"      caught by {detail} ({took})")
@@ -604,6 +693,17 @@ def main():
             say(f"      NOT CAUGHT: it changes no object the compiler makes ({took})")
         else:
             say(f"      NOT CAUGHT: every test passed ({took})")
+
+    if len(checkers) == 1:
+        for fault in planted:
+            say(f"{fault.number:3} {fault.title()}")
+            fault_started = time.monotonic()
+            verdict, detail = checkers[0].check(fault)
+            report(fault, verdict, detail, duration(time.monotonic() - fault_started))
+    else:
+        check_side_by_side(checkers, planted, report)
+    for verdict in verdicts.values():
+        verdict.sort(key=lambda fault: fault.number)
 
     not_caught = verdicts["missed"] + verdicts["unchanged"]
     say()
