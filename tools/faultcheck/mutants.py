@@ -9,8 +9,8 @@ import re
 import subprocess
 
 SOURCE_ENDINGS = (".cpp", ".cc", ".cxx", ".c", ".h", ".hpp")
-# Folders whose files are not the product: its tests, benchmarks and documents.
-NOT_PRODUCT = {"tests", "test", "bench", "docs"}
+# Folders whose files are not the product: its tests, benchmarks, documents and the demonstration.
+NOT_PRODUCT = {"tests", "test", "bench", "docs", "demo"}
 NOT_CODE = "\0"  # what stands in the code view for a comment's or a literal's characters
 
 COMPARISON = {"==": "!=", "!=": "==", "<": "<=", "<=": "<", ">": ">=", ">=": ">"}
