@@ -15,6 +15,8 @@ NOT_CODE = "\0"  # what stands in the code view for a comment's or a literal's c
 
 COMPARISON = {"==": "!=", "!=": "==", "<": "<=", "<=": "<", ">": ">=", ">=": ">"}
 LOGICAL = {"&&": "||", "||": "&&"}
+# Calls whose result is all they do: dropping it stops the build.
+NO_EFFECT = {"move", "forward"}
 KEYWORDS = {"if", "while", "for", "switch", "return", "sizeof", "alignof", "decltype",
             "static_cast", "const_cast", "reinterpret_cast", "dynamic_cast", "catch", "defined"}
 
@@ -130,7 +132,7 @@ def line_changes(line, code):
     if assigned:
         call = CALLEE.match(assigned.group(2))
         value_start = assigned.start(2)
-        if call and call.group(1) not in KEYWORDS:
+        if call and call.group(1) not in KEYWORDS | NO_EFFECT:
             if closing(code, value_start + call.end() - 1) == len(code) - 2:
                 changes.append(("dropped-result", len(assigned.group(1)), value_start, ""))
     for match in FLAGS.finditer(code):
@@ -247,10 +249,23 @@ def all_mutants(root, lines):
 
 
 def sample(mutants, count, seed):
-    """count of the mutants drawn with the seed (all when there are fewer), in file order."""
+    """count of the mutants drawn with the seed (all when there are fewer), in file order. The
+    rules take turns, each giving one of its mutants at random, so that the constants of a table
+    do not crowd out the rarer rules; a rule with none left drops out of the turns."""
     if count >= len(mutants):
         return list(mutants)
-    drawn = set(random.Random(seed).sample(range(len(mutants)), count))
+    draw = random.Random(seed)
+    by_rule = {}
+    for index, mutant in enumerate(mutants):
+        by_rule.setdefault(mutant.rule, []).append(index)
+    for indices in by_rule.values():
+        draw.shuffle(indices)
+    turns = [by_rule[rule] for rule in sorted(by_rule)]
+    drawn = set()
+    while len(drawn) < count:
+        for indices in turns:
+            if indices and len(drawn) < count:
+                drawn.add(indices.pop())
     return [mutant for index, mutant in enumerate(mutants) if index in drawn]
 
 
