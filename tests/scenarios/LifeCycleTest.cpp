@@ -121,6 +121,7 @@ TEST(TargetFolder, TakesTheMainProductAndTheRowsThatFollowItOnAFreshMachine) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.windows.empty());
     EXPECT_FALSE(Contains(run.log, "departed from the plan")) << run.log;
+    EXPECT_FALSE(Contains(run.log, "is ignored")) << run.log;
     const std::vector<std::string> setups = medium.SetupLog();
     ASSERT_FALSE(setups.empty());
     EXPECT_TRUE(Contains(setups[0], "INSTALLDIR=\\\"" + doubled + "\\\"")) << setups[0];
