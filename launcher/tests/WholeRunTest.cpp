@@ -625,6 +625,29 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {std::string("CRun::RunCleanup() ") + kCatalog[COMPONENT_VOCORA].pszName +
                       " is removed with the main product it needs\n"}},
+        // /uninstall of the add-on, which the Installer refuses: the run stops there, the main
+        // product named after it stays, and the Installer's answer is the exit code.
+        WholeRunCase{"UninstallRefusedByTheInstaller",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_VOCORA, "4.0.96", kScrivoFolder);
+                         l.machine.installer.m_products[kCatalog[COMPONENT_VOCORA].pszProductCode]
+                             .bRefusesRemoval = true;
+                         l.options.switches.bUninstall = true;
+                         l.options.switches.uninstall.bGiven = true;
+                         l.options.switches.uninstall.bRow[COMPONENT_SCRIVO] = true;
+                         l.options.switches.uninstall.bRow[COMPONENT_VOCORA] = true;
+                     },
+                     Nothing,
+                     {"box 0: Could not uninstall: Vocora"},
+                     {COMPONENT_VOCORA},
+                     {},
+                     false,
+                     RunOutcome::CleanupFailed,
+                     "Could not uninstall: Vocora",
+                     1603,
+                     {}},
         // /uninstall alone is /cleanall: every product found, in catalog order.
         WholeRunCase{"UninstallAloneRemovesTheWholeSuite",
                      "addvoices",
