@@ -268,10 +268,11 @@ bool ReadTargetFolder(const char* text, CString& folder, CString& error) {
         error.Format("the target folder \"%s\" %s", text, refusal);
         return false;
     }
-    folder = text;
     // The survey finds a folder without its trailing backslash; a drive's root keeps its own.
-    while (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == '\\')
-        folder = CString(folder, folder.GetLength() - 1);
+    int length = static_cast<int>(std::strlen(text));
+    while (length > 3 && text[length - 1] == '\\')
+        --length;
+    folder = CString(text, length);
     return true;
 }
 
