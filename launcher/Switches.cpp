@@ -450,7 +450,8 @@ const char* RefusalOfTargetFolder(const char* folder) {
     const char* names = nullptr;
     if (letter(folder[0]) && folder[1] == ':' && folder[2] == '\\')
         names = folder + 3;
-    else if (folder[0] == '\\' && folder[1] == '\\' && folder[2] != '?' && folder[2] != '.')
+    else if (folder[0] == '\\' && folder[1] == '\\' && folder[2] != '?' && folder[2] != '.' &&
+             folder[2] != '\\' && std::strchr(folder + 2, '\\'))
         names = folder + 2;
     if (!names)
         return "is not a full path (a drive and its folders, or a share)";

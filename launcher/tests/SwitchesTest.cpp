@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/targetdir \\\\?\\D:\\Apps", "error: the target folder \"\\\\?\\D:\\Apps\" "
                                                  "is not a full path (a drive and its folders, "
                                                  "or a share)"},
+        SwitchCase{"/targetdir \\\\server", "error: the target folder \"\\\\server\" is not a full "
+                                            "path (a drive and its folders, or a share)"},
         SwitchCase{"/targetdir D:\\A|B", "error: the target folder \"D:\\A|B\" holds a character "
                                          "that no folder name may hold"},
         SwitchCase{"/targetdir D:\\A:B", "error: the target folder \"D:\\A:B\" holds a character "
