@@ -253,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "or a share)"},
         SwitchCase{"/targetdir \\\\server", "error: the target folder \"\\\\server\" is not a full "
                                             "path (a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir a\\Apps\\Scrivo", "error: the target folder \"a\\Apps\\Scrivo\" is "
+                                                 "not a full path (a drive and its folders, or a "
+                                                 "share)"},
         SwitchCase{"/targetdir D:\\A|B", "error: the target folder \"D:\\A|B\" holds a character "
                                          "that no folder name may hold"},
         SwitchCase{"/targetdir D:\\A:B", "error: the target folder \"D:\\A:B\" holds a character "
