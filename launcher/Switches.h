@@ -17,8 +17,8 @@
 #pragma once
 
 #include "cleanup/CleanupRows.h"
+#include "detection/CommandLine.h"
 #include "framework/String.h"
-#include "runner/CommandLine.h"
 #include "state/RunChoices.h"
 
 // The clean-up switches of the command line that follows the program name.
