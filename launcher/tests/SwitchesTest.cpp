@@ -234,6 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/TargetDir \"D:\\Program Files\\Scrivo\\\\\" /quiet",
                    "quiet target[D:\\Program Files\\Scrivo]"},
         SwitchCase{"/targetdir D:\\", "target[D:\\]"},
+        SwitchCase{"/targetdir A:\\Apps", "target[A:\\Apps]"},
+        SwitchCase{"/targetdir z:\\Apps", "target[z:\\Apps]"},
+        SwitchCase{"/targetdir 1:\\Apps",
+                   "error: the target folder \"1:\\Apps\" is not a full path "
+                   "(a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir \\\\.\\PhysicalDrive0",
+                   "error: the target folder \"\\\\.\\PhysicalDrive0\" is not a full path (a "
+                   "drive and its folders, or a share)"},
         SwitchCase{"/targetdir \\\\server\\apps\\Scrivo", "target[\\\\server\\apps\\Scrivo]"},
         SwitchCase{"INSTALLDIR=D:\\Apps /quiet", "quiet target[D:\\Apps]"},
         SwitchCase{"/quiet installdir=\"D:\\Program Files\\Scrivo\"",

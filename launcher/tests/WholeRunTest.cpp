@@ -779,3 +779,27 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// /repair on the keyboard product's medium: its own row, the first of the catalog, is repaired
+// first, in place, and then the main product.
+TEST(WholeRepair, StartsWithTheFirstRowOfTheCatalog) {
+    Launcher launcher(*FindDistribution("tavlo"));
+    launcher.WithFrenchScrivo("4.0.96");
+    launcher.machine.installer.Install(COMPONENT_TAVLO, "3.3.3", "C:\\Tavlo");
+    launcher.options.switches.bRepair = true;
+    launcher.Start();
+    launcher.Signal();
+    launcher.Signal();
+
+    const Lines started = launcher.Started();
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started[0], std::string("\"D:\\") + kCatalog[COMPONENT_TAVLO].pszSetupPath +
+                              "\" /s /V\"INSTALLDIR=\\\"C:\\\\Tavlo\\\" REINSTALL=ALL "
+                              "REINSTALLMODE=omus ALLUSERS=1 /qb\"");
+    EXPECT_TRUE(launcher.Removed().empty());
+    EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
+}
+
+} // namespace
