@@ -161,6 +161,51 @@ TEST(TargetFolder, AsTheInstallersPropertyIsIgnoredForAnInstalledMainProduct) {
     EXPECT_EQ(InstalledFolderOfRow(COMPONENT_SCRIVO), kScrivoFolder);
 }
 
+// The launcher started through the wide API, as Windows hands over a command line with letters
+// of any script, with a log; its exit code, or -1.
+long RunWide(const Medium& medium, const std::wstring& arguments, std::string& log) {
+    TempFolder files;
+    const std::string logPath = files.File("setup.log");
+    const auto wide = [](const std::string& text) {
+        return std::wstring(text.begin(), text.end());
+    };
+    std::wstring commandLine = L"\"" + wide(medium.LauncherPath()) + L"\" " + arguments +
+                               L" /log \"" + wide(logPath) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return -1;
+    const UniqueHandle thread(process.hThread);
+    const UniqueHandle launcher(process.hProcess);
+    DWORD exitCode = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(launcher.get(), kRunPatience) == WAIT_OBJECT_0)
+        GetExitCodeProcess(launcher.get(), &exitCode);
+    else
+        TerminateProcess(launcher.get(), 1);
+    log = ReadBytes(logPath);
+    return static_cast<long>(exitCode);
+}
+
+// A folder with a letter of the system's code page goes into the command line in that code
+// page; one with a letter it lacks is refused before anything is looked at.
+TEST(TargetFolder, IsTakenInTheCodePageOrRefused) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    std::string log;
+    EXPECT_EQ(
+        RunWide(medium, L"/plan /quiet /products scrivo /targetdir \"C:\\Apps\\\u00c9crit\"", log),
+        0);
+    EXPECT_TRUE(Contains(log, "/s /V\"INSTALLDIR=\\\"C:\\\\Apps\\\\\xc3\x89"
+                              "crit\\\" ALLUSERS=1"))
+        << log;
+    EXPECT_EQ(RunWide(medium, L"/quiet /targetdir C:\\Apps\\\u0416", log), 1639) << log;
+    EXPECT_TRUE(Contains(log, "holds a character that the system's code page cannot write")) << log;
+    EXPECT_TRUE(Contains(log, "Report> machine not surveyed")) << log;
+    EXPECT_TRUE(medium.SetupLog().empty());
+}
+
 // ---- The run's time limit ----
 
 // A setup that hangs: the run ends as the watchdog's does, 1460, once its one minute has passed
