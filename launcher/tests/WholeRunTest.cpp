@@ -542,6 +542,53 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Report> waiting for the signal of row 3 (Acapela Core Files) for 60 s: its "
                       "setup ended with 0\n",
                       "Report> outcome watchdog\n"}},
+        // Another installation takes the Installer once the survey is over: the clean-up waits
+        // for it before its removal, as a reinstall does, and removes the main product then.
+        WholeRunCase{"ACleanUpWaitsForABusyInstaller",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/cleanall");
+                         l.machine.installer.m_onQuery = [&l] {
+                             if (l.machine.installer.m_nQueries == NUM_COMPONENTS)
+                                 l.machine.installer.m_nBusyAsks = 4;
+                         };
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {"Report> waiting for the Installer before the removal of row 1: another "
+                      "installation is in progress\n",
+                      "Report> waited 0.300 s for the Installer before the removal of row 1: it "
+                      "was free again\n"}},
+        // Another installation takes the Installer while the old Babel engine is removed: the
+        // core's setup is started once it is free again, as after any removal.
+        WholeRunCase{"TheCoreWaitsForTheInstallerAfterTheOldBabelEngine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.m_products[BABEL_PRODUCT_CODE] =
+                             StandInInstaller::Product{"1.0.0", "C:\\Babel", false};
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.machine.installer.m_nBusyAsks = 4;
+                         };
+                     },
+                     ThreeSignals,
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> removal of the old Babel engine answered 0\n",
+                      "Report> waiting for the Installer before the start of row 3: another "
+                      "installation is in progress\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
