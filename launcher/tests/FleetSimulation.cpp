@@ -4,8 +4,10 @@
 // hang, signal twice or late, ask for a restart; the Installer busy, refusing a removal; a later
 // launcher's close; the watchdog). After each run it checks what must hold of every run.
 //
-//   fleet_simulation [--runs N] [--seed S] [--with-known]
-//   fleet_simulation [--with-known] [--trace] --replay D,D,...
+//   fleet_simulation [--runs N] [--seed S] [--first K] [--with-known | --with NAME...]
+//   fleet_simulation [--with-known | --with NAME...] [--trace] --replay D,D,...
+//
+// --first K starts at run K of the seed (run K is the same however many go before it).
 //
 // Every draw of a run is a number from a list, so a failing run is its list: the program shrinks
 // the list of the first run that fails (later draws taken as 0, each draw made smaller) as long
@@ -84,23 +86,26 @@ constexpr int kBehaviours = 10;
 enum class KnownFault { None, QueryFails, EndsWithoutSignal, LongTraceLine };
 struct KnownFaultEntry {
     KnownFault fault;
+    const char* name; // for --with
     const char* what;
 };
 constexpr KnownFaultEntry kKnownFaults[] = {
-    {KnownFault::QueryFails, "an Installer query that fails is taken for a product not installed"},
-    {KnownFault::EndsWithoutSignal,
+    {KnownFault::QueryFails, "query-fails",
+     "an Installer query that fails is taken for a product not installed"},
+    {KnownFault::EndsWithoutSignal, "ends-without-signal",
      "a setup that ends with 0 without its signal holds the run for the watchdog's hour"},
-    {KnownFault::LongTraceLine,
+    {KnownFault::LongTraceLine, "long-line",
      "a trace line past 500 characters (a command line on a medium in a deep folder) is cut"},
 };
-bool g_bWithKnown = false;
+// The known faults drawn all the same (--with-known: all of them; --with NAME: that one).
+std::set<KnownFault> g_withKnown;
 // --trace: a replayed run's trace is printed.
 bool g_bPrintTrace = false;
 // How many runs ended with each outcome, for the closing summary.
 std::map<std::string, int> g_outcomes;
 
 bool IsKnown(KnownFault fault) {
-    if (g_bWithKnown)
+    if (g_withKnown.count(fault) != 0)
         return false;
     for (const KnownFaultEntry& entry : kKnownFaults) {
         if (entry.fault == fault)
@@ -221,6 +226,8 @@ class FleetRun {
     // Something drawn that the run's plan cannot foresee.
     bool m_bDeparture = false;
     bool m_bHungSetupDrawn = false;
+    // The Installer cannot answer for one of the products the machine has.
+    bool m_bQueryFailed = false;
     // A later launcher closes this one while box number `m_nCloseAtBox` is shown (-1: none).
     int m_nCloseAtBox = -1;
     int m_nBoxes = 0;
@@ -576,10 +583,11 @@ void FleetRun::DrawFaults() {
             m_bDeparture = true;
         }
     }
-    const unsigned failingRow = m_draws.Below(NUM_COMPONENTS * 10);
+    const unsigned failingRow = m_draws.Below(NUM_COMPONENTS * 4);
     if (failingRow < NUM_COMPONENTS && !IsKnown(KnownFault::QueryFails) &&
         installer.IsInstalled(static_cast<int>(failingRow))) {
         installer.m_failingQueries.insert(kCatalog[failingRow].pszProductCode);
+        m_bQueryFailed = true;
         m_bDeparture = true;
     }
     // Another installation holds the Installer for a while.
@@ -665,8 +673,8 @@ void FleetRun::OnSetupStart(StandInProcesses::Started& started) {
     m_setups.push_back(setup);
     if (setup.behaviour != SetupBehaviour::Installs)
         m_bDeparture = true;
-    if (setup.behaviour == SetupBehaviour::Hangs ||
-        setup.behaviour == SetupBehaviour::EndsWithoutSignal)
+    // Only a setup that neither signals nor ends leaves the run to its watchdog.
+    if (setup.behaviour == SetupBehaviour::Hangs)
         m_bHungSetupDrawn = true;
     // The next start fails when its draw says so.
     m_machine.processes.m_bStartFails =
@@ -784,6 +792,7 @@ std::string FleetRun::Go() {
     m_machine.processes.m_onLook = [this] { Sync(); };
     m_machine.processes.m_bStartFails =
         !m_behaviours.empty() && m_behaviours[0] == SetupBehaviour::NotStarted;
+    m_bDeparture = m_bDeparture || m_machine.processes.m_bStartFails;
     m_machine.installer.m_onRemove = [this](const std::string& code) { OnRemoval(code); };
     m_machine.installer.m_isBusy = [this] {
         Sync();
@@ -876,6 +885,10 @@ void FleetRun::CheckRun() {
         Fail("the watchdog ended a run in which every setup signalled or ended");
     if (m_machine.clock.m_now - m_startTick > kRunTimeLimit)
         Fail("the run ended more than two hours after its start");
+    // An answer the Installer could not give is never taken for "not installed".
+    if (m_bQueryFailed &&
+        (!m_machine.processes.m_started.empty() || !m_machine.installer.m_removals.empty()))
+        Fail("the run went on to remove or start after an Installer query failed");
     CheckExitCode();
     CheckMachine();
     CheckPlanFollowed();
@@ -1110,9 +1123,22 @@ std::vector<unsigned> ParseDraws(const char* text) {
     return draws;
 }
 
+bool KnownFaultNamed(const char* name, KnownFault& fault) {
+    for (const KnownFaultEntry& entry : kKnownFaults) {
+        if (std::strcmp(entry.name, name) == 0) {
+            fault = entry.fault;
+            return true;
+        }
+    }
+    return false;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: fleet_simulation [--runs N] [--seed S] [--with-known]\n"
-                         "       fleet_simulation [--with-known] [--trace] --replay D,D,...\n");
+    std::fprintf(stderr,
+                 "usage: fleet_simulation [--runs N] [--seed S] [--first K] [--with-known | "
+                 "--with NAME...]\n"
+                 "       fleet_simulation [--with-known | --with NAME...] [--trace] "
+                 "--replay D,D,...\n");
     return 2;
 }
 
@@ -1123,6 +1149,7 @@ int main(int argc, char** argv) {
     unsigned long first = 0;
     unsigned long long seed = 1;
     const char* replay = nullptr;
+    KnownFault named = KnownFault::None;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
@@ -1134,13 +1161,21 @@ int main(int argc, char** argv) {
         else if (arg == "--replay" && i + 1 < argc)
             replay = argv[++i];
         else if (arg == "--with-known")
-            g_bWithKnown = true;
+            for (const KnownFaultEntry& entry : kKnownFaults)
+                g_withKnown.insert(entry.fault);
+        else if (arg == "--with" && i + 1 < argc && KnownFaultNamed(argv[i + 1], named))
+            g_withKnown.insert(named), ++i;
         else if (arg == "--trace")
             g_bPrintTrace = true;
         else
             return Usage();
     }
-    const char* known = g_bWithKnown ? " --with-known" : "";
+    std::string with;
+    for (const KnownFaultEntry& entry : kKnownFaults) {
+        if (g_withKnown.count(entry.fault) != 0)
+            with += std::string(" --with ") + entry.name;
+    }
+    const char* known = with.c_str();
     if (replay) {
         Draws draws(ParseDraws(replay));
         const std::string failure = RunFrom(draws);
