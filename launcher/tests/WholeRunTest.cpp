@@ -589,6 +589,104 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Report> removal of the old Babel engine answered 0\n",
                       "Report> waiting for the Installer before the start of row 3: another "
                       "installation is in progress\n"}},
+        // The voice's setup still runs when its signal comes, the last one, and ends moments
+        // later asking for a restart: the run waits for it, and ends with 3010.
+        WholeRunCase{"ARestartAskedForJustAfterTheLastSignal",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         auto installs = l.machine.processes.m_onStart;
+                         l.machine.processes.m_onStart =
+                             [installs](StandInProcesses::Started& setup) {
+                                 installs(setup);
+                                 if (setup.row == 39) {
+                                     setup.bEnded = false;
+                                     setup.exitCode = 3010;
+                                 }
+                             };
+                     },
+                     [](Launcher& l) {
+                         l.Signal();
+                         l.Signal();
+                         // Two seconds after the voice's signal, its setup ends.
+                         const std::uint32_t ends = l.machine.clock.m_now + 2000;
+                         l.machine.processes.m_onLook = [&l, ends] {
+                             if (static_cast<std::int32_t>(l.machine.clock.m_now - ends) >= 0)
+                                 l.machine.processes.m_started[2].bEnded = true;
+                         };
+                         l.Signal();
+                     },
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::Completed,
+                     "a restart is required, asked for by row 39 (Acapela Fran\xe7"
+                     "ais europ\xe9"
+                     "en \"Antoine\")",
+                     3010,
+                     {"Report> setup of row 39 (Acapela Fran\xe7"
+                      "ais europ\xe9"
+                      "en \"Antoine\") ended with 3010\n"}},
+        // The voice's setup signals, then fails with a code of its own and leaves the voice
+        // uninstalled: the run reports the voice and ends with that code, not 1603.
+        WholeRunCase{"ASetupThatSignalsThenFailsWithItsOwnCode",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         auto installs = l.machine.processes.m_onStart;
+                         l.machine.processes.m_onStart =
+                             [installs](StandInProcesses::Started& setup) {
+                                 if (setup.row != 39)
+                                     installs(setup);
+                             };
+                     },
+                     [](Launcher& l) {
+                         l.Signal();
+                         l.Signal();
+                         // The voice's setup ends with 1625 once it has signalled.
+                         l.machine.processes.m_onLook = [&l] {
+                             StandInProcesses::Started& voice = l.machine.processes.m_started[2];
+                             voice.bEnded = true;
+                             voice.exitCode = 1625;
+                         };
+                         l.Signal();
+                     },
+                     {kVoicesFr, "box 61216: Probl\xe8me avec Acapela Fran\xe7"
+                                 "ais europ\xe9"
+                                 "en \"Antoine\"."},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::PackageFailed,
+                     "row 39 (Acapela Fran\xe7"
+                     "ais europ\xe9"
+                     "en \"Antoine\"): its setup signalled, but the Installer does not have it "
+                     "installed",
+                     1625,
+                     {"Report> setup of row 39 (Acapela Fran\xe7"
+                      "ais europ\xe9"
+                      "en \"Antoine\") ended with 1625\n"}},
+        // The add-on named beside "none": refused before anything is looked at, with nobody at
+        // the screen as well.
+        WholeRunCase{"TheAddOnBesideNone",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/quiet /products vocora,none");
+                         l.user.m_bShowsWindows = false;
+                     },
+                     Nothing,
+                     {"box 0: The command line was not understood: /products \"vocora,none\": "
+                      "none goes alone."},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::BadCommandLine,
+                     "The command line was not understood: /products \"vocora,none\": none goes "
+                     "alone.",
+                     1639,
+                     {"Report> machine not surveyed: the run ended before its survey\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
