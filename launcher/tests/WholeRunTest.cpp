@@ -687,6 +687,78 @@ INSTANTIATE_TEST_SUITE_P(
                      "alone.",
                      1639,
                      {"Report> machine not surveyed: the run ended before its survey\n"}},
+        // The other installation outlasts the run's patience: the clean-up removes nothing and
+        // ends as the run does that gives up on a busy Installer.
+        WholeRunCase{"ACleanUpGivesUpOnABusyInstaller",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/cleanall");
+                         l.options.dwInstallerBusyPatienceMs = 300;
+                         l.machine.installer.m_onQuery = [&l] {
+                             if (l.machine.installer.m_nQueries == NUM_COMPONENTS)
+                                 l.machine.installer.m_nBusyAsks = 1000;
+                         };
+                     },
+                     Nothing,
+                     {},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::InstallerBusy,
+                     "another installation held the Installer for more than 0 s, before the "
+                     "removal of row 1",
+                     1618,
+                     {}},
+        // The same after the old Babel engine's removal: the core's setup is not started.
+        WholeRunCase{"TheCoreGivesUpOnABusyInstallerAfterTheOldBabelEngine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.dwInstallerBusyPatienceMs = 300;
+                         l.machine.installer.m_products[BABEL_PRODUCT_CODE] =
+                             StandInInstaller::Product{"1.0.0", "C:\\Babel", false};
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.machine.installer.m_nBusyAsks = 1000;
+                         };
+                     },
+                     Nothing,
+                     {kVoicesFr},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::InstallerBusy,
+                     "another installation held the Installer for more than 0 s, before the "
+                     "start of row 3",
+                     1618,
+                     {"Report> removal of the old Babel engine answered 0\n"}},
+        // A later launcher's close while the core waits for the Installer after the old Babel
+        // engine's removal: nothing is started, and the close is the outcome.
+        WholeRunCase{"ACloseWhileTheCoreWaitsForTheInstallerAfterTheOldBabelEngine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.m_products[BABEL_PRODUCT_CODE] =
+                             StandInInstaller::Product{"1.0.0", "C:\\Babel", false};
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.machine.installer.m_nBusyAsks = 1000;
+                         };
+                         l.machine.installer.m_isBusy = [&l] {
+                             if (l.machine.installer.m_nBusyAsks == 997)
+                                 l.window.Post(ScriptedWindow::Kind::Close, kLaterLauncher);
+                             return l.machine.installer.m_nBusyAsks > 0 &&
+                                    l.machine.installer.m_nBusyAsks-- > 0;
+                         };
+                     },
+                     Nothing,
+                     {kVoicesFr},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::ClosedFromOutside,
+                     "by the launcher of process 4242, started later",
+                     1618,
+                     {"Report> removal of the old Babel engine answered 0\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
