@@ -544,13 +544,13 @@ void FleetRun::DrawCommandLine() {
     static const char* const kProducts[] = {
         "scrivo", "scrivo", "scrivo,vocora", "scrivo,vocora", "vocora",
         "none",   "none",   "vocora,none",   "bogus",         "scrivo,scrivo"};
-    const unsigned products = m_draws.Below(30);
+    const unsigned products = m_draws.Below(40);
     if (products < 10)
         words.push_back(std::string("/products ") + kProducts[products]);
     static const char* const kVoices[] = {"none",    "antoine",        "antoine",
                                           "heather", "uk-english",     "antoine,heather",
                                           "nobody",  "antoine,antoine"};
-    const unsigned voices = m_draws.Below(24);
+    const unsigned voices = m_draws.Below(32);
     if (voices < 8)
         words.push_back(std::string("/voices ") + kVoices[voices]);
     if (m_draws.OneIn(6) && *mode)
@@ -564,7 +564,7 @@ void FleetRun::DrawCommandLine() {
         words.push_back("/clean3");
     static const char* const kRefused[] = {"/bogus", "/quiet /quiet", "/waitforscrivo 9999",
                                            "/products"};
-    const unsigned refused = m_draws.Below(60);
+    const unsigned refused = m_draws.Below(100);
     if (refused < 4)
         words.push_back(kRefused[refused]);
     for (const std::string& word : words)
