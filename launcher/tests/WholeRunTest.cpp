@@ -759,6 +759,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "by the launcher of process 4242, started later",
                      1618,
                      {"Report> removal of the old Babel engine answered 0\n"}},
+        // "/clean3" removes the rows of the first eleven only: a locale pack stays.
+        WholeRunCase{"AClean3LeavesTheRowsPastTheFirstEleven",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_LOCALE_FR_EU, "9.1.1",
+                                                     kScrivoFolder);
+                         l.options.switches = ParseSetupSwitches("/clean3");
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
