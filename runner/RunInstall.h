@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "detection/CommandLine.h"
 #include "framework/FunctionRef.h"
-#include "runner/CommandLine.h"
 
 class CSetupState;
 class IFiles;
