@@ -9,10 +9,14 @@
 
 namespace {
 
-// Removes `rows` in order; stops at the first refusal with the error text.
+// Removes `rows` in order, `mayRemove` asked before each; stops at the first refusal with the
+// error text, or where `mayRemove` says no.
 bool RemoveRows(const RunMachine& machine, const SurveyFindings& found, const int* rows, int count,
-                const char* runFileStem, CString& strError, int ui, unsigned* pError) {
+                const char* runFileStem, CString& strError, int ui, unsigned* pError,
+                CFunctionRef<bool(int row)> mayRemove) {
     for (int i = 0; i < count; ++i) {
+        if (!mayRemove(rows[i]))
+            return false;
         if (!UninstallRow(machine, found, rows[i], ui, runFileStem, pError)) {
             strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
             return false;
@@ -25,10 +29,10 @@ bool RemoveRows(const RunMachine& machine, const SurveyFindings& found, const in
 
 int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
                                 const char* runFileStem, CString& strError, int ui,
-                                unsigned* pError) {
+                                unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsToRemove(found, mode, rows);
-    if (!RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError))
+    if (!RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove))
         return 0;
     machine.shell.DeleteUserSettings();
     return 1;
@@ -36,8 +40,10 @@ int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings&
 
 int RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
                              const NamedRemovals& named, const char* runFileStem, CString& strError,
-                             int ui, unsigned* pError) {
+                             int ui, unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsNamedToRemove(found, named, rows);
-    return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError) ? 1 : 0;
+    return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove)
+               ? 1
+               : 0;
 }

@@ -106,6 +106,12 @@ void CRun::ReportProductsFound() const {
 
 RunStep CRun::RunCleanup() {
     PlanTheRun();
+    // Each removal waits while another installation holds the Installer, as a reinstall's does.
+    CString before;
+    const auto mayRemove = [this, &before](int row) {
+        before.Format("the removal of row %d", row);
+        return WaitWhileInstallerBusy(before);
+    };
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
     const SetupSwitches& switches = m_options.switches;
     const int ui = m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE;
@@ -114,19 +120,21 @@ RunStep CRun::RunCleanup() {
         if (AddOnGoesWithMainProduct(m_state.m_found, switches.uninstall))
             TraceMessage("CRun::RunCleanup() %s is removed with the main product it needs\n",
                          kCatalog[COMPONENT_VOCORA].pszName);
-        removed =
-            RemoveNamedInstallations(m_machine, m_state.m_found, switches.uninstall,
-                                     m_options.strRunFileStem, m_strError, ui, &m_nComponentCode);
+        removed = RemoveNamedInstallations(m_machine, m_state.m_found, switches.uninstall,
+                                           m_options.strRunFileStem, m_strError, ui,
+                                           &m_nComponentCode, mayRemove);
     } else {
         // /uninstall alone removes what /cleanall removes.
         removed = RemoveExistingInstallations(m_machine, m_state.m_found, switches.bClean3 ? 1 : 0,
                                               m_options.strRunFileStem, m_strError, ui,
-                                              &m_nComponentCode);
+                                              &m_nComponentCode, mayRemove);
     }
     if (removed) {
         AskText(0, CLEANUP_DONE_TEXT, BOX_ICON_INFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
+    if (m_strError.IsEmpty())
+        return m_user.IsCloseRequested() ? RunStep::Ended : EndInstallerBusy(before);
     AskText(0, m_strError, BOX_ICON_ERROR, false);
     return End(RunOutcome::CleanupFailed, m_strError);
 }
