@@ -7,19 +7,43 @@
 #include "detection/Removal.h"
 #include "state/Machine.h"
 
+namespace {
+
+// Removes `rows` in order, `mayRemove` asked before each; stops at the first refusal with the
+// error text, or where `mayRemove` says no.
+bool RemoveRows(const RunMachine& machine, const SurveyFindings& found, const int* rows, int count,
+                const char* runFileStem, CString& strError, int ui, unsigned* pError,
+                CFunctionRef<bool(int row)> mayRemove) {
+    for (int i = 0; i < count; ++i) {
+        if (!mayRemove(rows[i]))
+            return false;
+        if (!UninstallRow(machine, found, rows[i], ui, runFileStem, pError)) {
+            strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
                                 const char* runFileStem, CString& strError, int ui,
                                 unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsToRemove(found, mode, rows);
-    for (int i = 0; i < count; ++i) {
-        if (!mayRemove(rows[i]))
-            return 0;
-        if (!UninstallRow(machine, found, rows[i], ui, runFileStem, pError)) {
-            strError.Format("Could not uninstall: %s", kCatalog[rows[i]].pszName);
-            return 0;
-        }
-    }
+    if (!RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove))
+        return 0;
     machine.shell.DeleteUserSettings();
     return 1;
+}
+
+int RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
+                             const NamedRemovals& named, const char* runFileStem, CString& strError,
+                             int ui, unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
+    int rows[NUM_COMPONENTS];
+    const int count = RowsNamedToRemove(found, named, rows);
+    return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove)
+               ? 1
+               : 0;
 }

@@ -5,6 +5,7 @@
 #include "framework/FunctionRef.h"
 #include "framework/String.h"
 
+struct NamedRemovals;
 struct RunMachine;
 struct SurveyFindings;
 
@@ -20,4 +21,12 @@ struct SurveyFindings;
 int RemoveExistingInstallations(
     const RunMachine& machine, const SurveyFindings& found, int mode, const char* runFileStem,
     CString& strError, int ui = 0, unsigned* pError = nullptr,
+    CFunctionRef<bool(int row)> mayRemove = [](int) { return true; });
+
+// /uninstall LIST: removes the installed products that `named` names (RowsNamedToRemove, the
+// add-on with the main product), each as the clean-up removes it, `mayRemove` asked before each;
+// the settings stay. Answers as RemoveExistingInstallations.
+int RemoveNamedInstallations(
+    const RunMachine& machine, const SurveyFindings& found, const NamedRemovals& named,
+    const char* runFileStem, CString& strError, int ui, unsigned* pError,
     CFunctionRef<bool(int row)> mayRemove = [](int) { return true; });

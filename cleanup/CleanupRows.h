@@ -18,3 +18,18 @@ constexpr int CLEAN3_ROWS = 11;
 // name the same product (the previous-generation rows repeat rows 1 to 11): the survey marks them
 // all installed, but the product is removed once, for the first of them.
 int RowsToRemove(const SurveyFindings& found, int mode, int (&rows)[NUM_COMPONENTS]);
+
+// The products that /uninstall LIST names, by row: the main product, the add-on and the voices.
+struct NamedRemovals {
+    bool bGiven = false;
+    bool bRow[NUM_COMPONENTS] = {};
+};
+
+// The installed rows of `named` into `rows`, in an order that leaves no product without what it
+// needs: the add-on first (it goes with the main product, named or not), the voices, then the
+// main product; each product once. Answers how many.
+int RowsNamedToRemove(const SurveyFindings& found, const NamedRemovals& named,
+                      int (&rows)[NUM_COMPONENTS]);
+
+// The add-on goes only because the main product is named.
+bool AddOnGoesWithMainProduct(const SurveyFindings& found, const NamedRemovals& named);

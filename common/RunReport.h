@@ -191,68 +191,37 @@ constexpr bool SetupSucceeded(unsigned long exitCode) {
 
 struct RunOutcomeText {
     RunOutcome outcome;
-    const char* keyword;     // in the outcome line
-    const char* description; // for a reader of the summary
-    unsigned long exitCode;  // of an unattended run
+    const char* keyword;    // in the outcome line
+    unsigned long exitCode; // of an unattended run
     // The failing component's own code (the Installer's answer to a removal, the exit code of a
     // setup), when one is known, is the exit code instead.
     bool bComponentCodeFirst;
 };
 
-// Inline: one copy in a program, however many of its files read it.
+// Inline: one copy in a program, however many of its files read it. The words for a reader of
+// the summary are the viewer's alone (common/RunOutcomeDescriptions.h).
 inline constexpr RunOutcomeText kRunOutcomeTexts[] = {
-    {RunOutcome::Completed, "completed",
-     "completed: every chosen package was installed and the success message was shown",
-     EXIT_SUCCESS_CODE, false},
-    {RunOutcome::NothingToInstall, "nothing-to-install",
-     "nothing to do: everything this medium carries is installed and current", EXIT_SUCCESS_CODE,
-     false},
-    {RunOutcome::Cancelled, "cancelled", "cancelled by the user", EXIT_INSTALL_USEREXIT, false},
-    {RunOutcome::Refused, "refused", "refused: the launcher showed why and installed nothing more",
-     EXIT_REFUSED, false},
-    {RunOutcome::MediumIncomplete, "medium-incomplete",
-     "the medium is incomplete: a setup program it should carry is missing",
-     EXIT_INSTALL_SOURCE_ABSENT, false},
-    {RunOutcome::PackageNotStarted, "package-not-started",
-     "failed: a package's setup program could not be started", EXIT_INSTALL_FAILURE, false},
-    {RunOutcome::RemovalFailed, "removal-failed",
-     "failed: the Windows Installer did not remove an installed copy", EXIT_INSTALL_FAILURE, true},
-    {RunOutcome::ClosedFromOutside, "closed",
-     "closed from outside (a launcher started later, or another program) before the end",
-     EXIT_INSTALL_ALREADY_RUNNING, false},
-    {RunOutcome::ClosedByWatchdog, "watchdog",
-     "ended by the launcher's watchdog, an hour after the installation started", EXIT_TIMEOUT,
-     false},
-    {RunOutcome::CleanupDone, "cleanup-done", "clean-up done: every product found was removed",
-     EXIT_SUCCESS_CODE, false},
-    {RunOutcome::CleanupFailed, "cleanup-failed", "clean-up failed: a product could not be removed",
-     EXIT_INSTALL_FAILURE, true},
-    {RunOutcome::InstallerBusy, "installer-busy",
-     "stopped: another installation was in progress for longer than the launcher waits",
-     EXIT_INSTALL_ALREADY_RUNNING, false},
-    {RunOutcome::AlreadyInstalled, "already-installed",
-     "nothing to do: every component chosen is installed already", EXIT_SUCCESS_CODE, false},
-    {RunOutcome::MainProductOpen, "main-product-open",
-     "the main product was still running when the unattended run had waited as long as it may",
-     EXIT_MAIN_PRODUCT_OPEN, false},
-    {RunOutcome::BadCommandLine, "bad-command-line",
-     "the command line was not understood: an unknown switch or name, or a missing value",
-     EXIT_INVALID_COMMAND_LINE, false},
-    {RunOutcome::ChoiceNotOffered, "choice-not-offered",
-     "a product or voice named on the command line is not offered by this medium on this machine",
-     EXIT_CHOICE_NOT_OFFERED, false},
-    {RunOutcome::PackageFailed, "package-failed",
-     "failed: a package's setup ended with an error and sent no completion signal, or its "
-     "product was not installed at the medium's version at the end",
-     EXIT_INSTALL_FAILURE, true},
+    {RunOutcome::Completed, "completed", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::NothingToInstall, "nothing-to-install", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::Cancelled, "cancelled", EXIT_INSTALL_USEREXIT, false},
+    {RunOutcome::Refused, "refused", EXIT_REFUSED, false},
+    {RunOutcome::MediumIncomplete, "medium-incomplete", EXIT_INSTALL_SOURCE_ABSENT, false},
+    {RunOutcome::PackageNotStarted, "package-not-started", EXIT_INSTALL_FAILURE, false},
+    {RunOutcome::RemovalFailed, "removal-failed", EXIT_INSTALL_FAILURE, true},
+    {RunOutcome::ClosedFromOutside, "closed", EXIT_INSTALL_ALREADY_RUNNING, false},
+    {RunOutcome::ClosedByWatchdog, "watchdog", EXIT_TIMEOUT, false},
+    {RunOutcome::CleanupDone, "cleanup-done", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::CleanupFailed, "cleanup-failed", EXIT_INSTALL_FAILURE, true},
+    {RunOutcome::InstallerBusy, "installer-busy", EXIT_INSTALL_ALREADY_RUNNING, false},
+    {RunOutcome::AlreadyInstalled, "already-installed", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::MainProductOpen, "main-product-open", EXIT_MAIN_PRODUCT_OPEN, false},
+    {RunOutcome::BadCommandLine, "bad-command-line", EXIT_INVALID_COMMAND_LINE, false},
+    {RunOutcome::ChoiceNotOffered, "choice-not-offered", EXIT_CHOICE_NOT_OFFERED, false},
+    {RunOutcome::PackageFailed, "package-failed", EXIT_INSTALL_FAILURE, true},
     // An unattended /plan ends with the code of the outcome its plan foresees instead.
-    {RunOutcome::Planned, "planned", "planned: the plan was written and nothing was changed",
-     EXIT_SUCCESS_CODE, false},
-    {RunOutcome::HelpShown, "help", "the list of switches was asked for; nothing else was done",
-     EXIT_SUCCESS_CODE, false},
-    {RunOutcome::LogFailure, "log-failed",
-     "the log named on the command line could not be written; nothing was looked at or changed",
-     EXIT_INSTALL_LOG_FAILURE, false},
+    {RunOutcome::Planned, "planned", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::HelpShown, "help", EXIT_SUCCESS_CODE, false},
+    {RunOutcome::LogFailure, "log-failed", EXIT_INSTALL_LOG_FAILURE, false},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {

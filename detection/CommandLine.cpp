@@ -3,6 +3,7 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
+#include "detection/InstallRules.h"
 #include "state/SetupState.h"
 
 namespace {
@@ -52,6 +53,10 @@ const char* InstallerOptions(SetupUi ui) {
 
 } // namespace
 
+bool RepairsInPlace(const SetupOptions& setup, const SurveyFindings& found, int index) {
+    return setup.bRepair && IsInstalledAtMediumVersion(found, index);
+}
+
 const char* ChooseSetupPath(int nLanguage, int index) {
     const char* path = ResolveSetupPath(nLanguage, index);
     if (!path)
@@ -74,13 +79,18 @@ bool SetupProgramPath(int nLanguage, int index, const char* launcherFolder, CStr
     return true;
 }
 
-CString QuotedTargetFolder(const SurveyFindings& found, int index) {
+CString QuotedTargetFolder(const SurveyFindings& found, int index, const char* mainProductFolder) {
     const CatalogEntry& row = kCatalog[index];
-    const FoundProduct& lender =
-        found.rows[row.bUseOtherInstallDir ? row.nInstallDirComponent : index];
-    if (!lender.bInstalled || lender.strInstallDir.IsEmpty())
+    const int lenderRow = row.bUseOtherInstallDir ? row.nInstallDirComponent : index;
+    const FoundProduct& lender = found.rows[lenderRow];
+    CString folder;
+    if (lender.bInstalled)
+        folder = lender.strInstallDir;
+    else if (lenderRow == COMPONENT_SCRIVO && mainProductFolder)
+        folder = mainProductFolder;
+    if (folder.IsEmpty())
         return CString();
-    CString doubled = lender.strInstallDir;
+    CString doubled = folder;
     doubled.Replace("\\", "\\\\");
     CString quoted = "\\\"";
     quoted += doubled;
@@ -103,30 +113,37 @@ bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, in
 }
 
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget, SetupUi ui) {
+                           const CString& quotedTarget, SetupUi ui, const char* properties) {
     const bool target = !quotedTarget.IsEmpty();
+    const bool more = *properties != '\0';
     CString line = "\"";
     line += JoinSetupPath(launcherFolder, setupPath);
     line += "\"";
     if (silent)
         line += " /s";
-    if (silent || target)
+    if (silent || target || more)
         line += " /V\"";
     if (target) {
         line += "INSTALLDIR=";
         line += quotedTarget;
     }
-    if (silent && target)
+    if (more) {
+        if (target)
+            line += " ";
+        line += properties;
+    }
+    if (silent && (target || more))
         line += " ";
     if (silent)
         line += InstallerOptions(ui);
-    if (silent || target)
+    if (silent || target || more)
         line += "\"";
     return line;
 }
 
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           SetupUi ui, CString& commandLine) {
+                           const SetupOptions& setup, CString& commandLine) {
+    const SetupUi ui = setup.ui;
     // An index outside the catalog names no row at all: refused before any row is read.
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS)) {
         TraceUndefinedComponent(index);
@@ -139,8 +156,9 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
         TraceUndefinedComponent(index);
         return false;
     }
-    commandLine = ComposeCommandLine(launcherFolder, setupPath,
-                                     IsSilentSetup(state.m_medium, state.m_found, index, ui),
-                                     QuotedTargetFolder(state.m_found, index), ui);
+    commandLine = ComposeCommandLine(
+        launcherFolder, setupPath, IsSilentSetup(state.m_medium, state.m_found, index, ui),
+        QuotedTargetFolder(state.m_found, index, setup.strTargetFolder), ui,
+        RepairsInPlace(setup, state.m_found, index) ? REINSTALL_PROPERTIES : "");
     return true;
 }

@@ -14,6 +14,26 @@ struct SurveyFindings;
 // nobody to answer, every setup runs silent and the Installer never restarts the machine.
 enum class SetupUi { Interactive, Passive, Quiet };
 
+// What the run's command line says of every component setup it starts: who watches the
+// Installer, the main product's folder for its first installation (/targetdir; empty: the
+// setup's own choice), lent to the rows that take the main product's folder, and whether the
+// run repairs (/repair: a row installed at the medium's version is reinstalled in place).
+struct SetupOptions {
+    // A run's setups are described by their UI alone unless the command line says more.
+    SetupOptions(SetupUi setupUi = SetupUi::Interactive) : ui(setupUi) {} // NOLINT: implicit
+    SetupUi ui;
+    CString strTargetFolder;
+    bool bRepair = false;
+};
+
+// The Installer's properties of a reinstall in place: every feature again, files that are
+// missing, older or damaged replaced, the registry entries and shortcuts written again.
+constexpr const char* REINSTALL_PROPERTIES = "REINSTALL=ALL REINSTALLMODE=omus";
+
+// A repair's setup of row `index` reinstalls it in place: the row is installed at the medium's
+// version, so nothing is removed before its setup and its /V argument has REINSTALL_PROPERTIES.
+bool RepairsInPlace(const SetupOptions& setup, const SurveyFindings& found, int index);
+
 // Rows above this index are never started.
 constexpr int HIGHEST_LAUNCHABLE_COMPONENT = 42;
 
@@ -33,9 +53,10 @@ bool CanStartSetup(const MediumContents& medium, int nLanguage, int index);
 bool SetupProgramPath(int nLanguage, int index, const char* launcherFolder, CString& path);
 
 // The target folder as it follows "INSTALLDIR=": every backslash doubled, wrapped in a
-// backslash-quote pair on both sides. Empty when the folder is not known: the row that lends
-// it (the row itself, or the row it borrows from) is not installed or its folder was not found.
-CString QuotedTargetFolder(const SurveyFindings& found, int index);
+// backslash-quote pair on both sides. The folder of the row that lends it (the row itself, or
+// the row it borrows from) when that is installed and its folder was found; for the main
+// product not installed, `mainProductFolder` (/targetdir) when given; else empty.
+CString QuotedTargetFolder(const SurveyFindings& found, int index, const char* mainProductFolder);
 
 // Whether the setup of a launchable row runs silent. With someone at the screen, the keyboard
 // product and the main product show their full user interface on a first installation (the main
@@ -45,14 +66,14 @@ bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, in
                    SetupUi ui);
 
 // Joins the pieces: the quoted program path, then " /s" when silent, then the /V argument with
-// INSTALLDIR (when a target is given) and, when silent, "ALLUSERS=1" with the Installer's
-// options for `ui`: "/qb" for the person at the screen, "/qb REBOOT=ReallySuppress" (passive)
-// or "/qn REBOOT=ReallySuppress" (quiet) for nobody.
+// INSTALLDIR (when a target is given), the `properties` given (a reinstall's), and, when silent,
+// "ALLUSERS=1" with the Installer's options for `ui`: "/qb" for the person at the screen,
+// "/qb REBOOT=ReallySuppress" (passive) or "/qn REBOOT=ReallySuppress" (quiet) for nobody.
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget, SetupUi ui);
+                           const CString& quotedTarget, SetupUi ui, const char* properties = "");
 
-// The whole command line of row `index` for a run whose setups `ui` describes, the launcher
+// The whole command line of row `index` for a run whose setups `setup` describes, the launcher
 // folder given with its trailing backslash. False, with its trace line, when nothing may be
 // started: the index is outside the launchable rows or the chosen language has no setup program.
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           SetupUi ui, CString& commandLine);
+                           const SetupOptions& setup, CString& commandLine);

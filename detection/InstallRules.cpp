@@ -43,6 +43,28 @@ static_assert(sizeof(kLocaleRegionalPack) / sizeof(kLocaleRegionalPack[0]) ==
 
 } // namespace
 
+bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS))
+        return false;
+    const FoundProduct& row = found.rows[index];
+    const CatalogEntry& medium = kCatalog[index];
+    return row.bInstalled && row.nInstMajor == medium.nMajor && row.nInstMinor == medium.nMinor &&
+           row.nInstBuild == medium.nBuild;
+}
+
+bool ShouldRepair(const MediumContents& medium, const SurveyFindings& found, int index) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS) ||
+        !medium.Carries(index) || !found.rows[index].bInstalled)
+        return false;
+    // Rows that repeat an earlier row's product are that product's.
+    for (int earlier = 0; earlier < index; ++earlier) {
+        if (medium.Carries(earlier) && found.rows[earlier].bInstalled &&
+            CString(kCatalog[earlier].pszProductCode) == kCatalog[index].pszProductCode)
+            return false;
+    }
+    return IsInstalledAtMediumVersion(found, index) || NeedsUpgrade(found, index);
+}
+
 bool IsOlderVersion(int aMajor, int aMinor, int aBuild, int bMajor, int bMinor, int bBuild) {
     const auto part = [](int value) { return static_cast<std::uint32_t>(value); };
     if (part(aMajor) != part(bMajor)) {

@@ -113,11 +113,23 @@ RunStep CRun::RunCleanup() {
         return WaitWhileInstallerBusy(before);
     };
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
-    if (RemoveExistingInstallations(m_machine, m_state.m_found,
-                                    m_options.switches.bCleanAll ? 0 : 1, m_options.strRunFileStem,
-                                    m_strError,
-                                    m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
-                                    &m_nComponentCode, mayRemove)) {
+    const SetupSwitches& switches = m_options.switches;
+    const int ui = m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE;
+    int removed = 0;
+    if (switches.bUninstall && switches.uninstall.bGiven) {
+        if (AddOnGoesWithMainProduct(m_state.m_found, switches.uninstall))
+            TraceMessage("CRun::RunCleanup() %s is removed with the main product it needs\n",
+                         kCatalog[COMPONENT_VOCORA].pszName);
+        removed = RemoveNamedInstallations(m_machine, m_state.m_found, switches.uninstall,
+                                           m_options.strRunFileStem, m_strError, ui,
+                                           &m_nComponentCode, mayRemove);
+    } else {
+        // /uninstall alone removes what /cleanall removes.
+        removed = RemoveExistingInstallations(m_machine, m_state.m_found, switches.bClean3 ? 1 : 0,
+                                              m_options.strRunFileStem, m_strError, ui,
+                                              &m_nComponentCode, mayRemove);
+    }
+    if (removed) {
         AskText(0, CLEANUP_DONE_TEXT, BOX_ICON_INFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
@@ -148,6 +160,11 @@ bool CRun::SurveyMachine() {
     LookForOldBabelEngine(m_machine.installer, m_state.m_found);
     m_bSurveyed = true;
     ReportProductsFound();
+    const FoundProduct& scrivo = m_state.m_found.rows[COMPONENT_SCRIVO];
+    if (!m_options.switches.strTargetFolder.IsEmpty() && scrivo.bInstalled)
+        TraceMessage("CRun::SurveyMachine() the target folder %s is ignored: Scrivo is installed "
+                     "already, in %s\n",
+                     m_options.switches.strTargetFolder.c_str(), scrivo.strInstallDir.c_str());
     ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
     ReportLanguage();
     return true;
@@ -163,7 +180,7 @@ RunStep CRun::Start() {
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
 
-    if (m_options.switches.bCleanAll || m_options.switches.bClean3)
+    if (IsRemoval(m_options.switches))
         return RunCleanup();
 
     ResumeInterruptedUpgrade();
@@ -171,6 +188,9 @@ RunStep CRun::Start() {
     const MediumContents& medium = m_state.m_medium;
     if (!CheckSourcePaths(medium, m_machine.files, m_options.strLauncherFolder, m_user, &missing))
         return End(RunOutcome::MediumIncomplete, missing);
+
+    if (m_options.switches.bRepair)
+        return StartRepair();
 
     const int language = m_state.m_decided.m_nLanguage;
     if (medium.IsNormalMode()) {
@@ -231,6 +251,32 @@ RunStep CRun::Start() {
             m_machine.shell.DeleteUpgradeMarker();
     }
 
+    return StartFirstPackage();
+}
+
+RunStep CRun::StartRepair() {
+    PlanTheRun();
+    TraceMessage("Starting installation process\n");
+    StartWatchdog();
+    // The main product removed for its upgrade is installed again by the next run if this one
+    // ends before its setup.
+    const SurveyFindings& found = m_state.m_found;
+    if (ShouldRepair(m_state.m_medium, found, COMPONENT_SCRIVO) &&
+        !IsInstalledAtMediumVersion(found, COMPONENT_SCRIVO)) {
+        WaitForEarlierLaunchers();
+        if (m_user.IsCloseRequested())
+            return RunStep::Ended;
+        m_machine.shell.SetUpgradeMarker();
+    }
+    return StartFirstPackage();
+}
+
+bool CRun::FindNextPackage(int start, int& next) const {
+    return m_options.switches.bRepair ? FindNextPackageToRepair(m_state, start, next)
+                                      : FindNextPackageToInstall(m_state, start, next);
+}
+
+RunStep CRun::StartFirstPackage() {
     if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
         return RunStep::Ended;
     while (m_user.ShowsWindows() && m_machine.windows.MainProductRuns()) {
@@ -242,7 +288,7 @@ RunStep CRun::Start() {
     m_progress.m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
     int next = 0;
-    if (!FindNextPackageToInstall(m_state, 0, next))
+    if (!FindNextPackage(0, next))
         return End(RunOutcome::NothingToInstall);
     m_progress.m_nCurrentPackage = next;
     TraceMessage("Installing component: %d\n", next);

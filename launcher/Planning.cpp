@@ -27,7 +27,11 @@ void CRun::PlanTheRun() {
     RunMode mode;
     mode.bCleanAll = m_options.switches.bCleanAll != 0;
     mode.bClean3 = m_options.switches.bClean3 != 0;
+    mode.bUninstall = m_options.switches.bUninstall;
+    mode.uninstall = m_options.switches.uninstall;
     mode.setupUi = SetupUiOf(m_options.switches);
+    mode.strTargetFolder = m_options.switches.strTargetFolder;
+    mode.bRepair = m_options.switches.bRepair;
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
     mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();
@@ -72,5 +76,7 @@ RunStep CRun::PlanOnly() {
     PlanTheRun();
     if (!m_bPlanned)
         return End(RunOutcome::PackageNotStarted, "the plan could not be made");
+    if (m_options.switches.bCheck && CheckExitCode(m_plan) == EXIT_SUCCESS_CODE)
+        TraceMessage(CHECK_UP_TO_DATE, OutcomeText(m_plan.outcome).keyword);
     return End(RunOutcome::Planned, OutcomeText(m_plan.outcome).keyword);
 }

@@ -134,7 +134,8 @@ void CRun::StartWatchdog() {
 }
 
 void CRun::OnTimer(unsigned id) {
-    if (WatchdogExpired(m_machine.clock.Ticks(), m_dwStartTick)) {
+    if (WatchdogExpired(m_machine.clock.Ticks(), m_dwStartTick,
+                        WatchdogLimitMs(m_options.switches.nTimeoutMinutes))) {
         m_bWatchdogExpired = true;
         m_window.PostClose();
     }

@@ -168,6 +168,14 @@ class CRun {
     int AskMessage(unsigned id, unsigned type, bool launcherTitle);
     int AskText(unsigned id, const char* text, unsigned type, bool launcherTitle);
     RunStep RunCleanup();
+    // /repair, once the medium is checked: the plan, the watchdog, the upgrade marker when the
+    // main product is to be upgraded, then the first package.
+    RunStep StartRepair();
+    // The main product closed (asked, or waited for with nobody at the screen), then the first
+    // package of the run.
+    RunStep StartFirstPackage();
+    // The next package from `start` on: the install rules', or a repair's.
+    bool FindNextPackage(int start, int& next) const;
     // Makes the run's plan from what the survey found, the medium as it is now, the choices (the
     // command line's when the run took none) and the mode, and writes it (the report lines of the
     // plan) before the run's first action.

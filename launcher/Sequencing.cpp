@@ -23,13 +23,16 @@ RunStep CRun::InstallNextPackage(int index) {
     TraceMessage("InstallNextPackage> running install for package %d\n",
                  m_progress.m_nCurrentPackage);
     const FoundProduct& row = m_state.m_found.rows[index];
+    // A repair of a row at the medium's version reinstalls it where it is: nothing is removed.
+    const bool replaced = row.bInstalled && !RepairsInPlace(SetupOptionsOf(m_options.switches),
+                                                            m_state.m_found, index);
 
     // An installed copy is removed only when the setup that replaces it is there now: the medium
     // was checked at the start, but a file can be gone since.
     if (!SetupProgramExists(m_machine.files, m_state.m_decided.m_nLanguage, index,
                             m_options.strLauncherFolder))
         return CannotStart(index, "its setup program is missing from the medium");
-    if (index == COMPONENT_SCRIVO && row.bInstalled)
+    if (index == COMPONENT_SCRIVO && replaced)
         AskMessage(IDS_WILL_UPGRADE, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION, true);
 
     // Nothing is removed or started once the run is to end; the removal's own window runs
@@ -40,11 +43,11 @@ RunStep CRun::InstallNextPackage(int index) {
     removal.Format("the removal of row %d", index);
     CString start;
     start.Format("the start of row %d", index);
-    const CString& next = row.bInstalled ? removal : start;
+    const CString& next = replaced ? removal : start;
     if (!WaitWhileInstallerBusy(next))
         return EndInstallerBusy(next);
     CString failure;
-    if (row.bInstalled) {
+    if (replaced) {
         FollowPlan(PlanActionKind::Remove, index);
         unsigned error = 0;
         if (!UninstallRow(m_machine, m_state.m_found, index, RemovalUiFor(m_user),
@@ -74,7 +77,7 @@ RunStep CRun::InstallNextPackage(int index) {
             // RunInstall builds the same line again and traces it.
             const CTraceSilence silence;
             BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
-                                  SetupUiOf(m_options.switches), commandLine);
+                                  SetupOptionsOf(m_options.switches), commandLine);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
         // Another installation may take the Installer while the old Babel engine is removed.
@@ -84,7 +87,7 @@ RunStep CRun::InstallNextPackage(int index) {
             return !stillBusy && !m_user.IsCloseRequested();
         };
         started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
-                             SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
+                             SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
                              m_dwPackageStartTick, m_setups[index].process, mayStart) != 0;
         if (stillBusy)
             return EndInstallerBusy(start);
@@ -162,7 +165,7 @@ bool CRun::FinishPackageAndStartNext(RunStep& step) {
 
     const int start = m_progress.m_nCurrentPackage;
     int next = -1;
-    const bool found = FindNextPackageToInstall(m_state, start, next);
+    const bool found = FindNextPackage(start, next);
     TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
                  next, found ? "TRUE" : "FALSE");
     if (found) {

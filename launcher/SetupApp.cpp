@@ -3,6 +3,7 @@
 // the exit code.
 #include "launcher/SetupApp.h"
 
+#include <cstring>
 #include <memory>
 
 #include "common/Path.h"
@@ -105,6 +106,20 @@ CString TemporaryFolder() {
     return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
 }
 
+// The setups' command lines are ANSI: a target folder read in UTF-8 is taken in the code page,
+// and one with a character the code page cannot write is refused.
+void TakeTargetFolderInAnsi(SetupSwitches& switches) {
+    if (switches.strTargetFolder.IsEmpty())
+        return;
+    const CString ansi = Utf8ToAnsi(switches.strTargetFolder);
+    // No folder name holds a '?': one is a character the code page lacks.
+    if (std::strchr(ansi, '?') && switches.strError.IsEmpty())
+        switches.strError.Format("the target folder \"%s\" holds a character that the system's "
+                                 "code page cannot write",
+                                 ansi.c_str());
+    switches.strTargetFolder = ansi;
+}
+
 } // namespace
 
 CVel12App::CVel12App() = default;
@@ -123,6 +138,7 @@ BOOL CVel12App::InitInstance() {
     // the switches and names are ASCII, which no other character's bytes are in UTF-8.
     const CString commandLine = WideToUtf8(GetCommandLineW());
     m_options.switches = ParseSetupSwitches(CommandLineArguments(commandLine));
+    TakeTargetFolderInAnsi(m_options.switches);
     m_bCleanAll = m_options.switches.bCleanAll;
     m_bClean3 = m_options.switches.bClean3;
     if (!StartLogs())
@@ -138,7 +154,7 @@ BOOL CVel12App::InitInstance() {
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     // A plan asks no earlier launcher to close and makes no window that pkgping or a later
     // launcher could take for a launcher's.
-    if (m_options.switches.bPlan) {
+    if (m_options.switches.bPlan || m_options.switches.bCheck) {
         WritePlanAlone();
         return FALSE;
     }
@@ -177,7 +193,8 @@ int CVel12App::ExitInstance() {
     unsigned long exitCode = static_cast<unsigned long>(CWinApp::ExitInstance());
     if (m_bEndedAtStart)
         exitCode = m_nExitCodeAtStart;
-    else if (IsUnattended(m_options.switches) && m_options.switches.bPlan)
+    else if (m_options.switches.bCheck ||
+             (IsUnattended(m_options.switches) && m_options.switches.bPlan))
         exitCode = m_nPlanExitCode;
     else if (IsUnattended(m_options.switches))
         exitCode = m_pFrame ? m_pFrame->Run().ExitCode() : EXIT_INSTALL_FAILURE;
@@ -200,6 +217,13 @@ void CVel12App::WritePlanAlone() {
     const CPlanConsole console;
     if (!console.IsThere())
         return;
+    if (run.HasPlan() && m_options.switches.bCheck &&
+        CheckExitCode(run.Plan()) == EXIT_SUCCESS_CODE) {
+        CString line;
+        line.Format(CHECK_UP_TO_DATE, OutcomeText(run.Plan().outcome).keyword);
+        console.Write(line);
+        return;
+    }
     if (run.HasPlan()) {
         WritePlanLines(
             run.Plan(),

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -68,9 +69,14 @@ enum class SwitchId {
     Products,
     Voices,
     WaitForScrivo,
+    Timeout,
+    TargetDir,
     CleanAll,
     Clean3,
+    Uninstall,
+    Repair,
     Plan,
+    Check,
     Count
 };
 
@@ -95,13 +101,31 @@ constexpr SwitchName kSwitchNames[] = {
     {"/products", SwitchId::Products},
     {"/voices", SwitchId::Voices},
     {"/waitforscrivo", SwitchId::WaitForScrivo},
+    {"/timeout", SwitchId::Timeout},
+    {"/targetdir", SwitchId::TargetDir},
     {"/cleanall", SwitchId::CleanAll},
     {"/clean3", SwitchId::Clean3},
+    {"/uninstall", SwitchId::Uninstall},
+    {"/repair", SwitchId::Repair},
     {"/plan", SwitchId::Plan},
+    {"/check", SwitchId::Check},
 };
+
+// The Installer's property as administrators type it on a setup's command line: its value
+// follows the sign, in the same argument.
+constexpr char kInstallDirProperty[] = "INSTALLDIR=";
+constexpr int kInstallDirPropertyLength = sizeof kInstallDirProperty - 1;
+
+bool IsInstallDirProperty(const char* argument) {
+    return std::strlen(argument) >= static_cast<size_t>(kInstallDirPropertyLength) &&
+           EqualsIgnoringAsciiCase(CString(argument, kInstallDirPropertyLength),
+                                   kInstallDirProperty);
+}
 
 // The switch that `argument` names, written with a slash or a dash, case ignored; Count for none.
 SwitchId SwitchNamed(const char* argument) {
+    if (IsInstallDirProperty(argument))
+        return SwitchId::TargetDir;
     if (*argument != '/' && *argument != '-')
         return SwitchId::Count;
     for (const SwitchName& known : kSwitchNames) {
@@ -113,7 +137,19 @@ SwitchId SwitchNamed(const char* argument) {
 
 bool TakesValue(SwitchId id) {
     return id == SwitchId::Log || id == SwitchId::Products || id == SwitchId::Voices ||
-           id == SwitchId::WaitForScrivo;
+           id == SwitchId::WaitForScrivo || id == SwitchId::Timeout || id == SwitchId::TargetDir;
+}
+
+// The value of a switch that takes one: the next argument, unless nothing or another switch
+// follows. False, the error said, without one.
+bool NextValue(const char*& p, const CString& argument, CString& value, CString& error) {
+    const char* after = p;
+    if (!NextArgument(after, value) || value.IsEmpty() || SwitchNamed(value) != SwitchId::Count) {
+        error.Format("%s needs a value", argument.c_str());
+        return false;
+    }
+    p = after;
+    return true;
 }
 
 // Any switch but the two clean-up switches makes the command line read argument by argument.
@@ -179,6 +215,29 @@ bool ReadVoices(const char* list, RunChoices& choices, CString& error) {
     return true;
 }
 
+// The products of /uninstall LIST: the main product, the add-on and the voices, by name.
+bool ReadRemovals(const char* list, NamedRemovals& named, CString& error) {
+    CString name;
+    for (const char* p = list; NextName(p, name);) {
+        int row = VoiceRowNamed(name);
+        if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_SCRIVO))
+            row = COMPONENT_SCRIVO;
+        else if (EqualsIgnoringAsciiCase(name, PRODUCT_NAME_VOCORA))
+            row = COMPONENT_VOCORA;
+        if (row < 0) {
+            error.Format("/uninstall: unknown product or voice \"%s\"", name.c_str());
+            return false;
+        }
+        if (named.bRow[row]) {
+            error.Format("/uninstall names \"%s\" twice", name.c_str());
+            return false;
+        }
+        named.bRow[row] = true;
+    }
+    named.bGiven = true;
+    return true;
+}
+
 bool ReadSeconds(const char* text, unsigned long& seconds, CString& error) {
     char* end = nullptr;
     const unsigned long value = std::strtoul(text, &end, 10);
@@ -192,9 +251,38 @@ bool ReadSeconds(const char* text, unsigned long& seconds, CString& error) {
     return true;
 }
 
+bool ReadMinutes(const char* text, unsigned long& minutes, CString& error) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (!std::isdigit(static_cast<unsigned char>(*text)) || *end || value < 1 ||
+        value > MAX_TIMEOUT_MINUTES) {
+        error.Format("/timeout takes minutes from 1 to %lu, not \"%s\"", MAX_TIMEOUT_MINUTES, text);
+        return false;
+    }
+    minutes = value;
+    return true;
+}
+
+bool ReadTargetFolder(const char* text, CString& folder, CString& error) {
+    if (const char* refusal = RefusalOfTargetFolder(text)) {
+        error.Format("the target folder \"%s\" %s", text, refusal);
+        return false;
+    }
+    // The survey finds a folder without its trailing backslash; a drive's root keeps its own.
+    int length = static_cast<int>(std::strlen(text));
+    while (length > 3 && text[length - 1] == '\\')
+        --length;
+    folder = CString(text, length);
+    return true;
+}
+
 bool ReadValue(SwitchId id, const CString& value, SetupSwitches& switches) {
     CString& error = switches.strError;
     switch (id) {
+    case SwitchId::Timeout:
+        return ReadMinutes(value, switches.nTimeoutMinutes, error);
+    case SwitchId::TargetDir:
+        return ReadTargetFolder(value, switches.strTargetFolder, error);
     case SwitchId::Log:
         switches.strLogFile = value;
         return true;
@@ -227,6 +315,15 @@ void ReadFlag(SwitchId id, SetupSwitches& switches) {
     case SwitchId::Plan:
         switches.bPlan = true;
         break;
+    case SwitchId::Check:
+        switches.bCheck = true;
+        break;
+    case SwitchId::Uninstall:
+        switches.bUninstall = true;
+        break;
+    case SwitchId::Repair:
+        switches.bRepair = true;
+        break;
     default:
         // /norestart: the launcher never restarts the machine anyway.
         break;
@@ -239,8 +336,23 @@ const char* Conflict(const SetupSwitches& switches) {
         return "/cleanall and /clean3 exclude each other";
     if (switches.bQuiet && switches.bPassive)
         return "/quiet and /passive exclude each other";
-    if ((switches.bCleanAll || switches.bClean3) && switches.choices.AnyGiven())
+    const bool cleanup = switches.bCleanAll || switches.bClean3;
+    if (cleanup && switches.choices.AnyGiven())
         return "a removal (/cleanall, /clean3) takes no /products or /voices";
+    if (cleanup && !switches.strTargetFolder.IsEmpty())
+        return "a removal (/cleanall, /clean3) takes no target folder";
+    if (cleanup && switches.bCheck)
+        return "a removal (/cleanall, /clean3) cannot be /check'ed";
+    if (switches.bUninstall && cleanup)
+        return "/uninstall goes with neither /cleanall nor /clean3";
+    if (switches.bUninstall && (switches.choices.AnyGiven() || !switches.strTargetFolder.IsEmpty()))
+        return "/uninstall takes no /products, /voices or target folder";
+    if (switches.bRepair && IsRemoval(switches))
+        return "/repair goes with none of /cleanall, /clean3 and /uninstall";
+    if (switches.bRepair && (switches.choices.AnyGiven() || !switches.strTargetFolder.IsEmpty()))
+        return "/repair takes no /products, /voices or target folder";
+    if (switches.bPlan && switches.bCheck)
+        return "/plan and /check exclude each other";
     return "";
 }
 
@@ -262,12 +374,25 @@ bool ReadArguments(const char* text, SetupSwitches& switches) {
             return false;
         }
         seen = true;
-        if (!TakesValue(id)) {
+        if (id == SwitchId::TargetDir && IsInstallDirProperty(argument)) {
+            value = CString(argument.c_str() + kInstallDirPropertyLength);
+            if (value.IsEmpty()) {
+                error.Format("%s needs a value", argument.c_str());
+                return false;
+            }
+            if (!ReadValue(id, value, switches))
+                return false;
+        } else if (!TakesValue(id)) {
             ReadFlag(id, switches);
-        } else if (!NextArgument(p, value) || value.IsEmpty()) {
-            error.Format("%s needs a value", argument.c_str());
-            return false;
-        } else if (!ReadValue(id, value, switches)) {
+            // Its list is optional: whatever follows that is no switch.
+            const char* after = p;
+            if (id == SwitchId::Uninstall && NextArgument(after, value) &&
+                SwitchNamed(value) == SwitchId::Count) {
+                p = after;
+                if (!ReadRemovals(value, switches.uninstall, error))
+                    return false;
+            }
+        } else if (!NextValue(p, argument, value, error) || !ReadValue(id, value, switches)) {
             return false;
         }
     }
@@ -306,15 +431,57 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
     switches = SetupSwitches{};
     switches.strError = error;
     CString value;
+    CString ignored;
     for (const char* p = text; NextArgument(p, argument);) {
         const SwitchId id = SwitchNamed(argument);
         if (id == SwitchId::Quiet || id == SwitchId::Passive || id == SwitchId::Help ||
-            id == SwitchId::Plan)
+            id == SwitchId::Plan || id == SwitchId::Check)
             ReadFlag(id, switches);
-        else if (id == SwitchId::Log && NextArgument(p, value))
+        else if (id == SwitchId::Log && NextValue(p, argument, value, ignored))
             switches.strLogFile = value;
     }
     return switches;
+}
+
+const char* RefusalOfTargetFolder(const char* folder) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    // A folder on a drive ("C:\\Apps") or a share ("\\\\server\\share\\Apps"): the start of its
+    // names.
+    const char* names = nullptr;
+    if (letter(folder[0]) && folder[1] == ':' && folder[2] == '\\')
+        names = folder + 3;
+    else if (folder[0] == '\\' && folder[1] == '\\' && folder[2] != '?' && folder[2] != '.' &&
+             folder[2] != '\\' && std::strchr(folder + 2, '\\'))
+        names = folder + 2;
+    if (!names)
+        return "is not a full path (a drive and its folders, or a share)";
+    if (std::strlen(folder) > static_cast<size_t>(MAX_TARGET_FOLDER_LENGTH))
+        return "is too long";
+    for (const char* c = names; *c; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || std::strchr("<>:\"/|?*", *c))
+            return "holds a character that no folder name may hold";
+    }
+    // Each name between backslashes: none empty but a trailing one, none "." or "..", none
+    // ending in a dot or a blank (the system would drop them).
+    for (const char* name = names; *name;) {
+        const char* end = std::strchr(name, '\\');
+        const size_t length = end ? static_cast<size_t>(end - name) : std::strlen(name);
+        if (length == 0 && end)
+            return "has an empty name between two backslashes";
+        if (length > 0 && (name[length - 1] == '.' || name[length - 1] == ' '))
+            return "has a name that ends in a dot or a blank";
+        if (!end)
+            break;
+        name = end + 1;
+    }
+    return nullptr;
+}
+
+SetupOptions SetupOptionsOf(const SetupSwitches& switches) {
+    SetupOptions options(SetupUiOf(switches));
+    options.strTargetFolder = switches.strTargetFolder;
+    options.bRepair = switches.bRepair;
+    return options;
 }
 
 SetupUi SetupUiOf(const SetupSwitches& switches) {

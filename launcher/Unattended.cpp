@@ -13,8 +13,8 @@ bool CRun::AcceptCommandLine() {
     RunOutcome outcome = RunOutcome::BadCommandLine;
     if (!switches.strError.IsEmpty()) {
         why.Format("The command line was not understood: %s.", switches.strError.c_str());
-    } else if (const char* refusal = RefusalOfGivenChoices(
-                   m_state.m_medium, switches.choices, switches.bCleanAll || switches.bClean3)) {
+    } else if (const char* refusal =
+                   RefusalOfGivenChoices(m_state.m_medium, switches.choices, IsRemoval(switches))) {
         why = refusal;
         outcome = RunOutcome::ChoiceNotOffered;
     } else {
@@ -55,7 +55,7 @@ unsigned long CRun::ExitCode() const {
     if (!m_bEnded)
         return EXIT_INSTALL_FAILURE;
     if (m_outcome == RunOutcome::Planned)
-        return ExitCodeOf(m_plan.outcome, 0);
+        return m_options.switches.bCheck ? CheckExitCode(m_plan) : ExitCodeOf(m_plan.outcome, 0);
     // Everything was installed, and a restart finishes it: the deployment schedules one.
     if (m_outcome == RunOutcome::Completed && !RestartRequests().IsEmpty())
         return EXIT_RESTART_REQUIRED;

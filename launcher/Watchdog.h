@@ -1,11 +1,19 @@
-// The watchdog's decision: a run ends one hour after its installation process started.
+// The watchdog's decision: a run ends when its time limit has passed since its installation
+// process started, one hour unless the command line says otherwise (/timeout).
 #pragma once
 
 #include <cstdint>
 
 constexpr std::uint32_t WATCHDOG_LIMIT_MS = 3600000;
 
-// The difference is taken as unsigned 32-bit, so a wrap of the tick count does no harm.
-inline bool WatchdogExpired(std::uint32_t now, std::uint32_t startTick) {
-    return static_cast<std::uint32_t>(now - startTick) > WATCHDOG_LIMIT_MS;
+// The difference is taken as unsigned 32-bit, so a wrap of the tick count does no harm; a limit
+// is at most a day, far below the 49 days of a wrap.
+inline bool WatchdogExpired(std::uint32_t now, std::uint32_t startTick,
+                            std::uint32_t limitMs = WATCHDOG_LIMIT_MS) {
+    return static_cast<std::uint32_t>(now - startTick) > limitMs;
+}
+
+// The limit of a run of `minutes` (/timeout).
+constexpr std::uint32_t WatchdogLimitMs(unsigned long minutes) {
+    return static_cast<std::uint32_t>(minutes * 60000ul);
 }

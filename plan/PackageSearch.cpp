@@ -6,6 +6,19 @@
 #include "detection/InstallRules.h"
 #include "state/SetupState.h"
 
+bool FindNextPackageToRepair(const CSetupState& state, int start, int& next) {
+    for (int i = start < 0 ? 0 : start; i < NUM_COMPONENTS; ++i) {
+        if (ShouldRepair(state.m_medium, state.m_found, i) &&
+            CanStartSetup(state.m_medium, state.m_decided.m_nLanguage, i)) {
+            TraceMessage("CMainFrame::FindNextPackageToRepair() package %d is repaired\n", i);
+            next = i;
+            return true;
+        }
+    }
+    TraceMessage("CMainFrame::FindNextPackageToRepair() No packages to be repaired\n");
+    return false;
+}
+
 bool FindNextPackageToInstall(const CSetupState& state, int start, int& next) {
     for (unsigned u = static_cast<unsigned>(start); u < static_cast<unsigned>(NUM_COMPONENTS);
          ++u) {

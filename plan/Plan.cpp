@@ -24,8 +24,8 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, SetupUi ui, RunPlan& plan)
-        : m_state(state), m_ui(ui), m_plan(plan) {}
+    CPlanner(CSetupState& state, const SetupOptions& setup, RunPlan& plan)
+        : m_state(state), m_setup(setup), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -113,9 +113,10 @@ class CPlanner {
         FoundProduct& row = m_state.m_found.rows[index];
         if (!SetupPresent(index))
             return NotStarted(index, "its setup program is missing from the medium");
-        if (index == COMPONENT_SCRIVO && row.bInstalled)
+        const bool inPlace = RepairsInPlace(m_setup, m_state.m_found, index);
+        if (index == COMPONENT_SCRIVO && row.bInstalled && !inPlace)
             Message(IDS_WILL_UPGRADE);
-        if (row.bInstalled)
+        if (row.bInstalled && !inPlace)
             Removal(index);
         if (index == COMPONENT_ACAPELA_CORE) {
             Before(index, StartPreparation::RemoveSpeechTokenEnum);
@@ -123,7 +124,7 @@ class CPlanner {
                 Before(index, StartPreparation::RemoveOldBabelEngine);
         }
         CString commandLine;
-        if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_ui,
+        if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_setup,
                                    commandLine))
             return NotStarted(index, "its setup program could not be started");
         if (PlanAction* start = Add(PlanActionKind::Start, index))
@@ -141,14 +142,16 @@ class CPlanner {
             row.nInstMinor = kCatalog[index].nMinor;
             row.nInstBuild = kCatalog[index].nBuild;
             if (row.strInstallDir.IsEmpty())
-                row.strInstallDir = PLAN_NEW_MAIN_PRODUCT_FOLDER;
+                row.strInstallDir = m_setup.strTargetFolder.IsEmpty()
+                                        ? PLAN_NEW_MAIN_PRODUCT_FOLDER
+                                        : m_setup.strTargetFolder.c_str();
         }
         return true;
     }
 
   private:
     CSetupState& m_state;
-    const SetupUi m_ui;
+    const SetupOptions m_setup;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
@@ -245,6 +248,36 @@ void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner
     planner.End(RunOutcome::Completed);
 }
 
+// /repair: the check of the medium, then each product it carries that is installed at its
+// version (reinstalled in place) or older (upgraded), in catalog order.
+void PlanRepair(CSetupState& state, CPlanner& planner) {
+    const MediumContents& medium = state.m_medium;
+    const auto present = [&medium](int row, int language) {
+        return language == LANGUAGE_NONE ? medium.bRowSetupPresent[row]
+                                         : medium.VariantSetupPresent(row, language);
+    };
+    const auto missing = [&planner](int, int, const char* name) {
+        CString text;
+        text.Format("Internal error: %s missing", name);
+        planner.Text(text);
+    };
+    if (!CheckSourcePathsWith(medium, present, missing)) {
+        planner.End(RunOutcome::MediumIncomplete);
+        return;
+    }
+    int next = 0;
+    if (!FindNextPackageToRepair(state, 0, next)) {
+        planner.End(RunOutcome::NothingToInstall);
+        return;
+    }
+    do {
+        if (!planner.Install(next))
+            return;
+    } while (FindNextPackageToRepair(state, next + 1, next));
+    planner.Message(IDS_INSTALL_SUCCESS);
+    planner.End(RunOutcome::Completed);
+}
+
 } // namespace
 
 bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
@@ -262,24 +295,43 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     }
     ChooseRunLanguage(state.m_medium, state.m_found, state.m_decided);
     plan.nLanguage = state.m_decided.m_nLanguage;
-    CPlanner planner(state, mode.setupUi, plan);
+    SetupOptions setup(mode.setupUi);
+    setup.strTargetFolder = mode.strTargetFolder;
+    setup.bRepair = mode.bRepair;
+    CPlanner planner(state, setup, plan);
 
-    const bool cleanup = mode.bCleanAll || mode.bClean3;
+    const bool cleanup = mode.bCleanAll || mode.bClean3 || mode.bUninstall;
     const char* refusal =
         chosen.bTaken ? nullptr : RefusalOfGivenChoices(state.m_medium, mode.given, cleanup);
     if (refusal) {
         planner.Refuse(RunOutcome::ChoiceNotOffered, refusal);
     } else if (cleanup) {
         int rows[NUM_COMPONENTS];
-        const int count = RowsToRemove(state.m_found, mode.bCleanAll ? 0 : 1, rows);
+        const int count = mode.bUninstall && mode.uninstall.bGiven
+                              ? RowsNamedToRemove(state.m_found, mode.uninstall, rows)
+                              : RowsToRemove(state.m_found, mode.bClean3 ? 1 : 0, rows);
         for (int i = 0; i < count; ++i)
             planner.Removal(rows[i]);
         planner.Text(CLEANUP_DONE_TEXT);
         planner.End(RunOutcome::CleanupDone);
+    } else if (mode.bRepair) {
+        PlanRepair(state, planner);
     } else {
         PlanInstallation(state, mode, planner);
     }
     return planner.Ok();
+}
+
+bool PlanChangesMachine(const RunPlan& plan) {
+    int cursor = 0;
+    return NextPlanned(plan, cursor) != nullptr;
+}
+
+unsigned long CheckExitCode(const RunPlan& plan) {
+    const unsigned long refusal = ExitCodeOf(plan.outcome, 0);
+    if (refusal != EXIT_SUCCESS_CODE)
+        return refusal;
+    return PlanChangesMachine(plan) ? EXIT_CHECK_WOULD_CHANGE : EXIT_SUCCESS_CODE;
 }
 
 const PlanAction* NextPlanned(const RunPlan& plan, int& cursor) {

@@ -11,10 +11,12 @@
 // the plan cannot know it assumes: every box is answered with OK, every setup installs its
 // package where its command line says and signals its end. A target folder that only this run
 // creates (the main product's, on its first installation, lent to the rows that follow it) is
-// named by PLAN_NEW_MAIN_PRODUCT_FOLDER in the command lines that carry it.
+// named by PLAN_NEW_MAIN_PRODUCT_FOLDER in the command lines that carry it, unless the command
+// line gave it (/targetdir).
 #pragma once
 
 #include "catalog/Catalog.h"
+#include "cleanup/CleanupRows.h"
 #include "common/RunReport.h"
 #include "detection/CommandLine.h"
 #include "framework/PtrArray.h"
@@ -72,7 +74,14 @@ struct PlanAction {
 struct RunMode {
     bool bCleanAll = false;
     bool bClean3 = false;
+    // /uninstall: every product, as /cleanall, or those `uninstall` names.
+    bool bUninstall = false;
+    NamedRemovals uninstall;
     SetupUi setupUi = SetupUi::Interactive;
+    // /targetdir: the main product's folder on its first installation; empty: its setup's choice.
+    CString strTargetFolder;
+    // /repair: the products installed at the medium's version or older started again.
+    bool bRepair = false;
     // Taken when the run's choices were not (/plan): those of a normal medium as its dialogs
     // would take them, refused where not offered; a dialog they leave unanswered takes its
     // preselected answer.
@@ -96,6 +105,16 @@ struct RunPlan {
 // were taken. False only when memory ran out.
 bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
               const RunMode& mode, RunPlan& plan);
+
+// Whether the plan removes or starts anything.
+bool PlanChangesMachine(const RunPlan& plan);
+
+// A check's exit code when a run's setups would be started or a product removed.
+constexpr unsigned long EXIT_CHECK_WOULD_CHANGE = 1;
+// The exit code of a check (/check) of `plan`: the code of the refusal the run would meet (an
+// outcome whose unattended exit code is not 0); else 1 when it would remove or start anything,
+// 0 when the machine is as the medium would leave it.
+unsigned long CheckExitCode(const RunPlan& plan);
 
 // The next removal or start of the plan from `cursor` on (which then stands after it), or null
 // when none is left.

@@ -6,6 +6,11 @@
 
 struct RunPlan;
 
+// The one line of a check (/check) whose plan removes and starts nothing, with the outcome's
+// keyword.
+constexpr const char* CHECK_UP_TO_DATE =
+    "up to date: the medium would install, upgrade or remove nothing on this machine (%s)\n";
+
 // The text of a string of the table, by its number (the run's language's).
 using PlanStringLoader = CFunctionRef<CString(unsigned stringId)>;
 // Takes one whole line of the plan, with its line end.

@@ -41,11 +41,11 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
 }
 
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
-               const char* launcherFolder, SetupUi ui, const IRunUser& user,
+               const char* launcherFolder, const SetupOptions& setup, const IRunUser& user,
                const char* runFileStem, std::uint32_t& startTick, unsigned& process,
                CFunctionRef<bool()> mayStart) {
     CString commandLine;
-    if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
+    if (!BuildSetupCommandLine(state, index, launcherFolder, setup, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
         const bool removed = RemoveOldBabelEngine(machine, user, runFileStem);

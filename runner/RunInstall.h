@@ -12,8 +12,8 @@ class IFiles;
 class IRunUser;
 struct RunMachine;
 
-// Starts row `index`'s setup program below `launcherFolder` with its command line for `ui`, shown
-// normally and without waiting for it; before the core's first installation, removes the old
+// Starts row `index`'s setup program below `launcherFolder` with its command line for `setup`,
+// shown normally and without waiting for it; before the core's first installation, removes the old
 // Babel engine with the Installer's user interface (none when nobody is at the screen), its log
 // named after `runFileStem` (detection/Removal.h). 1 when the setup was started, with the tick
 // count of its start in `startTick` and its process in `process`; 0 when nothing may be started,
@@ -22,8 +22,9 @@ struct RunMachine;
 // the Installer meanwhile): false answers 0.
 int RunInstall(
     const RunMachine& machine, const CSetupState& state, int index, const char* launcherFolder,
-    SetupUi ui, const IRunUser& user, const char* runFileStem, std::uint32_t& startTick,
-    unsigned& process, CFunctionRef<bool()> mayStart = [] { return true; });
+    const SetupOptions& setup, const IRunUser& user, const char* runFileStem,
+    std::uint32_t& startTick, unsigned& process,
+    CFunctionRef<bool()> mayStart = [] { return true; });
 
 // Whether the setup program that row `index`'s command line would start (for a multi-language
 // row, that of the run's language) is a file on the medium at this moment; the launcher folder

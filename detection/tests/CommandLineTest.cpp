@@ -213,13 +213,15 @@ struct FormCase {
     const char* quotedTarget;
     const char* commandLine;
     SetupUi ui = SetupUi::Interactive;
+    const char* properties = "";
 };
 
 class CommandLineForms : public testing::TestWithParam<FormCase> {};
 
 TEST_P(CommandLineForms, AppendOnlyThePiecesTheirConditionsCallFor) {
     const FormCase& c = GetParam();
-    EXPECT_EQ(std::string(ComposeCommandLine("L:\\", "S\\s.exe", c.silent, c.quotedTarget, c.ui)),
+    EXPECT_EQ(std::string(ComposeCommandLine("L:\\", "S\\s.exe", c.silent, c.quotedTarget, c.ui,
+                                             c.properties)),
               c.commandLine);
 }
 
@@ -242,6 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{
             true, R"(\"C:\\D2\")",
             R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qb REBOOT=ReallySuppress")",
-            SetupUi::Passive}));
+            SetupUi::Passive},
+        // A repair's reinstall in place: its properties inside the /V argument, after the folder.
+        FormCase{true, R"(\"C:\\D2\")",
+                 R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" REINSTALL=ALL REINSTALLMODE=omus )"
+                 R"(ALLUSERS=1 /qn REBOOT=ReallySuppress")",
+                 SetupUi::Quiet, REINSTALL_PROPERTIES},
+        FormCase{true, "", R"("L:\S\s.exe" /s /V"REINSTALL=ALL REINSTALLMODE=omus ALLUSERS=1 /qb")",
+                 SetupUi::Interactive, REINSTALL_PROPERTIES},
+        FormCase{false, "", R"("L:\S\s.exe" /V"REINSTALL=ALL REINSTALLMODE=omus")",
+                 SetupUi::Interactive, REINSTALL_PROPERTIES}));
 
 } // namespace

@@ -30,6 +30,22 @@ std::string Describe(const SetupSwitches& s) {
         out += "help ";
     if (s.bPlan)
         out += "plan ";
+    if (s.bCheck)
+        out += "check ";
+    if (s.bRepair)
+        out += "repair ";
+    if (s.bUninstall) {
+        out += "uninstall";
+        if (s.uninstall.bGiven) {
+            out += "[";
+            for (int row = 0; row < NUM_COMPONENTS; ++row) {
+                if (s.uninstall.bRow[row])
+                    out += std::to_string(row) + ",";
+            }
+            out += "]";
+        }
+        out += " ";
+    }
     if (!s.strLogFile.IsEmpty())
         out += std::string("log[") + s.strLogFile.c_str() + "] ";
     if (s.choices.bProductsGiven) {
@@ -48,6 +64,10 @@ std::string Describe(const SetupSwitches& s) {
     }
     if (s.nScrivoWaitSeconds != DEFAULT_SCRIVO_WAIT_SECONDS)
         out += "wait " + std::to_string(s.nScrivoWaitSeconds) + " ";
+    if (s.nTimeoutMinutes != DEFAULT_TIMEOUT_MINUTES)
+        out += "timeout " + std::to_string(s.nTimeoutMinutes) + " ";
+    if (!s.strTargetFolder.IsEmpty())
+        out += std::string("target[") + s.strTargetFolder.c_str() + "] ";
     if (!out.empty())
         out.pop_back();
     if (s.strError.IsEmpty())
@@ -196,5 +216,119 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"/voices nobody /plan /quiet",
                                "error: unknown voice \"nobody\"; quiet plan"},
                     SwitchCase{"/plan extra", "error: unknown switch \"extra\"; plan"}));
+
+// The time limit, the target folder (also as the Installer's property) and the check; a switch
+// that takes a value refuses another switch, or nothing, in its place.
+INSTANTIATE_TEST_SUITE_P(
+    LifeCycleCommandLines, Switches,
+    testing::Values(
+        SwitchCase{"/timeout 1", "timeout 1"},
+        SwitchCase{"/quiet /timeout 1440", "quiet timeout 1440"},
+        SwitchCase{"/timeout 0", "error: /timeout takes minutes from 1 to 1440, not \"0\""},
+        SwitchCase{"/timeout 1441", "error: /timeout takes minutes from 1 to 1440, not \"1441\""},
+        SwitchCase{"/timeout 4294967357",
+                   "error: /timeout takes minutes from 1 to 1440, not \"4294967357\""},
+        SwitchCase{"/timeout 5m", "error: /timeout takes minutes from 1 to 1440, not \"5m\""},
+        SwitchCase{"/timeout", "error: /timeout needs a value"},
+        SwitchCase{"/timeout /quiet", "error: /timeout needs a value; quiet"},
+        SwitchCase{"/targetdir D:\\Apps\\Scrivo", "target[D:\\Apps\\Scrivo]"},
+        SwitchCase{"/TargetDir \"D:\\Program Files\\Scrivo\\\\\" /quiet",
+                   "quiet target[D:\\Program Files\\Scrivo]"},
+        SwitchCase{"/targetdir D:\\", "target[D:\\]"},
+        SwitchCase{"/targetdir A:\\Apps", "target[A:\\Apps]"},
+        SwitchCase{"/targetdir z:\\Apps", "target[z:\\Apps]"},
+        SwitchCase{"/targetdir 1:\\Apps",
+                   "error: the target folder \"1:\\Apps\" is not a full path "
+                   "(a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir \\\\.\\PhysicalDrive0",
+                   "error: the target folder \"\\\\.\\PhysicalDrive0\" is not a full path (a "
+                   "drive and its folders, or a share)"},
+        SwitchCase{"/targetdir \\\\server\\apps\\Scrivo", "target[\\\\server\\apps\\Scrivo]"},
+        SwitchCase{"INSTALLDIR=D:\\Apps /quiet", "quiet target[D:\\Apps]"},
+        SwitchCase{"/quiet installdir=\"D:\\Program Files\\Scrivo\"",
+                   "quiet target[D:\\Program Files\\Scrivo]"},
+        SwitchCase{"/targetdir D:\\A INSTALLDIR=D:\\B", "error: INSTALLDIR=D:\\B is given twice"},
+        SwitchCase{"INSTALLDIR= /quiet", "error: INSTALLDIR= needs a value; quiet"},
+        SwitchCase{"/targetdir", "error: /targetdir needs a value"},
+        SwitchCase{"/targetdir -quiet", "error: /targetdir needs a value; quiet"},
+        SwitchCase{"/targetdir Scrivo", "error: the target folder \"Scrivo\" is not a full path "
+                                        "(a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir \\Apps", "error: the target folder \"\\Apps\" is not a full path "
+                                        "(a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir D:Apps", "error: the target folder \"D:Apps\" is not a full path "
+                                        "(a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir \\\\?\\D:\\Apps", "error: the target folder \"\\\\?\\D:\\Apps\" "
+                                                 "is not a full path (a drive and its folders, "
+                                                 "or a share)"},
+        SwitchCase{"/targetdir \\\\server", "error: the target folder \"\\\\server\" is not a full "
+                                            "path (a drive and its folders, or a share)"},
+        SwitchCase{"/targetdir a\\Apps\\Scrivo", "error: the target folder \"a\\Apps\\Scrivo\" is "
+                                                 "not a full path (a drive and its folders, or a "
+                                                 "share)"},
+        SwitchCase{"/targetdir D:\\A|B", "error: the target folder \"D:\\A|B\" holds a character "
+                                         "that no folder name may hold"},
+        SwitchCase{"/targetdir D:\\A:B", "error: the target folder \"D:\\A:B\" holds a character "
+                                         "that no folder name may hold"},
+        SwitchCase{"/targetdir D:\\A/B", "error: the target folder \"D:\\A/B\" holds a character "
+                                         "that no folder name may hold"},
+        SwitchCase{"/targetdir D:\\Apps\\..\\Windows",
+                   "error: the target folder \"D:\\Apps\\..\\Windows\" has a name that ends in a "
+                   "dot or a blank"},
+        SwitchCase{"/targetdir D:\\Apps\\\\Scrivo",
+                   "error: the target folder \"D:\\Apps\\\\Scrivo\" has an empty name between two "
+                   "backslashes"},
+        SwitchCase{"/check", "check"},
+        SwitchCase{"/check /quiet /voices none", "quiet check voices[]"},
+        SwitchCase{"/check /plan", "error: /plan and /check exclude each other; plan check"},
+        SwitchCase{"/check /bogus", "error: unknown switch \"/bogus\"; check"},
+        // None of them goes with a clean-up.
+        SwitchCase{"/cleanall /targetdir D:\\Apps",
+                   "error: a removal (/cleanall, /clean3) takes no target folder"},
+        SwitchCase{"/clean3 /check",
+                   "error: a removal (/cleanall, /clean3) cannot be /check'ed; check"},
+        // The one rule of a value: another switch in its place is no value.
+        SwitchCase{"/log /quiet", "error: /log needs a value; quiet"},
+        SwitchCase{"/products /voices none", "error: /products needs a value"}));
+
+// /uninstall alone, or with the products and voices named as /products and /voices name them.
+INSTANTIATE_TEST_SUITE_P(
+    UninstallCommandLines, Switches,
+    testing::Values(
+        SwitchCase{"/uninstall", "uninstall"}, SwitchCase{"/uninstall /quiet", "quiet uninstall"},
+        SwitchCase{"/quiet /uninstall Vocora", "quiet uninstall[2,]"},
+        SwitchCase{"/uninstall scrivo,antoine /plan", "plan uninstall[1,39,]"},
+        SwitchCase{"/uninstall word", "error: /uninstall: unknown product or voice \"word\""},
+        SwitchCase{"/uninstall none", "error: /uninstall: unknown product or voice \"none\""},
+        SwitchCase{"/uninstall antoine,Antoine", "error: /uninstall names \"Antoine\" twice"},
+        SwitchCase{"/uninstall /cleanall",
+                   "error: /uninstall goes with neither /cleanall nor /clean3"},
+        SwitchCase{"/uninstall antoine /voices antoine",
+                   "error: /uninstall takes no /products, /voices or target folder"},
+        SwitchCase{"/uninstall /targetdir C:\\Apps",
+                   "error: /uninstall takes no /products, /voices or target folder"},
+        // /repair takes nothing of an installation's choices, and no removal.
+        SwitchCase{"/repair", "repair"}, SwitchCase{"/quiet /repair /plan", "quiet plan repair"},
+        SwitchCase{"/repair /uninstall", "error: /repair goes with none of /cleanall, /clean3 "
+                                         "and /uninstall"},
+        SwitchCase{"/repair /cleanall", "error: /repair goes with none of /cleanall, /clean3 "
+                                        "and /uninstall"},
+        SwitchCase{"/repair /voices antoine",
+                   "error: /repair takes no /products, /voices or target folder"}));
+
+// A target folder longer than a folder's path may be, for its files' names.
+TEST(SwitchesTargetFolder, IsRefusedWhenTooLong) {
+    const std::string longest = "D:\\" + std::string(MAX_TARGET_FOLDER_LENGTH - 3, 'a');
+    EXPECT_EQ(Describe(ParseSetupSwitches(("/targetdir " + longest).c_str())),
+              "target[" + longest + "]");
+    EXPECT_EQ(Describe(ParseSetupSwitches(("/targetdir " + longest + "a").c_str())),
+              "error: the target folder \"" + longest + "a\" is too long");
+}
+
+// Every component setup of a run gets the target folder with its Installer's UI.
+TEST(SwitchesSetupOptions, CarryTheTargetFolder) {
+    const SetupOptions setup = SetupOptionsOf(ParseSetupSwitches("/passive /targetdir D:\\Apps"));
+    EXPECT_EQ(setup.ui, SetupUi::Passive);
+    EXPECT_STREQ(setup.strTargetFolder, "D:\\Apps");
+}
 
 } // namespace

@@ -29,4 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
                     WatchdogCase{"wrap, exactly the hour", 0xFFFFFFFFu - 99, 3600000 - 100, false},
                     WatchdogCase{"wrap, past the hour", 0xFFFFFFFFu - 99, 3600000 - 99, true}));
 
+// /timeout MINUTES: the limit moves, measured the same way.
+TEST(WatchdogDecision, EndsAtTheLimitTheCommandLineSets) {
+    EXPECT_EQ(WatchdogLimitMs(1), 60000u);
+    EXPECT_EQ(WatchdogLimitMs(1440), 86400000u);
+    EXPECT_FALSE(WatchdogExpired(1000 + 60000, 1000, WatchdogLimitMs(1)));
+    EXPECT_TRUE(WatchdogExpired(1000 + 60001, 1000, WatchdogLimitMs(1)));
+    EXPECT_FALSE(
+        WatchdogExpired(0xFFFFFFFFu - 99, 0xFFFFFFFFu - 99 - 86400000u, WatchdogLimitMs(1440)));
+    EXPECT_TRUE(WatchdogExpired(86400000u - 99, 0xFFFFFFFFu - 99, WatchdogLimitMs(1440)));
+}
+
 } // namespace

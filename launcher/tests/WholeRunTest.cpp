@@ -777,6 +777,160 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0,
                      {}},
+        // /timeout 5: the watchdog ends the run five minutes after its start, not before.
+        WholeRunCase{"TheTimeLimitOfTheCommandLine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches.nTimeoutMinutes = 5;
+                     },
+                     [](Launcher& l) {
+                         l.machine.clock.m_now += 5 * 60000;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                         EXPECT_FALSE(l.window.m_bClosed) << "at the limit exactly";
+                         l.machine.clock.m_now += 1;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                     },
+                     {kVoicesFr},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder)},
+                     false,
+                     RunOutcome::ClosedByWatchdog,
+                     "",
+                     1460,
+                     {"Report> outcome watchdog\n"}},
+        // /targetdir on a machine without the main product: its first setup installs it there
+        // (its own user interface, the folder in its /V argument), and the rows after it follow.
+        WholeRunCase{
+            "ATargetFolderForTheMainProductsFirstInstallation",
+            "normal",
+            [](Launcher& l) { l.options.switches.strTargetFolder = "D:\\Apps\\Scrivo"; },
+            [](Launcher& l) {
+                for (int signal = 0; signal < 5; ++signal)
+                    l.Signal();
+            },
+            {"products", "voices", kSuccessFr},
+            {},
+            {"\"D:\\Scrivo\\scrivosetup.exe\" /V\"INSTALLDIR=\\\"D:\\\\Apps\\\\Scrivo\\\"\"",
+             Into(3, "D:\\Apps\\Scrivo"), Into(COMPONENT_LOCALE_EN_US, "D:\\Apps\\Scrivo"),
+             Into(COMPONENT_LOCALE_FR_EU, "D:\\Apps\\Scrivo"), Into(39, "D:\\Apps\\Scrivo")},
+            false,
+            RunOutcome::Completed,
+            "",
+            0,
+            {"Scrivo has been installed in: D:\\Apps\\Scrivo\n"}},
+        // The main product installed already keeps its folder: the target folder is ignored, and
+        // the log says so.
+        WholeRunCase{"ATargetFolderIgnoredForAnInstalledMainProduct",
+                     "upgradeonly",
+                     [](Launcher& l) {
+                         l.WithFrenchScrivo("4.0.90");
+                         l.options.switches.strTargetFolder = "D:\\Apps\\Scrivo";
+                     },
+                     [](Launcher& l) { l.Signal(); },
+                     {"box 61218: <text 61239>", kSuccessFr},
+                     {COMPONENT_SCRIVO},
+                     {"\"D:\\Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" "
+                      "ALLUSERS=1 /qb\""},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"CRun::SurveyMachine() the target folder D:\\Apps\\Scrivo is ignored: Scrivo "
+                      "is installed already, in C:\\Scrivo\n"}},
+        // /uninstall scrivo: the add-on that needs the main product goes first, with it, and the
+        // log says so; the voice and the core stay, and so do the user's settings.
+        WholeRunCase{"UninstallTheMainProductTakesItsAddOnFirst",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_VOCORA, "4.0.96", kScrivoFolder);
+                         l.machine.installer.Install(39, "9.1.1", kScrivoFolder);
+                         l.options.switches.bUninstall = true;
+                         l.options.switches.uninstall.bGiven = true;
+                         l.options.switches.uninstall.bRow[COMPONENT_SCRIVO] = true;
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_VOCORA, COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {std::string("CRun::RunCleanup() ") + kCatalog[COMPONENT_VOCORA].pszName +
+                      " is removed with the main product it needs\n"}},
+        // /uninstall of the add-on, which the Installer refuses: the run stops there, the main
+        // product named after it stays, and the Installer's answer is the exit code.
+        WholeRunCase{"UninstallRefusedByTheInstaller",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_VOCORA, "4.0.96", kScrivoFolder);
+                         l.machine.installer.m_products[kCatalog[COMPONENT_VOCORA].pszProductCode]
+                             .bRefusesRemoval = true;
+                         l.options.switches.bUninstall = true;
+                         l.options.switches.uninstall.bGiven = true;
+                         l.options.switches.uninstall.bRow[COMPONENT_SCRIVO] = true;
+                         l.options.switches.uninstall.bRow[COMPONENT_VOCORA] = true;
+                     },
+                     Nothing,
+                     {"box 0: Could not uninstall: Vocora"},
+                     {COMPONENT_VOCORA},
+                     {},
+                     false,
+                     RunOutcome::CleanupFailed,
+                     "Could not uninstall: Vocora",
+                     1603,
+                     {}},
+        // /uninstall alone is /cleanall: every product found, in catalog order.
+        WholeRunCase{"UninstallAloneRemovesTheWholeSuite",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_ACAPELA_CORE, "9.1.1",
+                                                     kScrivoFolder);
+                         l.machine.installer.Install(39, "9.1.1", kScrivoFolder);
+                         l.options.switches.bUninstall = true;
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {"Report> outcome cleanup-done\n"}},
+        // /repair on the add-voices medium: the core and the voice, at the medium's version, are
+        // reinstalled in place (nothing removed, REINSTALL in their /V argument); the locale pack,
+        // older, is removed and installed as a run would; the main product, which this medium
+        // does not carry, is left alone, and so is the voice's locale pack not installed.
+        WholeRunCase{
+            "ARepairReinstallsInPlaceAndUpgradesWhatIsOlder",
+            "addvoices",
+            [](Launcher& l) {
+                FrenchScrivo(l);
+                l.machine.installer.Install(COMPONENT_ACAPELA_CORE, "9.1.1", kScrivoFolder);
+                l.machine.installer.Install(COMPONENT_LOCALE_FR_EU, "9.0.0", kScrivoFolder);
+                l.machine.installer.Install(39, "9.1.1", kScrivoFolder);
+                l.options.switches.bRepair = true;
+            },
+            ThreeSignals,
+            {kSuccessFr},
+            {COMPONENT_LOCALE_FR_EU},
+            {"\"D:\\" + std::string(kCatalog[COMPONENT_ACAPELA_CORE].pszSetupPath) +
+                 "\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" REINSTALL=ALL REINSTALLMODE=omus "
+                 "ALLUSERS=1 /qb\"",
+             Into(COMPONENT_LOCALE_FR_EU, kScrivoFolder),
+             "\"D:\\" + std::string(kCatalog[39].pszSetupPath) +
+                 "\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" REINSTALL=ALL REINSTALLMODE=omus "
+                 "ALLUSERS=1 /qb\""},
+            false,
+            RunOutcome::Completed,
+            "",
+            0,
+            {"Report> outcome completed\n"}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",
@@ -858,5 +1012,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RemovalWindowCase>& info) {
         return std::string(info.param.name);
     });
+
+} // namespace
+
+namespace {
+
+// /repair on the keyboard product's medium: its own row, the first of the catalog, is repaired
+// first, in place, and then the main product.
+TEST(WholeRepair, StartsWithTheFirstRowOfTheCatalog) {
+    Launcher launcher(*FindDistribution("tavlo"));
+    launcher.WithFrenchScrivo("4.0.96");
+    launcher.machine.installer.Install(COMPONENT_TAVLO, "3.3.3", "C:\\Tavlo");
+    launcher.options.switches.bRepair = true;
+    launcher.Start();
+    launcher.Signal();
+    launcher.Signal();
+
+    const Lines started = launcher.Started();
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started[0], std::string("\"D:\\") + kCatalog[COMPONENT_TAVLO].pszSetupPath +
+                              "\" /s /V\"INSTALLDIR=\\\"C:\\\\Tavlo\\\" REINSTALL=ALL "
+                              "REINSTALLMODE=omus ALLUSERS=1 /qb\"");
+    EXPECT_TRUE(launcher.Removed().empty());
+    EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
+}
 
 } // namespace

@@ -46,11 +46,20 @@ const char kSwitchesText[] =
     "/voices LIST: the voices to install, comma-separated, or none\n"
     "/waitforscrivo SECONDS: how long an unattended run waits for Scrivo to be closed (600, at "
     "most 3600)\n"
+    "/targetdir FOLDER or INSTALLDIR=FOLDER: the folder of Scrivo's first installation, and of "
+    "the components that go into its folder\n"
+    "/timeout MINUTES: the run's time limit, 1 to 1440 (60 unless told)\n"
     "/log FILE: the run's log appended to FILE as well (each run has its own in %TEMP%)\n"
     "/cleanall: removes every product of the suite\n"
     "/clean3: removes the keyboard product, Scrivo, Vocora, the Acapela core and the regional "
     "voice packs\n"
+    "/uninstall [LIST]: removes every product of the suite, or those named (scrivo, vocora, the "
+    "voices); the add-on goes with Scrivo\n"
+    "/repair: starts the setups of the products installed at this medium's version again, "
+    "reinstalling them; older ones are upgraded\n"
     "/plan: writes what the run would do, to the log and a console, and changes nothing\n"
+    "/check: as /plan; exits 0 when this medium would change nothing here, 1 when it would, or "
+    "the code of the run's refusal\n"
     "/? or /help: this list";
 
 const char* ProductCode(int row) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/RunOutcomeDescriptions.h"
 #include "common/RunReport.h"
 
 namespace {
@@ -480,7 +481,7 @@ std::string Report::Description(const Outcome& outcome, const RunOutcomeText& kn
     case RunOutcome::Completed:
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
             if (!it->number.empty())
-                return it->how == kNotShown ? kCompletedQuietly : known.description;
+                return it->how == kNotShown ? kCompletedQuietly : OutcomeDescription(known.outcome);
         break;
     case RunOutcome::Refused:
         if (box && box->how == kNotShown)
@@ -493,7 +494,7 @@ std::string Report::Description(const Outcome& outcome, const RunOutcomeText& kn
     default:
         break;
     }
-    return known.description;
+    return OutcomeDescription(known.outcome);
 }
 
 std::string Report::OutcomeLines(bool timed, const LogEnd& end) const {

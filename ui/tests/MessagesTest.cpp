@@ -232,8 +232,9 @@ TEST(SwitchesHelp, ListsEverySwitchOnALineOfItsOwn) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Switches (each may start with / or -):");
     const std::vector<std::string> switches = {
-        "/quiet", "/passive",  "/norestart", "/products ", "/voices ",   "/waitforscrivo ",
-        "/log ",  "/cleanall", "/clean3",    "/plan",      "/? or /help"};
+        "/quiet",      "/passive",  "/norestart", "/products ", "/voices ", "/waitforscrivo ",
+        "/targetdir ", "/timeout ", "/log ",      "/cleanall",  "/clean3",  "/uninstall ",
+        "/repair",     "/plan",     "/check",     "/? or /help"};
     ASSERT_EQ(lines.size(), switches.size() + 1) << text;
     for (size_t i = 0; i < switches.size(); ++i)
         EXPECT_EQ(lines[i + 1].rfind(switches[i], 0), 0u) << lines[i + 1];
