@@ -91,6 +91,11 @@ constexpr const char* REPORT_INSTALLER_FREE = "it was free again";
 constexpr const char* REPORT_INSTALLER_STILL_BUSY = "it was still busy, the run gave up";
 constexpr const char* REPORT_INSTALLER_WAIT_CLOSED = "the launcher was closed meanwhile";
 
+// The survey stopped at a row the Installer could not answer for: the row, its display name,
+// its product code, the Installer's answer and the system's words for it.
+constexpr const char* REPORT_NOT_ANSWERED =
+    "Report> the Installer could not say whether row %d (%s), product %s, is installed: it "
+    "answered %u (%s)\n";
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
 // Once a minute while the run waits for a package's completion signal: the row, its display
@@ -148,6 +153,8 @@ enum class RunOutcome {
     Planned,           // /plan: the run's plan was written and nothing was changed
     HelpShown,         // /? or /help: the list of switches, and nothing else
     LogFailure,        // an unattended run's /log FILE could not be opened or was a link
+    SurveyFailed,      // the Installer could not say whether a product is installed: nothing
+                       // was changed
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -253,6 +260,11 @@ inline constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::LogFailure, "log-failed",
      "the log named on the command line could not be written; nothing was looked at or changed",
      EXIT_INSTALL_LOG_FAILURE, false},
+    // The Installer's own answer (1627, say) is the exit code.
+    {RunOutcome::SurveyFailed, "survey-failed",
+     "stopped before any change: the Windows Installer could not say whether a product is "
+     "installed",
+     EXIT_INSTALL_FAILURE, true},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -270,7 +282,7 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::LogFailure) + 1;
+    return index == static_cast<int>(RunOutcome::SurveyFailed) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
 

@@ -71,6 +71,12 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
         const FoundProduct& row = found.rows[i];
 
         TraceMessage("Product:%s ", kCatalog[i].pszName);
+        if (row.nQueryError) {
+            // Nothing is decided from a survey with a gap: the rows after it are not asked.
+            TraceMessage("not known: the Installer answered %u; the survey stops here\n",
+                         row.nQueryError);
+            return 0;
+        }
         if (!installed) {
             TraceMessage("not installed\n");
             continue;
@@ -88,6 +94,14 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
         }
     }
     return 1;
+}
+
+int FirstUnansweredRow(const SurveyFindings& found) {
+    for (int i = 0; i < NUM_COMPONENTS; ++i) {
+        if (found.rows[i].nQueryError)
+            return i;
+    }
+    return -1;
 }
 
 bool IsOldBabelInstalled(IInstaller& installer) {

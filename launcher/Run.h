@@ -160,8 +160,13 @@ class CRun {
     // Waits while another installation is in progress, then surveys the machine and reports what
     // it found, chooses the run's language and reports it. False, the run ended, when the
     // Installer stayed busy, or when a close came during the survey (which stops between two
-    // rows and leaves the outcome to the close).
+    // rows and leaves the outcome to the close), or when the Installer could not answer for a
+    // row.
     bool SurveyMachine();
+    // The survey stopped at row `row`, which the Installer could not answer for: nothing is
+    // decided from it. 61216 for that row, and the run ends before anything is changed, with the
+    // Installer's answer as the failing component's code.
+    RunStep EndUnansweredSurvey(int row);
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the
     // launcher's box title, else the application's box.

@@ -56,6 +56,10 @@ class StandInInstaller final : public IInstaller {
         ++m_nQueries;
         if (m_onQuery)
             m_onQuery();
+        const auto error = m_queryErrors.find(productCode);
+        found.nQueryError = error == m_queryErrors.end() ? 0 : error->second;
+        if (found.nQueryError)
+            return 0;
         const auto product = m_products.find(productCode);
         if (product == m_products.end())
             return 0;
@@ -96,6 +100,9 @@ class StandInInstaller final : public IInstaller {
     int m_nQueries = 0;
     // Runs at each query, before it is answered.
     std::function<void()> m_onQuery;
+    // The products the Installer cannot answer for (an error such as 1627, after its retries),
+    // by product code, with that error.
+    std::map<std::string, unsigned> m_queryErrors;
 
   private:
     StandInClock& m_clock;
