@@ -98,6 +98,15 @@ constexpr const char* REPORT_NOT_ANSWERED =
     "answered %u (%s)\n";
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
+// A package's setup ended well (its exit code) and no completion signal came within the seconds
+// the run waits once the Installer is idle: its row and display name; the run goes on when the
+// Installer has the row at the medium's version, and fails otherwise.
+constexpr const char* REPORT_NO_SIGNAL_INSTALLED =
+    "Report> the setup of row %d (%s) ended with %lu and no completion signal came within %lu s: "
+    "its product is installed at the medium's version, the run goes on as after the signal\n";
+constexpr const char* REPORT_NO_SIGNAL_NOT_INSTALLED =
+    "Report> the setup of row %d (%s) ended with %lu and no completion signal came within %lu s: "
+    "its product is not installed at the medium's version\n";
 // Once a minute while the run waits for a package's completion signal: the row, its display
 // name, the seconds since its setup was started, and whether that setup still runs.
 constexpr const char* REPORT_WAITING_SETUP_RUNS =

@@ -133,11 +133,19 @@ class CRun {
     // While the run waits for the running package's signal: traces the end of every setup the
     // run started that has ended since; a package's setup that has ended with an error and no
     // completion signal (none is in the queue) ends the run with 61216 for it and the setup's exit
-    // code, instead of waiting for the watchdog's hour. Answers PackageRunning while the setup
-    // runs or ended well (a restart asked for is remembered; its signal may still come).
+    // code, instead of waiting for the watchdog's hour. One that ended well is given a short
+    // while for its signal (AwaitLateSignal). Answers PackageRunning while the setup runs or its
+    // signal may still come (a restart asked for is remembered).
     RunStep CheckRunningSetup();
     // Traces the end of every setup the run started that has ended since it last looked.
     void NoteEndedSetups();
+    // The running package's setup, row `row`, ended well and no signal is queued: once the
+    // Installer has been idle for half a minute since, the Installer is asked about the row. At
+    // the medium's version (or newer) the run goes on as after the signal, and the log says that
+    // none came; otherwise 61216 and PackageFailed (1603 for an unattended run: the setup's code
+    // was a success). While the Installer is busy (the setup handed its installation on) the run
+    // waits on, as for a setup that still runs.
+    RunStep AwaitLateSignal(int row);
     // The minute's line while the run waits: for which row, how long, and its setup's state.
     void ReportWaiting();
 
@@ -244,6 +252,9 @@ class CRun {
         unsigned process = 0;
         bool bEnded = false;
         unsigned long dwExitCode = 0;
+        // Ended well with no signal: since when the Installer has been seen idle.
+        bool bIdleSeen = false;
+        std::uint32_t dwIdleSince = 0;
     };
 
     // The window protocol's message `message`, as ReactTo decides in the run's phase.
