@@ -86,7 +86,13 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
         int* language = i == COMPONENT_SCRIVO   ? &found.nScrivoLanguage
                         : i == COMPONENT_VOCORA ? &found.nVocoraLanguage
                                                 : nullptr;
-        if (language) {
+        if (language && row.strInstallDir.IsEmpty()) {
+            // Without its folder the marker's path cannot be formed: no file elsewhere (at the
+            // drive's root) is read in its place.
+            TraceMessage("GetLanguageIDFromDroppedFile> no folder is known for %s: its marker "
+                         "file is not read\n",
+                         kCatalog[i].pszName);
+        } else if (language) {
             CString markerPath = row.strInstallDir;
             AppendPath(markerPath,
                        i == COMPONENT_SCRIVO ? SCRIVO_LANGUAGE_FILE : VOCORA_LANGUAGE_FILE);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/FunctionLookup.h"
+#include "common/Path.h"
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
 #include "framework/Modal.h"
@@ -136,7 +137,9 @@ INSTALLSTATE GetKeyPath(MsiGetComponentPathAFn getComponentPath, const char* pro
 }
 
 bool IsExistingPlainFile(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
+    // A key path may pass MAX_PATH.
+    const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
+    const DWORD attributes = wide ? GetFileAttributesW(wide.get()) : INVALID_FILE_ATTRIBUTES;
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -1,5 +1,6 @@
 // Whole unattended runs on machines that are unusual but met in a fleet, each looked at from
-// outside afterwards: a temporary folder that does not exist, with or without the system's. Exit codes are read here, in a
+// outside afterwards: a temporary folder that does not exist, with or without the system's; a
+// main product in a folder of 240 to 255 characters, with a marker planted at the drive's root. Exit codes are read here, in a
 // Windows parent, whole.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTable.h"
 #include "common/RunReport.h"
+#include "framework/Handle.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
@@ -170,5 +172,69 @@ TEST(MissingTemporaryFolder, AndNoSystemOneEndsTheRunBeforeAnythingChanges) {
     EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode), "4.0.90");
     EXPECT_EQ(InstalledFolderOfRow(COMPONENT_SCRIVO), kScrivoFolder);
 }
+
+// ---- A main product in a long folder ----
+
+// A file written through the long-path prefix, as the product's setup leaves it.
+bool WriteLongPathFile(const std::string& path, const std::string& text) {
+    const std::wstring wide = L"\\\\?\\" + std::wstring(path.begin(), path.end());
+    const UniqueFileHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written,
+                             nullptr) &&
+           written == text.size();
+}
+
+// A folder's path as a setup's command line carries it: its backslashes doubled.
+std::string Doubled(const std::string& folder) {
+    std::string doubled;
+    for (char c : folder)
+        doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return doubled;
+}
+
+class LongFolder : public testing::TestWithParam<int> {};
+
+// The key path does not fit the survey's first buffer and the marker's path passes MAX_PATH:
+// the run gets the folder whole (the voices go into it) and the language of its marker, never
+// the one planted at the drive's root.
+TEST_P(LongFolder, GivesTheMainProductsFolderToTheVoicesAndItsLanguageToTheRun) {
+    const std::string start = "C:\\Program Files\\Scrivo ";
+    const std::string folder = start + std::string(GetParam() - start.size(), 'x');
+    ASSERT_EQ(folder.size(), static_cast<size_t>(GetParam()));
+    InstalledRows installed;
+    ASSERT_TRUE(installed.Install(COMPONENT_SCRIVO, "4.0.96", folder));
+    ASSERT_TRUE(WriteLongPathFile(folder + "\\SCLang.txt", "French"));
+    ASSERT_TRUE(WriteLongPathFile("C:\\SCLang.txt", "german"));
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    TempFolder logs;
+
+    const QuietRun run = RunQuietly(medium, "/quiet /norestart", logs);
+    DeleteFileA("C:\\SCLang.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(Contains(run.log, " setup.exe: Report> found row 1: Scrivo, product " +
+                                      std::string(kCatalog[COMPONENT_SCRIVO].pszProductCode) +
+                                      ", version 4.0.96, in " + folder + "\r\n"))
+        << run.log;
+    EXPECT_TRUE(Contains(run.log, " setup.exe: Report> language 1: French\r\n")) << run.log;
+    EXPECT_TRUE(Contains(run.log, " setup.exe: Report> outcome completed\r\n")) << run.log;
+
+    const std::vector<std::string> setups = medium.SetupLog();
+    ASSERT_EQ(setups.size(), 3u);
+    for (const std::string& setup : setups)
+        EXPECT_TRUE(Contains(setup, "\" /s /V\"INSTALLDIR=\\\"" + Doubled(folder) +
+                                        "\\\" ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
+            << setup;
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), CatalogVersion(row))
+            << "row " << row;
+    EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode), "4.0.96");
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
+        RemoveProduct(kCatalog[row].pszProductCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, LongFolder, testing::Values(240, 250, 255));
 
 } // namespace
