@@ -176,9 +176,9 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
                                   char* path, int pathSize) {
     CString folder;
     const bool wantsFolder = componentCode && path;
-    const int installed = FindInstallationWith(msi, productCode, major, minor, build, componentCode,
-                                               nParentLevels, wantsFolder ? &folder : nullptr,
-                                               nullptr);
+    const int installed =
+        FindInstallationWith(msi, productCode, major, minor, build, componentCode, nParentLevels,
+                             wantsFolder ? &folder : nullptr, nullptr);
     if (!installed || !wantsFolder)
         return installed;
     if (folder.GetLength() >= pathSize) {

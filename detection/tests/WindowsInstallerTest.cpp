@@ -377,11 +377,11 @@ TEST_F(FakeInstallerTest, AKeyPathLongerThanTheBufferIsAskedForAgainWithTheRoomI
     EXPECT_EQ(2, m_fake.State().componentQueries);
     EXPECT_EQ(260u, m_fake.State().componentSizeIn);
     EXPECT_EQ(keyPath.size() + 1, m_fake.State().lastComponentSizeIn);
-    EXPECT_EQ((Lines{"CPreInstallDlg::FindExistingInstallations> the key path holds " +
-                         std::to_string(keyPath.size()) +
-                         " characters: asked again with room for them\n",
-                     "Raw component path: " + keyPath + "\n"}),
-              TracedTexts());
+    EXPECT_EQ(
+        (Lines{"CPreInstallDlg::FindExistingInstallations> the key path holds " +
+                   std::to_string(keyPath.size()) + " characters: asked again with room for them\n",
+               "Raw component path: " + keyPath + "\n"}),
+        TracedTexts());
 
     // The survey's 260 characters hold the folder; a buffer that cannot is left empty, never
     // given a part of it.

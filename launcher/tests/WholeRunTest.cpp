@@ -424,30 +424,29 @@ INSTANTIATE_TEST_SUITE_P(
         // dialog is shown and nothing is removed or started (no first installation of a main
         // product that is there); the person at the screen is told of the main product, and the
         // Installer's answer is the exit code.
-        WholeRunCase{"AnInstallerQueryErrorThatPersists",
-                     "normal",
-                     [](Launcher& l) {
-                         FrenchScrivo(l);
-                         l.machine.installer
-                             .m_queryErrors[kCatalog[COMPONENT_SCRIVO].pszProductCode] = 1627;
-                     },
-                     Nothing,
-                     {"box 61216: Probl\xe8me avec Scrivo."},
-                     {},
-                     {},
-                     false,
-                     RunOutcome::SurveyFailed,
-                     "row 1 (Scrivo), product {8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the "
-                     "Installer answered 1627; nothing was changed",
-                     1627,
-                     {"Product:Scrivo ",
-                      "not known: the Installer answered 1627; the survey stops here\n",
-                      "Report> the Installer could not say whether row 1 (Scrivo), product "
-                      "{8C93D857-423F-4798-B5E3-FFE5506E6F1A}, is installed: it answered 1627 "
-                      "(<system text 1627>)\n",
-                      "Report> outcome survey-failed: row 1 (Scrivo), product "
-                      "{8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the Installer answered 1627; "
-                      "nothing was changed\n"}},
+        WholeRunCase{
+            "AnInstallerQueryErrorThatPersists",
+            "normal",
+            [](Launcher& l) {
+                FrenchScrivo(l);
+                l.machine.installer.m_queryErrors[kCatalog[COMPONENT_SCRIVO].pszProductCode] = 1627;
+            },
+            Nothing,
+            {"box 61216: Probl\xe8me avec Scrivo."},
+            {},
+            {},
+            false,
+            RunOutcome::SurveyFailed,
+            "row 1 (Scrivo), product {8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the "
+            "Installer answered 1627; nothing was changed",
+            1627,
+            {"Product:Scrivo ", "not known: the Installer answered 1627; the survey stops here\n",
+             "Report> the Installer could not say whether row 1 (Scrivo), product "
+             "{8C93D857-423F-4798-B5E3-FFE5506E6F1A}, is installed: it answered 1627 "
+             "(<system text 1627>)\n",
+             "Report> outcome survey-failed: row 1 (Scrivo), product "
+             "{8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the Installer answered 1627; "
+             "nothing was changed\n"}},
         // Every setup installs its product and ends with 0, but none signals: once the Installer
         // has been idle for half a minute after a setup's end, the product is found installed
         // and the run goes on as after the signal. While the Installer works (the setup handed

@@ -1,7 +1,7 @@
 // Whole unattended runs on machines that are unusual but met in a fleet, each looked at from
 // outside afterwards: a temporary folder that does not exist, with or without the system's; a
-// main product in a folder of 240 to 255 characters, with a marker planted at the drive's root. Exit codes are read here, in a
-// Windows parent, whole.
+// main product in a folder of 240 to 255 characters, with a marker planted at the drive's root.
+// Exit codes are read here, in a Windows parent, whole.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -100,7 +100,8 @@ TEST(MissingTemporaryFolder, TheInstalledMainProductIsStillFoundAndUpgradedInIts
         run = RunQuietly(medium, "/quiet /norestart /products scrivo /voices none", logs);
     }
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_TRUE(Contains(run.log, "GiveTheInstallerATemporaryFolder> the temporary folder ")) << run.log;
+    EXPECT_TRUE(Contains(run.log, "GiveTheInstallerATemporaryFolder> the temporary folder "))
+        << run.log;
     EXPECT_TRUE(Contains(run.log, " setup.exe: Report> outcome completed")) << run.log;
 
     const std::vector<std::string> setups = medium.SetupLog();
@@ -158,8 +159,8 @@ TEST(MissingTemporaryFolder, AndNoSystemOneEndsTheRunBeforeAnythingChanges) {
         run = RunQuietly(medium, "/quiet /norestart /products scrivo", logs);
     }
     EXPECT_EQ(run.exitCode, 1627) << run.log;
-    const std::string product = std::string("row 1 (Scrivo), product ") +
-                                kCatalog[COMPONENT_SCRIVO].pszProductCode;
+    const std::string product =
+        std::string("row 1 (Scrivo), product ") + kCatalog[COMPONENT_SCRIVO].pszProductCode;
     EXPECT_TRUE(Contains(run.log, " setup.exe: Report> the Installer could not say whether " +
                                       product + ", is installed: it answered 1627 ("))
         << run.log;
@@ -181,8 +182,8 @@ bool WriteLongPathFile(const std::string& path, const std::string& text) {
     const UniqueFileHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written,
-                             nullptr) &&
+    return file &&
+           WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
            written == text.size();
 }
 

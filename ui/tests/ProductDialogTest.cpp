@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_SCRIVO_AND_VOCORA); }, IDOK, 1, 1},
         ExitCase{"EnterOnVocora", [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_VOCORA); }, IDOK,
                  0, 1},
-        ExitCase{"EnterOnAddVoices",
-                 [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_ADD_VOICES); }, IDOK, 0, 0},
+        ExitCase{"EnterOnAddVoices", [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_ADD_VOICES); },
+                 IDOK, 0, 0},
         ExitCase{"EnterOnCancel", [](HWND d) { dialogs::PressEnter(d, IDCANCEL); }, IDCANCEL, 0,
                  0}),
     [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
