@@ -175,6 +175,35 @@ TEST(MachineFiles, AreFoundAndReadWholePastMaxPath) {
     RemoveDirectoryW(wide(deep.substr(0, deep.rfind('\\'))).c_str());
 }
 
+// What the wide calls are given: a path as it is below MAX_PATH; past it, a full path made whole
+// behind the long-path prefix; a long path that is not a full one is not formed at all.
+TEST(SystemPath, PrefixesOnlyAFullPathThatPassesMaxPath) {
+    const std::string name(300, 'n');
+    const std::wstring wideName(name.begin(), name.end());
+    const struct {
+        std::string path;
+        const wchar_t* prefix; // null: not formed
+        std::wstring rest;
+    } cases[] = {
+        {"C:\\short\\file.txt", L"", L"C:\\short\\file.txt"},
+        {"C:\\" + name, L"\\\\?\\", L"C:\\" + wideName},
+        {"C:\\x\\..\\" + name + "\\.\\f", L"\\\\?\\", L"C:\\" + wideName + L"\\f"},
+        {"\\\\server\\share\\" + name, L"\\\\?\\UNC", L"\\server\\share\\" + wideName},
+        {"\\\\?\\C:\\" + name, L"", L"\\\\?\\C:\\" + wideName},
+        {name, nullptr, L""},
+        {"x\\" + name, nullptr, L""},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<wchar_t[]> formed = SystemPath(c.path.c_str());
+        if (!c.prefix) {
+            EXPECT_EQ(formed, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(formed, nullptr) << c.path;
+        EXPECT_EQ(std::wstring(formed.get()), c.prefix + c.rest) << c.path;
+    }
+}
+
 TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
     Distribution twoVariants = BuildDistribution();
     twoVariants.bScrivoVariantAvailable[LANGUAGE_ENGLISH] = 1;

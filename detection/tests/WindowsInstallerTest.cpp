@@ -387,6 +387,14 @@ TEST_F(FakeInstallerTest, AKeyPathLongerThanTheBufferIsAskedForAgainWithTheRoomI
     // given a part of it.
     EXPECT_EQ(1, Query(1));
     EXPECT_STREQ(folder.c_str(), m_path);
+    // A folder that just fits fills the buffer to its last character and no further.
+    char exact[300];
+    std::memset(exact, 'Z', sizeof exact);
+    EXPECT_EQ(1, FindExistingInstallationsWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor,
+                                               build, UNKNOWN_PRODUCT, 1, exact,
+                                               static_cast<int>(folder.size()) + 1));
+    EXPECT_STREQ(folder.c_str(), exact);
+    EXPECT_EQ('Z', exact[folder.size() + 1]);
     char small[100] = "as it was";
     EXPECT_EQ(1, FindExistingInstallationsWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor,
                                                build, UNKNOWN_PRODUCT, 1, small, sizeof small));

@@ -159,6 +159,9 @@ TEST(MissingTemporaryFolder, AndNoSystemOneEndsTheRunBeforeAnythingChanges) {
         run = RunQuietly(medium, "/quiet /norestart /products scrivo", logs);
     }
     EXPECT_EQ(run.exitCode, 1627) << run.log;
+    EXPECT_TRUE(Contains(run.log, " does not exist, nor does the system's: the Installer may not "
+                                  "answer\r\n"))
+        << run.log;
     const std::string product =
         std::string("row 1 (Scrivo), product ") + kCatalog[COMPONENT_SCRIVO].pszProductCode;
     EXPECT_TRUE(Contains(run.log, " setup.exe: Report> the Installer could not say whether " +

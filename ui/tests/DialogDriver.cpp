@@ -112,6 +112,11 @@ void PressEnter(HWND dialog, int id) {
     PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
 }
 
+void CommandOkWithFocusOn(HWND dialog, int id) {
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
 void CloseFromTitleBar(HWND dialog) {
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
