@@ -383,6 +383,15 @@ TEST_F(FakeInstallerTest, AKeyPathLongerThanTheBufferIsAskedForAgainWithTheRoomI
                "Raw component path: " + keyPath + "\n"}),
         TracedTexts());
 
+    // A key path that fits is asked for once.
+    std::strcpy(m_fake.State().componentPath, "C:\\Apps\\Scrivo\\Voices\\key.dat");
+    m_fake.State().componentQueries = 0;
+    EXPECT_EQ(1, FindInstallationWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor, build,
+                                      UNKNOWN_PRODUCT, 1, &found, &error));
+    EXPECT_STREQ("C:\\Apps\\Scrivo", found.c_str());
+    EXPECT_EQ(1, m_fake.State().componentQueries);
+    std::strcpy(m_fake.State().componentPath, keyPath.c_str());
+
     // The survey's 260 characters hold the folder; a buffer that cannot is left empty, never
     // given a part of it.
     EXPECT_EQ(1, Query(1));
