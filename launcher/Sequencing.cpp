@@ -5,10 +5,10 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
+#include "detection/CommandLine.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
 #include "plan/PackageSearch.h"
-#include "runner/CommandLine.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
@@ -77,9 +77,17 @@ RunStep CRun::InstallNextPackage(int index) {
                                   SetupUiOf(m_options.switches), commandLine);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
+        // Another installation may take the Installer while the old Babel engine is removed.
+        bool stillBusy = false;
+        const auto mayStart = [this, &start, &stillBusy] {
+            stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
+            return !stillBusy && !m_user.IsCloseRequested();
+        };
         started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
                              SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
-                             m_dwPackageStartTick, m_setups[index].process) != 0;
+                             m_dwPackageStartTick, m_setups[index].process, mayStart) != 0;
+        if (stillBusy)
+            return EndInstallerBusy(start);
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

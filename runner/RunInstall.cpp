@@ -3,9 +3,9 @@
 #include "runner/RunInstall.h"
 
 #include "common/Trace.h"
+#include "detection/CommandLine.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
-#include "runner/CommandLine.h"
 #include "state/Machine.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"
@@ -14,14 +14,16 @@ namespace {
 
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
 // the Installer's basic UI (none when nobody is at the screen) and its log beside the run's,
-// before the core's first installation. A failed removal does not stop the launch.
-void RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
+// before the core's first installation. A failed removal does not stop the launch. True when a
+// removal was tried.
+bool RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
                           const char* runFileStem) {
     if (!IsOldBabelInstalled(machine.installer))
-        return;
+        return false;
     TraceMessage("Old Babel is installed -- uninstalling\n");
     const int bUninstallSuccess = UninstallOldBabel(machine, RemovalUiFor(user), runFileStem);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
+    return true;
 }
 
 } // namespace
@@ -40,14 +42,15 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
 
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
                const char* launcherFolder, SetupUi ui, const IRunUser& user,
-               const char* runFileStem, std::uint32_t& startTick, unsigned& process) {
+               const char* runFileStem, std::uint32_t& startTick, unsigned& process,
+               CFunctionRef<bool()> mayStart) {
     CString commandLine;
     if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(machine, user, runFileStem);
+        const bool removed = RemoveOldBabelEngine(machine, user, runFileStem);
         // The removal's window runs messages: the run may have been closed meanwhile.
-        if (user.IsCloseRequested())
+        if (user.IsCloseRequested() || (removed && !mayStart()))
             return 0;
     }
     TraceMessage("Command line: %s\n", commandLine.c_str());

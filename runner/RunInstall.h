@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "runner/CommandLine.h"
+#include "detection/CommandLine.h"
+#include "framework/FunctionRef.h"
 
 class CSetupState;
 class IFiles;
@@ -16,10 +17,13 @@ struct RunMachine;
 // Babel engine with the Installer's user interface (none when nobody is at the screen), its log
 // named after `runFileStem` (detection/Removal.h). 1 when the setup was started, with the tick
 // count of its start in `startTick` and its process in `process`; 0 when nothing may be started,
-// it could not be started, or the run is to end.
-int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
-               const char* launcherFolder, SetupUi ui, const IRunUser& user,
-               const char* runFileStem, std::uint32_t& startTick, unsigned& process);
+// it could not be started, or the run is to end. After the old engine's removal `mayStart` is
+// asked whether the start may follow (the run waits in it while another installation has taken
+// the Installer meanwhile): false answers 0.
+int RunInstall(
+    const RunMachine& machine, const CSetupState& state, int index, const char* launcherFolder,
+    SetupUi ui, const IRunUser& user, const char* runFileStem, std::uint32_t& startTick,
+    unsigned& process, CFunctionRef<bool()> mayStart = [] { return true; });
 
 // Whether the setup program that row `index`'s command line would start (for a multi-language
 // row, that of the run's language) is a file on the medium at this moment; the launcher folder

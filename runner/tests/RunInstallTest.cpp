@@ -18,16 +18,16 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Path.h"
+#include "detection/CommandLine.h"
 #include "detection/InstallRules.h"
-#include "runner/CommandLine.h"
 #include "runner/RunInstall.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/StandInUser.h"
-#include "tests/support/TraceRecorder.h"
 #include "tests/support/ThisMachine.h"
+#include "tests/support/TraceRecorder.h"
 
 namespace {
 
@@ -133,6 +133,23 @@ TEST_F(RunInstallFromMedium, TheCoreSetupGetsItsCommandLineInstallsAndSignals) {
     EXPECT_TRUE(RunChild(medium, "StartsTheCore"));
 
     ExpectCoreInstalledFromMedium(medium, launcher);
+}
+
+// The setup's own window, as it comes up for the person at the screen: shown normally, so that
+// an interactive setup's dialogs are seen.
+TEST_F(RunInstallFromMedium, TheCoreSetupIsStartedWithItsWindowShownNormally) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "StartsTheCore"));
+    EXPECT_TRUE(launcher.WaitForSignals(1, kInstallPatience));
+
+    std::ifstream windows(medium.Root() + "windows.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(windows, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{"acapelacoresetup.exe show normal"});
 }
 
 TEST_F(RunInstallFromMedium, TheOldBabelEngineIsRemovedBeforeTheFirstCoreInstallation) {

@@ -57,7 +57,9 @@ class StandInInstaller final : public IInstaller {
         if (m_onQuery)
             m_onQuery();
         const auto error = m_queryErrors.find(productCode);
-        found.nQueryError = error == m_queryErrors.end() ? 0 : error->second;
+        found.nQueryError = error != m_queryErrors.end()            ? error->second
+                            : m_failingQueries.count(productCode) != 0 ? 1627u
+                                                                       : 0u;
         if (found.nQueryError)
             return 0;
         const auto product = m_products.find(productCode);
@@ -74,6 +76,8 @@ class StandInInstaller final : public IInstaller {
     }
     int RemoveProduct(const char* productCode, int ui, const char* logPath,
                       unsigned& error) override {
+        if (m_onRemove)
+            m_onRemove(productCode);
         m_removals.push_back(productCode);
         m_removalUis.push_back(ui);
         m_removalLogs.push_back(logPath ? logPath : "");
@@ -89,20 +93,30 @@ class StandInInstaller final : public IInstaller {
             m_products.erase(product);
         return 1;
     }
-    bool IsBusy() override { return m_nBusyAsks > 0 && m_nBusyAsks-- > 0; }
+    bool IsBusy() override {
+        if (m_isBusy)
+            return m_isBusy();
+        return m_nBusyAsks > 0 && m_nBusyAsks-- > 0;
+    }
 
     std::map<std::string, Product> m_products; // by product code
     std::vector<std::string> m_removals;       // product codes, in order
     std::vector<int> m_removalUis;
     std::vector<std::string> m_removalLogs;
-    // The Installer answers busy this many times.
+    // The Installer answers busy this many times; or as m_isBusy answers, when it is set.
     int m_nBusyAsks = 0;
+    std::function<bool()> m_isBusy;
     int m_nQueries = 0;
     // Runs at each query, before it is answered.
     std::function<void()> m_onQuery;
     // The products the Installer cannot answer for (an error such as 1627, after its retries),
     // by product code, with that error.
     std::map<std::string, unsigned> m_queryErrors;
+    // Runs at each removal, before it is done.
+    std::function<void(const std::string& productCode)> m_onRemove;
+    // Products whose query fails (the Installer cannot be asked), by product code: they answer
+    // as m_queryErrors' with ERROR_FUNCTION_FAILED (1627).
+    std::set<std::string> m_failingQueries;
 
   private:
     StandInClock& m_clock;
@@ -120,6 +134,8 @@ class StandInProcesses final : public IProcesses {
     // What a setup does when it is started: by default its row's product is installed at the
     // medium's version into the folder of its INSTALLDIR, and it ends at once with 0.
     std::function<void(Started&)> m_onStart;
+    // Runs each time the run looks whether a process has ended, before it is answered.
+    std::function<void()> m_onLook;
 
     bool Start(const char* commandLine, unsigned& process) override {
         if (m_bStartFails)
@@ -134,6 +150,8 @@ class StandInProcesses final : public IProcesses {
         return true;
     }
     bool HasEnded(unsigned process, unsigned long& exitCode) override {
+        if (m_onLook)
+            m_onLook();
         const Started& started = m_started.at(process - 1);
         exitCode = started.exitCode;
         return started.bEnded;
