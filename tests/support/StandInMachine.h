@@ -57,7 +57,7 @@ class StandInInstaller final : public IInstaller {
         if (m_onQuery)
             m_onQuery();
         const auto error = m_queryErrors.find(productCode);
-        found.nQueryError = error != m_queryErrors.end()            ? error->second
+        found.nQueryError = error != m_queryErrors.end()               ? error->second
                             : m_failingQueries.count(productCode) != 0 ? 1627u
                                                                        : 0u;
         if (found.nQueryError)
