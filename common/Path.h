@@ -3,6 +3,8 @@
 // The backslash is the only separator the join and the climb recognise.
 #pragma once
 
+#include <memory>
+
 #include "framework/String.h"
 
 // Joins `more` to `path` with exactly one backslash between them; a part that begins with a dot
@@ -25,3 +27,9 @@ int GetModuleFolder(char* buffer, int size);
 int GetModuleFolder(CString& folder);
 // 1 when at least one file or folder matches `path` (wildcards allowed).
 int FileExists(const char* path);
+// `path` (ANSI) as the system's wide calls are to be given it: as it is while it is shorter than
+// MAX_PATH; longer, a full path ("C:\..." or "\\server\share\...") made whole (its "." and ".."
+// elements resolved) behind the long-path prefix ("\\?\", "\\?\UNC\"), so that nothing is
+// cut. Null when it cannot be formed (a longer path that is not a full one, no memory): the
+// caller reports an error, and never reads another file instead.
+std::unique_ptr<wchar_t[]> SystemPath(const char* path);

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <new>
+
+#include "common/WideText.h"
 #include "framework/Handle.h"
 
 int GetModuleFolder(char* buffer, int size) {
@@ -28,7 +32,41 @@ int GetModuleFolder(CString& folder) {
 }
 
 int FileExists(const char* path) {
-    WIN32_FIND_DATAA data;
-    UniqueFindHandle search(FindFirstFileA(path, &data));
+    const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
+    if (!wide)
+        return 0;
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle search(FindFirstFileW(wide.get(), &data));
     return search ? 1 : 0;
+}
+
+std::unique_ptr<wchar_t[]> SystemPath(const char* path) {
+    std::unique_ptr<wchar_t[]> wide = AnsiToWide(path);
+    if (!wide || lstrlenW(wide.get()) < MAX_PATH || wcsncmp(wide.get(), L"\\\\?\\", 4) == 0)
+        return wide;
+    const wchar_t* text = wide.get();
+    const bool onDrive = text[0] != L'\0' && text[1] == L':' && text[2] == L'\\';
+    const bool onShare = text[0] == L'\\' && text[1] == L'\\';
+    if (!onDrive && !onShare)
+        return nullptr;
+    // The prefix turns the system's own making-whole off: it is done here, first.
+    const DWORD length = GetFullPathNameW(text, 0, nullptr, nullptr);
+    if (length == 0)
+        return nullptr;
+    const wchar_t* const prefix = onShare ? L"\\\\?\\UNC" : L"\\\\?\\";
+    const int prefixLength = lstrlenW(prefix);
+    // A share's path keeps one of its two leading backslashes, after "UNC".
+    const int skipped = onShare ? 1 : 0;
+    std::unique_ptr<wchar_t[]> full(new (std::nothrow) wchar_t[prefixLength + length + 1]);
+    if (!full)
+        return nullptr;
+    std::unique_ptr<wchar_t[]> whole(new (std::nothrow) wchar_t[length + 1]);
+    if (!whole)
+        return nullptr;
+    const DWORD written = GetFullPathNameW(text, length + 1, whole.get(), nullptr);
+    if (written == 0 || written > length)
+        return nullptr;
+    lstrcpyW(full.get(), prefix);
+    lstrcpyW(full.get() + prefixLength, whole.get() + skipped);
+    return full;
 }

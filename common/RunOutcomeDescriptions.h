@@ -28,6 +28,8 @@ inline constexpr const char* kRunOutcomeDescriptions[] = {
     "planned: the plan was written and nothing was changed",
     "the list of switches was asked for; nothing else was done",
     "the log named on the command line could not be written; nothing was looked at or changed",
+    "stopped before any change: the Windows Installer could not say whether a product is "
+    "installed",
 };
 static_assert(sizeof kRunOutcomeDescriptions / sizeof kRunOutcomeDescriptions[0] ==
                   sizeof kRunOutcomeTexts / sizeof kRunOutcomeTexts[0],

@@ -91,8 +91,22 @@ constexpr const char* REPORT_INSTALLER_FREE = "it was free again";
 constexpr const char* REPORT_INSTALLER_STILL_BUSY = "it was still busy, the run gave up";
 constexpr const char* REPORT_INSTALLER_WAIT_CLOSED = "the launcher was closed meanwhile";
 
+// The survey stopped at a row the Installer could not answer for: the row, its display name,
+// its product code, the Installer's answer and the system's words for it.
+constexpr const char* REPORT_NOT_ANSWERED =
+    "Report> the Installer could not say whether row %d (%s), product %s, is installed: it "
+    "answered %u (%s)\n";
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
+// A package's setup ended well (its exit code) and no completion signal came within the seconds
+// the run waits once the Installer is idle: its row and display name; the run goes on when the
+// Installer has the row at the medium's version, and fails otherwise.
+constexpr const char* REPORT_NO_SIGNAL_INSTALLED =
+    "Report> the setup of row %d (%s) ended with %lu and no completion signal came within %lu s: "
+    "its product is installed at the medium's version, the run goes on as after the signal\n";
+constexpr const char* REPORT_NO_SIGNAL_NOT_INSTALLED =
+    "Report> the setup of row %d (%s) ended with %lu and no completion signal came within %lu s: "
+    "its product is not installed at the medium's version\n";
 // Once a minute while the run waits for a package's completion signal: the row, its display
 // name, the seconds since its setup was started, and whether that setup still runs.
 constexpr const char* REPORT_WAITING_SETUP_RUNS =
@@ -148,6 +162,8 @@ enum class RunOutcome {
     Planned,           // /plan: the run's plan was written and nothing was changed
     HelpShown,         // /? or /help: the list of switches, and nothing else
     LogFailure,        // an unattended run's /log FILE could not be opened or was a link
+    SurveyFailed,      // the Installer could not say whether a product is installed: nothing
+                       // was changed
 };
 
 // The outcome line: the outcome's keyword, then what it concerns (the box, the message, the row
@@ -222,6 +238,8 @@ inline constexpr RunOutcomeText kRunOutcomeTexts[] = {
     {RunOutcome::Planned, "planned", EXIT_SUCCESS_CODE, false},
     {RunOutcome::HelpShown, "help", EXIT_SUCCESS_CODE, false},
     {RunOutcome::LogFailure, "log-failed", EXIT_INSTALL_LOG_FAILURE, false},
+    // The Installer's own answer (1627, say) is the exit code.
+    {RunOutcome::SurveyFailed, "survey-failed", EXIT_INSTALL_FAILURE, true},
 };
 
 constexpr const RunOutcomeText& OutcomeText(RunOutcome outcome) {
@@ -239,7 +257,7 @@ constexpr bool OutcomeTextsComplete() {
         if (static_cast<int>(text.outcome) != index++)
             return false;
     }
-    return index == static_cast<int>(RunOutcome::LogFailure) + 1;
+    return index == static_cast<int>(RunOutcome::SurveyFailed) + 1;
 }
 static_assert(OutcomeTextsComplete(), "one text per outcome, in order");
 

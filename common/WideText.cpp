@@ -29,6 +29,10 @@ std::unique_ptr<wchar_t[]> Utf8ToWide(const char* utf8) {
     return ToWide(CP_UTF8, utf8);
 }
 
+std::unique_ptr<wchar_t[]> AnsiToWide(const char* ansi) {
+    return ToWide(CP_ACP, ansi);
+}
+
 CString WideToUtf8(const wchar_t* wide) {
     return FromWide(CP_UTF8, wide);
 }

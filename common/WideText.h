@@ -11,6 +11,7 @@
 
 // Null only when there is no memory.
 std::unique_ptr<wchar_t[]> Utf8ToWide(const char* utf8);
+std::unique_ptr<wchar_t[]> AnsiToWide(const char* ansi);
 CString WideToUtf8(const wchar_t* wide);
 // For a trace text: a character that the ANSI code page lacks becomes '?'.
 CString Utf8ToAnsi(const char* utf8);

@@ -71,6 +71,12 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
         const FoundProduct& row = found.rows[i];
 
         TraceMessage("Product:%s ", kCatalog[i].pszName);
+        if (row.nQueryError) {
+            // Nothing is decided from a survey with a gap: the rows after it are not asked.
+            TraceMessage("not known: the Installer answered %u; the survey stops here\n",
+                         row.nQueryError);
+            return 0;
+        }
         if (!installed) {
             TraceMessage("not installed\n");
             continue;
@@ -80,7 +86,13 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
         int* language = i == COMPONENT_SCRIVO   ? &found.nScrivoLanguage
                         : i == COMPONENT_VOCORA ? &found.nVocoraLanguage
                                                 : nullptr;
-        if (language) {
+        if (language && row.strInstallDir.IsEmpty()) {
+            // Without its folder the marker's path cannot be formed: no file elsewhere (at the
+            // drive's root) is read in its place.
+            TraceMessage("GetLanguageIDFromDroppedFile> no folder is known for %s: its marker "
+                         "file is not read\n",
+                         kCatalog[i].pszName);
+        } else if (language) {
             CString markerPath = row.strInstallDir;
             AppendPath(markerPath,
                        i == COMPONENT_SCRIVO ? SCRIVO_LANGUAGE_FILE : VOCORA_LANGUAGE_FILE);
@@ -88,6 +100,14 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
         }
     }
     return 1;
+}
+
+int FirstUnansweredRow(const SurveyFindings& found) {
+    for (int i = 0; i < NUM_COMPONENTS; ++i) {
+        if (found.rows[i].nQueryError)
+            return i;
+    }
+    return -1;
 }
 
 bool IsOldBabelInstalled(IInstaller& installer) {

@@ -14,8 +14,9 @@ using SurveyStop = CFunctionRef<bool()>;
 
 // Fills every row's installed state, version and folder from the Windows Installer, and the
 // detected languages of the main product and the speech add-on from their marker files. 1 when
-// every row was surveyed; 0, with a trace line, when `stop` answered true before a row: that row
-// and the ones after it are left as they were.
+// every row was surveyed; 0, with a trace line, when `stop` answered true before a row (that row
+// and the ones after it are left as they were), or when the Installer could not answer for a row
+// (its nQueryError; the rows after it are left as they were: FirstUnansweredRow finds it).
 int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
                         SurveyStop stop);
 // The whole survey, which nothing stops.
@@ -27,6 +28,10 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
 // is not read and nothing is traced beyond the Installer query's own lines. The sequencing asks
 // again about the main product's row once its setup has finished.
 int RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int index);
+
+// The first row the Installer could not answer for (its nQueryError), -1 when it answered for
+// every row.
+int FirstUnansweredRow(const SurveyFindings& found);
 
 // Whether the old Babel engine, which the core's first installation removes, is installed now.
 bool IsOldBabelInstalled(IInstaller& installer);

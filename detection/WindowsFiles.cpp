@@ -1,7 +1,10 @@
-// The machine's files on Windows: existence, the first bytes of a file, a new file.
+// The machine's files on Windows: existence, the first bytes of a file, a new file; each path
+// given to the wide calls whole, with the long-path prefix where it passes MAX_PATH.
 #include "detection/WindowsFiles.h"
 
 #include <windows.h>
+
+#include <memory>
 
 #include "common/Path.h"
 #include "framework/Handle.h"
@@ -11,14 +14,18 @@ bool CWindowsFiles::Exists(const char* path) {
 }
 
 bool CWindowsFiles::IsFile(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
+    const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
+    const DWORD attributes = wide ? GetFileAttributesW(wide.get()) : INVALID_FILE_ATTRIBUTES;
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FileRead CWindowsFiles::ReadStart(const char* path, char* buffer, unsigned size,
                                   unsigned& bytesRead) {
     bytesRead = 0;
-    const UniqueFileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
+    if (!wide)
+        return FileRead::NotOpened;
+    const UniqueFileHandle file(CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return FileRead::NotOpened;
@@ -30,7 +37,12 @@ FileRead CWindowsFiles::ReadStart(const char* path, char* buffer, unsigned size,
 }
 
 NewFile CWindowsFiles::MakeNew(const char* path, unsigned long& error) {
-    const UniqueFileHandle file(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
+    if (!wide) {
+        error = ERROR_BAD_PATHNAME;
+        return NewFile::Failed;
+    }
+    const UniqueFileHandle file(CreateFileW(wide.get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     error = file ? ERROR_SUCCESS : GetLastError();
     if (file)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/FunctionLookup.h"
+#include "common/Path.h"
 #include "common/Trace.h"
 #include "detection/InstallerParsing.h"
 #include "framework/Modal.h"
@@ -110,8 +111,35 @@ UINT OpenProduct(MsiOpenProductAFn openProduct, const char* productCode, Product
     return result;
 }
 
+// The component's key path; one longer than the first buffer (the survey's MAX_PATH) is asked
+// for again with the room the Installer says it needs, so that no path is cut.
+INSTALLSTATE GetKeyPath(MsiGetComponentPathAFn getComponentPath, const char* productCode,
+                        const char* componentCode, CString& keyPath) {
+    DWORD room = MAX_PATH;
+    INSTALLSTATE state = INSTALLSTATE_MOREDATA;
+    for (int attempt = 0; attempt < 2 && state == INSTALLSTATE_MOREDATA; ++attempt) {
+        DWORD count = room;
+        char* buffer = keyPath.GetBuffer(static_cast<int>(room));
+        buffer[0] = '\0';
+        state = getComponentPath(productCode, componentCode, buffer, &count);
+        buffer[room - 1] = '\0';
+        keyPath.ReleaseBuffer();
+        if (state == INSTALLSTATE_MOREDATA) {
+            TraceMessage("CPreInstallDlg::FindExistingInstallations> the key path holds %lu "
+                         "characters: asked again with room for them\n",
+                         static_cast<unsigned long>(count));
+            room = count + 1;
+        }
+    }
+    if (state != INSTALLSTATE_LOCAL)
+        keyPath.Empty();
+    return state;
+}
+
 bool IsExistingPlainFile(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
+    // A key path may pass MAX_PATH.
+    const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
+    const DWORD attributes = wide ? GetFileAttributesW(wide.get()) : INVALID_FILE_ATTRIBUTES;
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -146,6 +174,41 @@ int FindExistingInstallations(const char* productCode, int& major, int& minor, i
 int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
                                   int& build, const char* componentCode, int nParentLevels,
                                   char* path, int pathSize) {
+    CString folder;
+    const bool wantsFolder = componentCode && path;
+    const int installed =
+        FindInstallationWith(msi, productCode, major, minor, build, componentCode, nParentLevels,
+                             wantsFolder ? &folder : nullptr, nullptr);
+    if (!installed || !wantsFolder)
+        return installed;
+    if (folder.GetLength() >= pathSize) {
+        TraceMessage("CPreInstallDlg::FindExistingInstallations> the folder %s does not fit in "
+                     "%d characters\n",
+                     folder.c_str(), pathSize);
+        folder.Empty();
+    }
+    std::memcpy(path, folder.c_str(), static_cast<size_t>(folder.GetLength()) + 1);
+    return installed;
+}
+
+int FindInstallation(const char* productCode, int& major, int& minor, int& build,
+                     const char* componentCode, int nParentLevels, CString* folder, UINT* pError) {
+    if (pError)
+        *pError = ERROR_SUCCESS;
+    const UniqueHModule msi = LoadSystemInstallerLibrary();
+    if (!msi) {
+        TraceMessage("CPreInstallDlg::FindExistingInstallations> Could not load msi.dll\n");
+        return 0;
+    }
+    return FindInstallationWith(msi.get(), productCode, major, minor, build, componentCode,
+                                nParentLevels, folder, pError);
+}
+
+int FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& minor, int& build,
+                         const char* componentCode, int nParentLevels, CString* folder,
+                         UINT* pError) {
+    if (pError)
+        *pError = ERROR_SUCCESS;
     const auto openProduct = LookUpFunction<MsiOpenProductAFn>(msi, "MsiOpenProductA");
     const auto closeHandle = LookUpFunction<MsiCloseHandleFn>(msi, "MsiCloseHandle");
     const auto getProductProperty =
@@ -165,8 +228,13 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
     }
 
     ProductHandle product(closeHandle);
-    if (OpenProduct(openProduct, productCode, product) != ERROR_SUCCESS)
+    const UINT opened = OpenProduct(openProduct, productCode, product);
+    if (opened != ERROR_SUCCESS) {
+        // An unknown product is the one answer that says it is not installed.
+        if (pError && opened != ERROR_UNKNOWN_PRODUCT)
+            *pError = opened;
         return 0;
+    }
 
     char version[PRODUCT_VERSION_SIZE] = "";
     DWORD versionSize = PRODUCT_VERSION_SIZE;
@@ -175,26 +243,24 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
     if (propertyResult != ERROR_SUCCESS) {
         TraceMessage("GetProductProperty call failed result = %d\n",
                      static_cast<int>(propertyResult));
+        if (pError)
+            *pError = propertyResult;
         return 0;
     }
     if (!ParseProductVersion(version, major, minor, build))
         return 0;
 
-    if (componentCode && path) {
-        path[0] = '\0';
-        DWORD count = static_cast<DWORD>(pathSize);
-        if (getComponentPath(productCode, componentCode, path, &count) != INSTALLSTATE_LOCAL) {
+    if (componentCode && folder) {
+        folder->Empty();
+        CString keyPath;
+        if (GetKeyPath(getComponentPath, productCode, componentCode, keyPath) !=
+            INSTALLSTATE_LOCAL) {
             TraceMessage("Couldn't get path to component\n");
-            path[0] = '\0';
         } else {
-            TraceMessage("Raw component path: %s\n", path);
-            CString folder;
-            if (!FindParentDirectory(path, nParentLevels, folder)) {
+            TraceMessage("Raw component path: %s\n", keyPath.c_str());
+            if (!FindParentDirectory(keyPath, nParentLevels, *folder)) {
                 TraceMessage("FindParentDirectory failed\n");
-                path[0] = '\0';
-            } else {
-                // The folder is a prefix of the key path, so it fits where the key path was.
-                std::memcpy(path, folder.c_str(), static_cast<size_t>(folder.GetLength()) + 1);
+                folder->Empty();
             }
         }
     }
@@ -264,15 +330,14 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int u
 
 int CWindowsInstaller::QueryProduct(const char* productCode, const char* componentCode,
                                     int nParentLevels, FoundProduct& found) {
-    // Room for an install folder, terminator excluded.
-    constexpr int INSTALL_DIR_SIZE = 260;
-    if (!componentCode)
-        return FindExistingInstallations(productCode, found.nInstMajor, found.nInstMinor,
-                                         found.nInstBuild, nullptr, 0, nullptr, 0);
-    const int installed = FindExistingInstallations(
-        productCode, found.nInstMajor, found.nInstMinor, found.nInstBuild, componentCode,
-        nParentLevels, found.strInstallDir.GetBuffer(INSTALL_DIR_SIZE), INSTALL_DIR_SIZE);
-    found.strInstallDir.ReleaseBuffer();
+    UINT error = ERROR_SUCCESS;
+    CString folder;
+    const int installed =
+        FindInstallation(productCode, found.nInstMajor, found.nInstMinor, found.nInstBuild,
+                         componentCode, nParentLevels, componentCode ? &folder : nullptr, &error);
+    found.nQueryError = error;
+    if (installed && componentCode)
+        found.strInstallDir = folder;
     return installed;
 }
 

@@ -26,6 +26,18 @@ int FindExistingInstallations(const char* productCode, int& major, int& minor, i
 int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
                                   int& build, const char* componentCode, int nParentLevels,
                                   char* path, int pathSize);
+// The same query with the install folder, of any length, in `folder` (given a component code),
+// and the Installer's error in `pError` when it could not answer: a product that still did not
+// open for another reason than an unknown product, or whose version could not be read (0
+// otherwise; a missing msi.dll or entry point answers nothing, as for a machine without the
+// Installer). A key path longer than the first buffer is asked for again with the room the
+// Installer says it needs. FindExistingInstallations' buffer gets the folder only when it fits;
+// one that does not is traced and leaves it empty.
+int FindInstallation(const char* productCode, int& major, int& minor, int& build,
+                     const char* componentCode, int nParentLevels, CString* folder, UINT* pError);
+int FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& minor, int& build,
+                         const char* componentCode, int nParentLevels, CString* folder,
+                         UINT* pError);
 
 // The folder nLevels levels above the folder of a component's key path, without a trailing
 // backslash; 0 with `out` empty when there is none.

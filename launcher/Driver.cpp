@@ -155,8 +155,12 @@ bool CRun::SurveyMachine() {
     // A later launcher that asks this one to close during the survey need not wait for every
     // row's Installer query: the run ends as closed, before any box.
     if (!SurveyInstallations(m_machine.installer, m_machine.files, m_state.m_found,
-                             [this] { return m_user.IsCloseRequested(); }))
+                             [this] { return m_user.IsCloseRequested(); })) {
+        const int unanswered = FirstUnansweredRow(m_state.m_found);
+        if (unanswered >= 0)
+            EndUnansweredSurvey(unanswered);
         return false;
+    }
     LookForOldBabelEngine(m_machine.installer, m_state.m_found);
     m_bSurveyed = true;
     ReportProductsFound();
@@ -168,6 +172,23 @@ bool CRun::SurveyMachine() {
     ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
     ReportLanguage();
     return true;
+}
+
+RunStep CRun::EndUnansweredSurvey(int row) {
+    const CatalogEntry& entry = kCatalog[row];
+    const unsigned error = m_state.m_found.rows[row].nQueryError;
+    TraceMessage(REPORT_NOT_ANSWERED, row, entry.pszName, entry.pszProductCode, error,
+                 m_machine.messages.SystemText(error).c_str());
+    // What was found before the gap, and the language it gives, for the box.
+    m_bSurveyed = true;
+    ReportProductsFound();
+    ChooseRunLanguage(m_state.m_medium, m_state.m_found, m_state.m_decided);
+    ReportLanguage();
+    m_nComponentCode = error;
+    CString detail;
+    detail.Format("row %d (%s), product %s: the Installer answered %u; nothing was changed", row,
+                  entry.pszName, entry.pszProductCode, error);
+    return ReportProblem(row, RunOutcome::SurveyFailed, detail);
 }
 
 RunStep CRun::Start() {

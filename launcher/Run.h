@@ -133,11 +133,19 @@ class CRun {
     // While the run waits for the running package's signal: traces the end of every setup the
     // run started that has ended since; a package's setup that has ended with an error and no
     // completion signal (none is in the queue) ends the run with 61216 for it and the setup's exit
-    // code, instead of waiting for the watchdog's hour. Answers PackageRunning while the setup
-    // runs or ended well (a restart asked for is remembered; its signal may still come).
+    // code, instead of waiting for the watchdog's hour. One that ended well is given a short
+    // while for its signal (AwaitLateSignal). Answers PackageRunning while the setup runs or its
+    // signal may still come (a restart asked for is remembered).
     RunStep CheckRunningSetup();
     // Traces the end of every setup the run started that has ended since it last looked.
     void NoteEndedSetups();
+    // The running package's setup, row `row`, ended well and no signal is queued: once the
+    // Installer has been idle for half a minute since, the Installer is asked about the row. At
+    // the medium's version (or newer) the run goes on as after the signal, and the log says that
+    // none came; otherwise 61216 and PackageFailed (1603 for an unattended run: the setup's code
+    // was a success). While the Installer is busy (the setup handed its installation on) the run
+    // waits on, as for a setup that still runs.
+    RunStep AwaitLateSignal(int row);
     // The minute's line while the run waits: for which row, how long, and its setup's state.
     void ReportWaiting();
 
@@ -160,8 +168,13 @@ class CRun {
     // Waits while another installation is in progress, then surveys the machine and reports what
     // it found, chooses the run's language and reports it. False, the run ended, when the
     // Installer stayed busy, or when a close came during the survey (which stops between two
-    // rows and leaves the outcome to the close).
+    // rows and leaves the outcome to the close), or when the Installer could not answer for a
+    // row.
     bool SurveyMachine();
+    // The survey stopped at row `row`, which the Installer could not answer for: nothing is
+    // decided from it. 61216 for that row, and the run ends before anything is changed, with the
+    // Installer's answer as the failing component's code.
+    RunStep EndUnansweredSurvey(int row);
     void ReportProductsFound() const;
     // A box of message `id` in the run's language; with `launcherTitle`, titled with the
     // launcher's box title, else the application's box.
@@ -247,6 +260,9 @@ class CRun {
         unsigned process = 0;
         bool bEnded = false;
         unsigned long dwExitCode = 0;
+        // Ended well with no signal: since when the Installer has been seen idle.
+        bool bIdleSeen = false;
+        std::uint32_t dwIdleSince = 0;
     };
 
     // The window protocol's message `message`, as ReactTo decides in the run's phase.

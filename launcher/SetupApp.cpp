@@ -10,6 +10,7 @@
 #include "common/RunReport.h"
 #include "common/Trace.h"
 #include "common/WideText.h"
+#include "detection/InstallerTemp.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
 #include "launcher/MainFrame.h"
@@ -149,6 +150,9 @@ BOOL CVel12App::InitInstance() {
         return FALSE;
     }
 
+    // After the logs, which stay in the folder they were given: the Installer's queries of the
+    // survey, /plan's too, need a temporary folder that exists.
+    GiveTheInstallerATemporaryFolder();
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.strRunFileStem = RunFileStem(m_log.RunLogPath());
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;

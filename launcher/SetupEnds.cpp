@@ -15,6 +15,11 @@ namespace {
 // ends moments after its installation has run pkgping, and its exit code may ask for a restart.
 constexpr unsigned long SETUP_END_PATIENCE_MS = 30000;
 
+// How long the run waits for the completion signal of a package whose setup has ended well while
+// the Installer is idle: a component's installation runs pkgping before its setup ends, so a
+// signal that has not come by then is not coming.
+constexpr std::uint32_t LATE_SIGNAL_PATIENCE_MS = 30000;
+
 } // namespace
 
 void CRun::NoteEndedSetups() {
@@ -37,13 +42,48 @@ RunStep CRun::CheckRunningSetup() {
     NoteEndedSetups();
     const int row = m_nRunningPackage;
     const StartedSetup& setup = m_setups[row];
-    // A setup that ended well may have handed its installation on: its signal may still come.
-    if (!setup.bEnded || SetupSucceeded(setup.dwExitCode))
+    if (!setup.bEnded)
         return RunStep::PackageRunning;
+    if (SetupSucceeded(setup.dwExitCode))
+        return AwaitLateSignal(row);
     m_nComponentCode = setup.dwExitCode;
     CString detail;
     detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal", row,
                   kCatalog[row].pszName, setup.dwExitCode);
+    return ReportProblem(row, RunOutcome::PackageFailed, detail);
+}
+
+RunStep CRun::AwaitLateSignal(int row) {
+    StartedSetup& setup = m_setups[row];
+    // A setup that ended well may have handed its installation on: while the Installer works,
+    // the signal may still come, and the run waits as long as the watchdog lets it.
+    if (m_machine.installer.IsBusy()) {
+        setup.bIdleSeen = false;
+        return RunStep::PackageRunning;
+    }
+    const std::uint32_t now = m_machine.clock.Ticks();
+    if (!setup.bIdleSeen) {
+        setup.bIdleSeen = true;
+        setup.dwIdleSince = now;
+    }
+    if (now - setup.dwIdleSince < LATE_SIGNAL_PATIENCE_MS)
+        return RunStep::PackageRunning;
+
+    const CatalogEntry& entry = kCatalog[row];
+    const unsigned long seconds = LATE_SIGNAL_PATIENCE_MS / 1000;
+    const bool current = RefreshInstalledState(m_machine.installer, m_state.m_found, row) &&
+                         !NeedsUpgrade(m_state.m_found, row);
+    if (current) {
+        TraceMessage(REPORT_NO_SIGNAL_INSTALLED, row, entry.pszName, setup.dwExitCode, seconds);
+        return OnPackageSignal();
+    }
+    TraceMessage(REPORT_NO_SIGNAL_NOT_INSTALLED, row, entry.pszName, setup.dwExitCode, seconds);
+    // Its success code is no exit code of a failure: the Installer's ERROR_INSTALL_FAILURE is.
+    m_nComponentCode = 0;
+    CString detail;
+    detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal, and the "
+                  "Installer does not have it at the medium's version",
+                  row, entry.pszName, setup.dwExitCode);
     return ReportProblem(row, RunOutcome::PackageFailed, detail);
 }
 

@@ -25,7 +25,8 @@ class IInstaller {
     // 1 when the product is installed with a readable version, written to `found` with the
     // install folder (the folder `nParentLevels` above the key path of `componentCode`; empty when
     // none was found; no folder is asked for without a component code). 0 when it is not
-    // installed or the Installer cannot be used: `found`'s folder is then left as it was.
+    // installed or the Installer cannot be used: `found`'s folder is then left as it was. When
+    // the Installer could not answer, its error is in `found.nQueryError` (else 0 is written).
     // (detection/WindowsInstaller.h, FindExistingInstallations, says more.)
     virtual int QueryProduct(const char* productCode, const char* componentCode, int nParentLevels,
                              FoundProduct& found) = 0;

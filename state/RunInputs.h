@@ -54,6 +54,10 @@ struct FoundProduct {
     int nInstBuild = 0;
     // The install folder, without a trailing backslash; empty when it was not found.
     CString strInstallDir;
+    // The Installer's error when it could not say whether the product is installed (an answer
+    // other than an unknown product, still there after the retries); 0 when it answered.
+    // bInstalled is then 0, but the product may well be there.
+    unsigned nQueryError = 0;
 };
 
 // What the survey found on the machine: every row's product, the languages that the marker files

@@ -159,6 +159,13 @@ void CInstallDlg1::FitBodyToBanner(int clientWidth, int) {
 }
 
 bool CInstallDlg1::OnCommand(UINT id, UINT code) {
+    // The template has no OK button: IDOK is Enter, which the dialog manager sends whenever the
+    // focused button is not the default one (the first focus, Cancel, is not). It does what the
+    // focused button does, or nothing; never the end of the dialog with nothing chosen.
+    if (id == IDOK) {
+        OnEnter();
+        return true;
+    }
     if (code == BN_CLICKED) {
         switch (id) {
         case IDC_CHOOSE_SCRIVO:
@@ -176,6 +183,18 @@ bool CInstallDlg1::OnCommand(UINT id, UINT code) {
         }
     }
     return CBannerDialog::OnCommand(id, code);
+}
+
+void CInstallDlg1::OnEnter() {
+    const HWND focus = GetFocus();
+    if (!focus || GetParent(focus) != m_hWnd || !IsWindowEnabled(focus) || !IsWindowVisible(focus))
+        return;
+    const int id = GetDlgCtrlID(focus);
+    if (id == IDCANCEL)
+        OnCancel();
+    else if (id == IDC_CHOOSE_SCRIVO || id == IDC_CHOOSE_SCRIVO_AND_VOCORA ||
+             id == IDC_CHOOSE_VOCORA || id == IDC_CHOOSE_ADD_VOICES)
+        OnCommand(static_cast<UINT>(id), BN_CLICKED);
 }
 
 void CInstallDlg1::OnChooseScrivo() {

@@ -58,6 +58,9 @@ class CInstallDlg1 : public CBannerDialog {
     void OnChooseBoth();
     void OnChooseVocora();
     void OnChooseAddVoices();
+    // Enter: the focused button's answer (Cancel's included), nothing when no button of the
+    // dialog has the focus.
+    void OnEnter();
 
     UniqueHIcon m_hCancelIcon;
 };

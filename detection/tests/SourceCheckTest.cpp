@@ -13,6 +13,7 @@
 #include "catalog/Distribution.h"
 #include "common/Path.h"
 #include "detection/SourceCheck.h"
+#include "framework/Handle.h"
 #include "framework/Modal.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
@@ -127,6 +128,82 @@ class BoxAnswerer {
 
 // Beside the test program there is no medium at all: the two available Scrivo variants are both
 // missing, each with its own box, and the core (available too) is never looked for.
+// The machine's files read whole past MAX_PATH (a medium, a main product's folder of 255
+// characters and its marker); a long path that is not a full one is nobody's file.
+TEST(MachineFiles, AreFoundAndReadWholePastMaxPath) {
+    harness::TempFolder folder;
+    std::string deep = folder.Path() + std::string(200, 'd');
+    const auto wide = [](const std::string& path) {
+        return std::wstring(L"\\\\?\\") + std::wstring(path.begin(), path.end());
+    };
+    ASSERT_TRUE(CreateDirectoryW(wide(deep).c_str(), nullptr));
+    deep += "\\" + std::string(100, 'e');
+    ASSERT_TRUE(CreateDirectoryW(wide(deep).c_str(), nullptr));
+    const std::string marker = deep + "\\SCLang.txt";
+    ASSERT_GT(marker.size(), static_cast<size_t>(MAX_PATH));
+    IFiles& files = ThisMachine().files;
+
+    unsigned long error = 0;
+    EXPECT_EQ(NewFile::Made, files.MakeNew(marker.c_str(), error));
+    EXPECT_EQ(NewFile::AlreadyThere, files.MakeNew(marker.c_str(), error));
+    {
+        const UniqueFileHandle file(CreateFileW(wide(marker).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        WriteFile(file.get(), "french", 6, &written, nullptr);
+    }
+    EXPECT_TRUE(files.Exists(marker.c_str()));
+    EXPECT_TRUE(files.IsFile(marker.c_str()));
+    EXPECT_FALSE(files.IsFile(deep.c_str()));
+    // "." and ".." are resolved before the prefix, which would take them for names.
+    const std::string climbing = deep + "\\..\\" + std::string(100, 'e') + "\\.\\SCLang.txt";
+    for (const std::string& path : {marker, climbing}) {
+        char text[200] = "";
+        unsigned read = 0;
+        EXPECT_EQ(FileRead::Read, files.ReadStart(path.c_str(), text, 199, read)) << path;
+        EXPECT_EQ(std::string(text, read), "french") << path;
+    }
+    const std::string relative = marker.substr(3);
+    char text[200] = "";
+    unsigned read = 0;
+    EXPECT_EQ(FileRead::NotOpened, files.ReadStart(relative.c_str(), text, 199, read));
+    EXPECT_FALSE(files.Exists(relative.c_str()));
+    EXPECT_EQ(NewFile::Failed, files.MakeNew((relative + ".new").c_str(), error));
+    DeleteFileW(wide(marker).c_str());
+    RemoveDirectoryW(wide(deep).c_str());
+    RemoveDirectoryW(wide(deep.substr(0, deep.rfind('\\'))).c_str());
+}
+
+// What the wide calls are given: a path as it is below MAX_PATH; past it, a full path made whole
+// behind the long-path prefix; a long path that is not a full one is not formed at all.
+TEST(SystemPath, PrefixesOnlyAFullPathThatPassesMaxPath) {
+    const std::string name(300, 'n');
+    const std::wstring wideName(name.begin(), name.end());
+    const struct {
+        std::string path;
+        const wchar_t* prefix; // null: not formed
+        std::wstring rest;
+    } cases[] = {
+        {"C:\\short\\file.txt", L"", L"C:\\short\\file.txt"},
+        {"C:\\" + name, L"\\\\?\\", L"C:\\" + wideName},
+        {"C:\\x\\..\\" + name + "\\.\\f", L"\\\\?\\", L"C:\\" + wideName + L"\\f"},
+        {"\\\\server\\share\\" + name, L"\\\\?\\UNC", L"\\server\\share\\" + wideName},
+        {"\\\\?\\C:\\" + name, L"", L"\\\\?\\C:\\" + wideName},
+        {name, nullptr, L""},
+        {"x\\" + name, nullptr, L""},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<wchar_t[]> formed = SystemPath(c.path.c_str());
+        if (!c.prefix) {
+            EXPECT_EQ(formed, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(formed, nullptr) << c.path;
+        EXPECT_EQ(std::wstring(formed.get()), c.prefix + c.rest) << c.path;
+    }
+}
+
 TEST(SourceCheckBoxes, OneErrorBoxPerMissingVariantThenTheCheckStops) {
     Distribution twoVariants = BuildDistribution();
     twoVariants.bScrivoVariantAvailable[LANGUAGE_ENGLISH] = 1;

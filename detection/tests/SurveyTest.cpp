@@ -266,7 +266,8 @@ class MainProductWithoutFolderTest : public SurveyTest {
         ASSERT_TRUE(harness::BuildPackage(wanted, msi));
         ASSERT_EQ(
             0u, harness::InstallPackage(msi, "INSTALLDIR=\"" + Folder("Scrivo") + "\" ALLUSERS=1"));
-        // The marker path is then "\\SCLang.txt": the root of the current drive, C: here.
+        // The marker's path cannot be formed; a marker at the root of the current drive (C:
+        // here), which the join of an empty folder would name, is never read in its place.
         GetCurrentDirectoryA(MAX_PATH, m_previousFolder);
         SetCurrentDirectoryA(m_folder.Path().c_str());
     }
@@ -277,7 +278,7 @@ class MainProductWithoutFolderTest : public SurveyTest {
     char m_previousFolder[MAX_PATH] = "";
 };
 
-TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive) {
+TEST_F(MainProductWithoutFolderTest, ReadsNoMarkerAndSaysSo) {
     SurveyFindings found;
     ClearTrace();
     SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
@@ -288,16 +289,17 @@ TEST_F(MainProductWithoutFolderTest, LooksForTheMarkerAtTheRootOfTheCurrentDrive
     const Lines& texts = TracedTexts();
     const Lines expected = {"Couldn't get path to component\n", "Product:Scrivo ",
                             "Version 4.0.96 installed in \n",
-                            "GetLanguageIDFromDroppedFile> Coudln't open file: \\SCLang.txt\n"};
+                            "GetLanguageIDFromDroppedFile> no folder is known for Scrivo: its "
+                            "marker file is not read\n"};
     ASSERT_GE(texts.size(), 6u);
     EXPECT_EQ(expected, Lines(texts.begin() + 2, texts.begin() + 6));
 }
 
-TEST_F(MainProductWithoutFolderTest, ReadsAMarkerThatLiesAtTheRoot) {
+TEST_F(MainProductWithoutFolderTest, NeverReadsAMarkerPlantedAtTheRoot) {
     WriteBytes("C:\\SCLang.txt", "spanish");
     SurveyFindings found;
     SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
-    EXPECT_EQ(LANGUAGE_SPANISH, found.nScrivoLanguage);
+    EXPECT_EQ(LANGUAGE_NONE, found.nScrivoLanguage);
 }
 
 // Wine told not to load msi.dll: every row is not installed, each with its pair of lines.

@@ -17,6 +17,7 @@
 #include "detection/tests/fixtures/FakeMsi.h"
 #include "detection/tests/InstallerProbe.h"
 #include "detection/WindowsInstaller.h"
+#include "framework/String.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
@@ -102,7 +103,11 @@ TEST_F(RealInstallerTest, KeyPathLongerThanTheBufferCountsAsNoFolder) {
     EXPECT_EQ(1, FindExistingInstallations(c.pszProductCode, major, minor, build,
                                            c.pszComponentCode, 0, path, sizeof path));
     EXPECT_STREQ("", path);
-    EXPECT_EQ(Lines{"Couldn't get path to component\n"}, TracedTexts());
+    // The key path is asked for whole; the folder that does not fit is said so, never cut.
+    EXPECT_EQ((Lines{"Raw component path: " + folder + "\\key.dat\n",
+                     "CPreInstallDlg::FindExistingInstallations> the folder " + folder +
+                         " does not fit in 10 characters\n"}),
+              TracedTexts());
 }
 
 TEST_F(RealInstallerTest, UninstallRemovesAnInstalledProduct) {
@@ -352,6 +357,94 @@ TEST_F(FakeInstallerTest, ComponentThatIsNotLocalGivesAnEmptyFolder) {
         EXPECT_EQ(Lines{"Couldn't get path to component\n"}, TracedTexts());
     }
 }
+
+// A key path longer than the survey's buffer is asked for again with the room the Installer says
+// it needs: the folder is whole, never cut, and never one above the real one.
+TEST_F(FakeInstallerTest, AKeyPathLongerThanTheBufferIsAskedForAgainWithTheRoomItNeeds) {
+    const std::string folder = "C:\\" + std::string(250, 'f');
+    const std::string keyPath = folder + "\\Voices\\key.dat";
+    std::strcpy(m_fake.State().productVersion, "4.0.96");
+    std::strcpy(m_fake.State().componentPath, keyPath.c_str());
+    m_fake.State().componentState = INSTALLSTATE_LOCAL;
+    m_fake.State().componentSizeChecked = true;
+    int major = -1, minor = -1, build = -1;
+    CString found = "as it was";
+    UINT error = 99;
+    EXPECT_EQ(1, FindInstallationWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor, build,
+                                      UNKNOWN_PRODUCT, 1, &found, &error));
+    EXPECT_STREQ(folder.c_str(), found.c_str());
+    EXPECT_EQ(0u, error);
+    EXPECT_EQ(2, m_fake.State().componentQueries);
+    EXPECT_EQ(260u, m_fake.State().componentSizeIn);
+    EXPECT_EQ(keyPath.size() + 1, m_fake.State().lastComponentSizeIn);
+    EXPECT_EQ(
+        (Lines{"CPreInstallDlg::FindExistingInstallations> the key path holds " +
+                   std::to_string(keyPath.size()) + " characters: asked again with room for them\n",
+               "Raw component path: " + keyPath + "\n"}),
+        TracedTexts());
+
+    // A key path that fits is asked for once.
+    std::strcpy(m_fake.State().componentPath, "C:\\Apps\\Scrivo\\Voices\\key.dat");
+    m_fake.State().componentQueries = 0;
+    EXPECT_EQ(1, FindInstallationWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor, build,
+                                      UNKNOWN_PRODUCT, 1, &found, &error));
+    EXPECT_STREQ("C:\\Apps\\Scrivo", found.c_str());
+    EXPECT_EQ(1, m_fake.State().componentQueries);
+    std::strcpy(m_fake.State().componentPath, keyPath.c_str());
+
+    // The survey's 260 characters hold the folder; a buffer that cannot is left empty, never
+    // given a part of it.
+    EXPECT_EQ(1, Query(1));
+    EXPECT_STREQ(folder.c_str(), m_path);
+    // A folder that just fits fills the buffer to its last character and no further.
+    char exact[300];
+    std::memset(exact, 'Z', sizeof exact);
+    EXPECT_EQ(1, FindExistingInstallationsWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor,
+                                               build, UNKNOWN_PRODUCT, 1, exact,
+                                               static_cast<int>(folder.size()) + 1));
+    EXPECT_STREQ(folder.c_str(), exact);
+    EXPECT_EQ('Z', exact[folder.size() + 1]);
+    char small[100] = "as it was";
+    EXPECT_EQ(1, FindExistingInstallationsWith(m_fake.Module(), UNKNOWN_PRODUCT, major, minor,
+                                               build, UNKNOWN_PRODUCT, 1, small, sizeof small));
+    EXPECT_STREQ("", small);
+}
+
+// The Installer's answer when it could not say whether the product is installed; none for an
+// unknown product or an installed one.
+struct QueryErrorCase {
+    const char* label;
+    UINT openResult;
+    UINT propertyResult;
+    int expectedResult;
+    UINT expectedError;
+};
+
+class QueryErrorTest : public testing::TestWithParam<QueryErrorCase> {};
+
+TEST_P(QueryErrorTest, IsGivenBackOnlyWhenTheInstallerCouldNotAnswer) {
+    const QueryErrorCase& c = GetParam();
+    FakeInstaller fake(4);
+    ASSERT_TRUE(fake.IsLoaded());
+    fake.State().openResult = c.openResult;
+    fake.State().propertyResult = c.propertyResult;
+    std::strcpy(fake.State().productVersion, "4.0.96");
+    int major = -1, minor = -1, build = -1;
+    UINT error = 99;
+    EXPECT_EQ(c.expectedResult, FindInstallationWith(fake.Module(), UNKNOWN_PRODUCT, major, minor,
+                                                     build, nullptr, 0, nullptr, &error));
+    EXPECT_EQ(c.expectedError, error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QueryErrorTest,
+    testing::Values(QueryErrorCase{"Installed", ERROR_SUCCESS, ERROR_SUCCESS, 1, 0},
+                    QueryErrorCase{"UnknownProduct", ERROR_UNKNOWN_PRODUCT, ERROR_SUCCESS, 0, 0},
+                    QueryErrorCase{"OpenKeptFailing", ERROR_FUNCTION_FAILED, ERROR_SUCCESS, 0,
+                                   ERROR_FUNCTION_FAILED},
+                    QueryErrorCase{"VersionUnreadable", ERROR_SUCCESS, ERROR_BAD_CONFIGURATION, 0,
+                                   ERROR_BAD_CONFIGURATION}),
+    [](const testing::TestParamInfo<QueryErrorCase>& info) { return info.param.label; });
 
 TEST_F(FakeInstallerTest, KeyPathTooShortToClimbLeavesTheProductInstalledWithoutFolder) {
     std::strcpy(m_fake.State().productVersion, "9.1.1");

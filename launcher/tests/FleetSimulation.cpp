@@ -90,10 +90,6 @@ struct KnownFaultEntry {
     const char* what;
 };
 constexpr KnownFaultEntry kKnownFaults[] = {
-    {KnownFault::QueryFails, "query-fails",
-     "an Installer query that fails is taken for a product not installed"},
-    {KnownFault::EndsWithoutSignal, "ends-without-signal",
-     "a setup that ends with 0 without its signal holds the run for the watchdog's hour"},
     {KnownFault::LongTraceLine, "long-line",
      "a trace line past 500 characters (a command line on a medium in a deep folder) is cut"},
 };
@@ -871,7 +867,8 @@ void FleetRun::CheckPlanOnly() {
         Fail("/plan did not end");
     if (m_pRun->HasEnded() && m_pRun->Outcome() != RunOutcome::Planned &&
         m_pRun->Outcome() != RunOutcome::BadCommandLine &&
-        m_pRun->Outcome() != RunOutcome::InstallerBusy)
+        m_pRun->Outcome() != RunOutcome::InstallerBusy &&
+        m_pRun->Outcome() != RunOutcome::SurveyFailed)
         Fail(std::string("/plan ended with ") + OutcomeText(m_pRun->Outcome()).keyword);
     CheckExitCode();
 }
@@ -906,6 +903,8 @@ void FleetRun::CheckExitCode() {
             if (setup.bEndedBeforeClose && SetupAskedForRestart(setup.exitCode))
                 expected = EXIT_RESTART_REQUIRED;
         }
+    } else if (outcome == RunOutcome::SurveyFailed) {
+        expected = ExitCodeOf(outcome, 1627); // the stand-in Installer's failing query
     } else if (outcome == RunOutcome::RemovalFailed || outcome == RunOutcome::CleanupFailed) {
         expected = ExitCodeOf(outcome, 1603); // the stand-in Installer's refusal
     } else if (outcome == RunOutcome::PackageFailed) {

@@ -419,6 +419,94 @@ INSTANTIATE_TEST_SUITE_P(
                      "completion signal",
                      1603,
                      {"Report> setup of row 3 (Acapela Core Files) ended with 1603\n"}},
+        // The Installer cannot say whether the installed main product is there (1627 after its
+        // retries, as with a temporary folder that does not exist): the survey stops at it, no
+        // dialog is shown and nothing is removed or started (no first installation of a main
+        // product that is there); the person at the screen is told of the main product, and the
+        // Installer's answer is the exit code.
+        WholeRunCase{
+            "AnInstallerQueryErrorThatPersists",
+            "normal",
+            [](Launcher& l) {
+                FrenchScrivo(l);
+                l.machine.installer.m_queryErrors[kCatalog[COMPONENT_SCRIVO].pszProductCode] = 1627;
+            },
+            Nothing,
+            {"box 61216: Probl\xe8me avec Scrivo."},
+            {},
+            {},
+            false,
+            RunOutcome::SurveyFailed,
+            "row 1 (Scrivo), product {8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the "
+            "Installer answered 1627; nothing was changed",
+            1627,
+            {"Product:Scrivo ", "not known: the Installer answered 1627; the survey stops here\n",
+             "Report> the Installer could not say whether row 1 (Scrivo), product "
+             "{8C93D857-423F-4798-B5E3-FFE5506E6F1A}, is installed: it answered 1627 "
+             "(<system text 1627>)\n",
+             "Report> outcome survey-failed: row 1 (Scrivo), product "
+             "{8C93D857-423F-4798-B5E3-FFE5506E6F1A}: the Installer answered 1627; "
+             "nothing was changed\n"}},
+        // Every setup installs its product and ends with 0, but none signals: once the Installer
+        // has been idle for half a minute after a setup's end, the product is found installed
+        // and the run goes on as after the signal. While the Installer works (the setup handed
+        // its installation on), the run waits on.
+        WholeRunCase{"SetupsThatEndWellWithoutTheirSignals",
+                     "addvoices",
+                     FrenchScrivo,
+                     [](Launcher& l) {
+                         l.machine.installer.m_nBusyAsks = 1000;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                         l.machine.clock.m_now += 120000;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                         EXPECT_EQ(l.Started().size(), 1u) << "while the Installer works";
+                         l.machine.installer.m_nBusyAsks = 0;
+                         for (int package = 0; package < 3; ++package) {
+                             l.Tick(ID_TIMER_SETUP_WATCH);
+                             l.machine.clock.m_now += 29999;
+                             l.Tick(ID_TIMER_SETUP_WATCH);
+                             EXPECT_EQ(l.Started().size(), package + 1u) << "before the while";
+                             l.machine.clock.m_now += 1;
+                             l.Tick(ID_TIMER_SETUP_WATCH);
+                         }
+                     },
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> the setup of row 3 (Acapela Core Files) ended with 0 and no "
+                      "completion signal came within 30 s: its product is installed at the "
+                      "medium's version, the run goes on as after the signal\n",
+                      "Signal message received\n"}},
+        // The core's setup ends with 0 without installing and without its signal: after the
+        // while, 61216 for it and package-failed, 1603 for nobody at the screen.
+        WholeRunCase{"ASetupThatEndsWellWithoutItsSignalOrItsProduct",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.processes.m_onStart = [](StandInProcesses::Started& setup) {
+                             setup.bEnded = true;
+                         };
+                     },
+                     [](Launcher& l) {
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                         l.machine.clock.m_now += 30000;
+                         l.Tick(ID_TIMER_SETUP_WATCH);
+                     },
+                     {kVoicesFr, "box 61216: Probl\xe8me avec Acapela Core Files."},
+                     {},
+                     {Into(COMPONENT_ACAPELA_CORE, kScrivoFolder)},
+                     false,
+                     RunOutcome::PackageFailed,
+                     "row 3 (Acapela Core Files): its setup ended with 0 and sent no completion "
+                     "signal, and the Installer does not have it at the medium's version",
+                     1603,
+                     {"Report> the setup of row 3 (Acapela Core Files) ended with 0 and no "
+                      "completion signal came within 30 s: its product is not installed at the "
+                      "medium's version\n"}},
         // A later launcher's close while the confirmation waits: the box ends as cancelled,
         // nothing is started, and the close is the outcome, naming who asked.
         WholeRunCase{"ACloseDuringABox",

@@ -51,7 +51,8 @@ class Medium {
     // A row that the distribution does not carry, laid out as if it did.
     Medium& Carry(int row);
     // A file beside a row's setup (beside each of its language variants) that changes what the
-    // setup does: ".fails", ".exitcode", ".noinstall", ".signallater", ".hold", ... with its text
+    // setup does: ".fails", ".exitcode", ".noinstall", ".nosignal", ".signallater", ".hold", ...
+    // with its text
     // (tests/fixtures/ComponentSetup.cpp says what each does).
     Medium& SetupFile(int row, const char* extension, std::string text);
 

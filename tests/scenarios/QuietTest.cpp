@@ -496,6 +496,44 @@ INSTANTIATE_TEST_SUITE_P(
              .logInOrder = {std::string("Report> at the end row 39 (") + kAntoine +
                                 ") is not installed (the medium's 9.1.1)\r\n",
                             "Report> box 61216 not shown (quiet): "}},
+        // The core's setup installs its product and ends with 0 but never signals: half a
+        // minute after its end the run finds the core installed and goes on as after the signal.
+        Case{.name = "ASetupThatEndsWellWithoutItsSignal",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium = [](Medium& m) { m.SetupFile(COMPONENT_ACAPELA_CORE, ".nosignal", ""); },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_SUCCESS_CODE,
+             .outcome = "completed",
+             .rowsInstalled = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39},
+             .logInOrder = {"Report> setup of row 3 (Acapela Core Files) ended with 0\r\n",
+                            "Report> the setup of row 3 (Acapela Core Files) ended with 0 and no "
+                            "completion signal came within 30 s: its product is installed at the "
+                            "medium's version, the run goes on as after the signal\r\n",
+                            "Signal message received\r\n",
+                            "InstallNextPackage> running install for package 27\r\n"}},
+        // The same setup that installs nothing either: 61216 for the person at the screen, 1603
+        // for nobody, and nothing started after it.
+        Case{.name = "ASetupThatEndsWellWithoutItsSignalOrItsProduct",
+             .distribution = "addvoices",
+             .installed = kFrenchScrivo,
+             .scrivoMarker = true,
+             .medium =
+                 [](Medium& m) {
+                     m.SetupFile(COMPONENT_ACAPELA_CORE, ".nosignal", "")
+                         .SetupFile(COMPONENT_ACAPELA_CORE, ".noinstall", "");
+                 },
+             .answers = {IDOK, IDOK},
+             .exitCode = EXIT_INSTALL_FAILURE,
+             .outcome = "package-failed: row 3 (Acapela Core Files): its setup ended with 0 and "
+                        "sent no completion signal, and the Installer does not have it at the "
+                        "medium's version",
+             .logInOrder = {"Report> setup of row 3 (Acapela Core Files) ended with 0\r\n",
+                            "Report> the setup of row 3 (Acapela Core Files) ended with 0 and no "
+                            "completion signal came within 30 s: its product is not installed at "
+                            "the medium's version\r\n",
+                            "Report> box 61216 not shown (quiet): "}},
         // The voice's package on the medium is older than the medium says: installed, but not at
         // the medium's version.
         Case{.name = "ASetupThatInstallsAnOlderVersion",

@@ -56,8 +56,14 @@ class StandInInstaller final : public IInstaller {
         ++m_nQueries;
         if (m_onQuery)
             m_onQuery();
+        const auto error = m_queryErrors.find(productCode);
+        found.nQueryError = error != m_queryErrors.end()               ? error->second
+                            : m_failingQueries.count(productCode) != 0 ? 1627u
+                                                                       : 0u;
+        if (found.nQueryError)
+            return 0;
         const auto product = m_products.find(productCode);
-        if (product == m_products.end() || m_failingQueries.count(productCode) != 0)
+        if (product == m_products.end())
             return 0;
         int parts[3] = {0, 0, 0};
         std::sscanf(product->second.version.c_str(), "%d.%d.%d", &parts[0], &parts[1], &parts[2]);
@@ -103,9 +109,13 @@ class StandInInstaller final : public IInstaller {
     int m_nQueries = 0;
     // Runs at each query, before it is answered.
     std::function<void()> m_onQuery;
+    // The products the Installer cannot answer for (an error such as 1627, after its retries),
+    // by product code, with that error.
+    std::map<std::string, unsigned> m_queryErrors;
     // Runs at each removal, before it is done.
     std::function<void(const std::string& productCode)> m_onRemove;
-    // Products whose query fails (the Installer cannot be asked), by product code.
+    // Products whose query fails (the Installer cannot be asked), by product code: they answer
+    // as m_queryErrors' with ERROR_FUNCTION_FAILED (1627).
     std::set<std::string> m_failingQueries;
 
   private:

@@ -101,6 +101,22 @@ void PressEscape(HWND dialog) {
     PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
 }
 
+void PressEnter(HWND dialog, int id) {
+    if (id != 0)
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    HWND focus = info.hwndFocus ? info.hwndFocus : dialog;
+    PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
+void CommandOkWithFocusOn(HWND dialog, int id) {
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
 void CloseFromTitleBar(HWND dialog) {
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

@@ -51,6 +51,12 @@ using Action = std::function<void(HWND)>;
 void Press(HWND dialog, int id);
 void PressEscape(HWND dialog);
 void CloseFromTitleBar(HWND dialog);
+// Enter, on the control that has the focus; after the focus is moved to control `id` (as Tab
+// would move it), or with the focus where the dialog put it (id 0).
+void PressEnter(HWND dialog, int id = 0);
+// The command Enter gives the dialog whenever the focused button is not its default one (IDOK),
+// with the focus moved to control `id` first.
+void CommandOkWithFocusOn(HWND dialog, int id);
 // A click on line `line` of list box `id`: on its check box, or on its text.
 void ClickLine(HWND dialog, int id, int line, bool onCheckBox);
 void PressSpaceOnLine(HWND dialog, int id, int line);

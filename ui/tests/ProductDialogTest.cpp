@@ -228,7 +228,29 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"AddVoices", [](HWND d) { dialogs::Press(d, IDC_CHOOSE_ADD_VOICES); }, IDOK, 0, 0},
         ExitCase{"Cancel", [](HWND d) { dialogs::Press(d, IDCANCEL); }, IDCANCEL, 0, 0},
         ExitCase{"Escape", dialogs::PressEscape, IDCANCEL, 0, 0},
-        ExitCase{"CloseBox", dialogs::CloseFromTitleBar, IDCANCEL, 0, 0}),
+        ExitCase{"CloseBox", dialogs::CloseFromTitleBar, IDCANCEL, 0, 0},
+        // Enter does what the focused button does: the first focus is Cancel's.
+        ExitCase{"EnterAtFirst", [](HWND d) { dialogs::PressEnter(d); }, IDCANCEL, 0, 0},
+        ExitCase{"EnterOnScrivo", [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_SCRIVO); }, IDOK,
+                 1, 0},
+        ExitCase{"EnterOnBoth",
+                 [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_SCRIVO_AND_VOCORA); }, IDOK, 1, 1},
+        ExitCase{"EnterOnVocora", [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_VOCORA); }, IDOK,
+                 0, 1},
+        ExitCase{"EnterOnAddVoices", [](HWND d) { dialogs::PressEnter(d, IDC_CHOOSE_ADD_VOICES); },
+                 IDOK, 0, 0},
+        ExitCase{"EnterOnCancel", [](HWND d) { dialogs::PressEnter(d, IDCANCEL); }, IDCANCEL, 0, 0},
+        // The dialog manager's IDOK for Enter, whichever button has the focus.
+        ExitCase{"OkCommandOnScrivo",
+                 [](HWND d) { dialogs::CommandOkWithFocusOn(d, IDC_CHOOSE_SCRIVO); }, IDOK, 1, 0},
+        ExitCase{"OkCommandOnBoth",
+                 [](HWND d) { dialogs::CommandOkWithFocusOn(d, IDC_CHOOSE_SCRIVO_AND_VOCORA); },
+                 IDOK, 1, 1},
+        ExitCase{"OkCommandOnVocora",
+                 [](HWND d) { dialogs::CommandOkWithFocusOn(d, IDC_CHOOSE_VOCORA); }, IDOK, 0, 1},
+        ExitCase{"OkCommandOnAddVoices",
+                 [](HWND d) { dialogs::CommandOkWithFocusOn(d, IDC_CHOOSE_ADD_VOICES); }, IDOK, 0,
+                 0}),
     [](const testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
 // The Cancel button shows the red cross instead of its text.
