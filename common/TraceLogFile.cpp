@@ -9,6 +9,7 @@
 #include "common/Path.h"
 #include "common/RunHeader.h"
 #include "common/Trace.h"
+#include "common/TraceProtocol.h"
 #include "common/WideText.h"
 
 static_assert(LOG_ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY, "the system's attribute");
@@ -215,8 +216,10 @@ void CTraceLogFile::TakeRecord(const char* text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const CString utf8 = AnsiToUtf8(text);
-    m_lines.Append(m_strPending, TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
-                                                GetCurrentProcessId(), m_strProgram, utf8});
+    m_lines.Append(m_strPending,
+                   TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
+                                  GetCurrentProcessId(), m_strProgram, utf8,
+                                  IsCutTraceText(text, std::strlen(text))});
     WriteWholeLines();
 }
 

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "common/RunReport.h"
+#include "common/TraceProtocol.h"
+
+static_assert(TRACE_TEXT_MAX == 500, "the cut mark names the limit");
 
 namespace {
 
@@ -75,6 +78,12 @@ void CTraceLogLines::Append(CString& out, const TraceLogRecord& record) {
             out += ' ';
         lineStart = false;
         out += *p;
+    }
+    if (record.cut) {
+        out += TRACE_LOG_CUT_MARK;
+        out += "\r\n";
+        m_bOpen = false;
+        return;
     }
     const int length = CString(text).GetLength();
     m_bOpen = length == 0 || text[length - 1] != '\n';

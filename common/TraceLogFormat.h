@@ -15,7 +15,8 @@
 // the sender's process id ("?" when unknown) and program, then the text. A text of several lines
 // goes on in lines indented to the text's column; a text without a line end of its own is
 // continued by the same sender's next text, unless that is a report (common/RunReport.h), which
-// always starts a line. The fields that end the log follow a blank line.
+// always starts a line; a text cut at the trace's limit (common/TraceProtocol.h) ends its line
+// there, marked TRACE_LOG_CUT_MARK. The fields that end the log follow a blank line.
 // Lines end in CR LF.
 #pragma once
 
@@ -25,6 +26,8 @@ constexpr const char* TRACE_LOG_TITLE = "Scrivo trace viewer log";
 // Starts a log file, so that editors read it as UTF-8.
 constexpr const char* TRACE_LOG_BOM = "\xEF\xBB\xBF";
 constexpr const char* TRACE_LOG_UNKNOWN_SENDER = "(sender unknown)";
+// What follows a text that the trace cut at its limit, on the same line.
+constexpr const char* TRACE_LOG_CUT_MARK = " [cut at 500 characters]";
 
 struct TraceLogField {
     const char* name;
@@ -42,6 +45,7 @@ struct TraceLogRecord {
     unsigned long pid;   // 0: the sender is not known
     const char* program; // the sender's program file name
     const char* text;    // as the sender wrote it, in UTF-8
+    bool cut = false;    // the trace cut the text at its limit (IsCutTraceText of its bytes)
 };
 
 // Turns records, in the order they came, into the log's lines.

@@ -166,6 +166,17 @@ bool ParseCountedLog(const std::string& log, ParsedLog& parsed) {
     return !parsed.records.empty() || log.empty();
 }
 
+// A record whose last line ends in the cut mark was cut by the trace: the mark goes.
+void TakeCutMark(TraceRecord& record) {
+    const std::string mark = std::string(TRACE_LOG_CUT_MARK) + "\n";
+    if (record.text.size() >= mark.size() &&
+        record.text.compare(record.text.size() - mark.size(), mark.size(), mark) == 0) {
+        record.text.erase(record.text.size() - mark.size());
+        record.text += "\n";
+        record.cut = true;
+    }
+}
+
 // The records from `pos`, then the fields after them; `pos` ends at what follows.
 void ParseRecordLines(const std::string& log, size_t& pos, ParsedLog& parsed) {
     std::string line;
@@ -208,6 +219,8 @@ void ParseRecordLines(const std::string& log, size_t& pos, ParsedLog& parsed) {
         }
         pos = next;
     }
+    for (TraceRecord& record : parsed.records)
+        TakeCutMark(record);
     while (LineAt(log, pos, line, next) && line.empty())
         pos = next;
     LogField field;
@@ -236,7 +249,7 @@ std::string FormatLogEnd(const std::vector<LogField>& fields) {
 std::string RecordWriter::Add(const TraceRecord& record) {
     CString out;
     m_lines.Append(out, TraceLogRecord{record.timeOfDayMs, record.ms, record.pid,
-                                       record.program.c_str(), record.text.c_str()});
+                                       record.program.c_str(), record.text.c_str(), record.cut});
     return Text(out);
 }
 

@@ -31,6 +31,7 @@ struct TraceRecord {
     unsigned long pid = 0; // 0: the sender could not be identified
     std::string program;   // the sender's program file name
     std::string text;
+    bool cut = false; // the trace cut the text at its limit: its line ended there
 };
 
 struct LogField {

@@ -22,11 +22,13 @@ struct Line {
     unsigned long ms;
     long timeOfDayMs;
     std::string text;
+    bool cut = false; // the trace cut the text that ends it
 };
 
 // The traced lines, sender by sender: a text may hold part of a line (the survey writes
-// "Product:NAME " and the rest of its line as two texts) or several lines. A report inside a
-// line (after a report text cut at its 500 characters) begins a line of its own.
+// "Product:NAME " and the rest of its line as two texts) or several lines; a text the trace cut
+// at its limit ends its line. A report inside a line (after a report text cut at its 500
+// characters) begins a line of its own.
 std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
     std::vector<Line> lines;
     std::vector<Line> open; // one per sender with a line begun
@@ -47,6 +49,14 @@ std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
             lines.push_back(*pending);
             pending->text.clear();
         }
+        // A text the trace cut ended its line where it was cut (a log read back gives it its
+        // line end).
+        if (r.cut && !pending->text.empty()) {
+            lines.push_back(*pending);
+            pending->text.clear();
+        }
+        if (r.cut && !lines.empty() && lines.back().pid == r.pid)
+            lines.back().cut = true;
     }
     for (const Line& l : open)
         if (!l.text.empty())
@@ -143,7 +153,7 @@ std::vector<Package> PackagesOf(const std::vector<Line>& lines) {
         } else if (StartsWith(text, "Command line: ")) {
             Package package;
             package.row = pendingRow.empty() ? std::string("?") : pendingRow;
-            package.commandLine = text.substr(14);
+            package.commandLine = text.substr(14) + (line.cut ? TRACE_LOG_CUT_MARK : "");
             package.start = line;
             packages.push_back(package);
         } else if (std::vector<std::string> v; Match(text, REPORT_SETUP_ENDED, v)) {

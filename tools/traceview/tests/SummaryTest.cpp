@@ -78,6 +78,11 @@ class Log {
         return Launcher(std::string("Report> removing row ") + row + ": " + name + ", product " +
                         product + ", version " + version + "\n");
     }
+    // The last text as the trace cut it at its limit.
+    Log& Cut() {
+        m_records.back().cut = true;
+        return *this;
+    }
     const std::vector<TraceRecord>& Records() const { return m_records; }
 
   private:
@@ -485,6 +490,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "how the run ended\n"},
                     {"(0.000 s until"},
                     EndedAfter(1502000, 1)},
+        // The trace cut the command line at its limit: its line ended there all the same, so
+        // the reports behind it are lines of their own and the signal is the package's.
+        SummaryCase{"a command line the trace cut",
+                    FrenchStart()
+                        .At(2000)
+                        .Launcher("InstallNextPackage> running install for package 3\n")
+                        .Launcher("Command line: \"" + std::string(485, 'D'))
+                        .Cut()
+                        .Report(REPORT_SETUP_ENDED, "3", "Acapela Core Files", "0")
+                        .At(6000)
+                        .Ping()
+                        .Launcher("Signal message received\n"),
+                    {"  row 3 at 09:30:02.000 (+2.000 s), its completion signal came back 4.000 s "
+                     "later:\n    \"" +
+                     std::string(485, 'D') + " [cut at 500 characters]\n    its setup ended with 0\n"},
+                    {"no completion signal"}},
         SummaryCase{"the launcher's own exit code, when the log has no end",
                     FrenchStart().Report(REPORT_EXIT_CODE, "1618"),
                     {"Outcome: not reported: the launcher ended with exit code 1618 before it "
