@@ -177,7 +177,7 @@ bool CTraceLogFile::Add(UniqueFileHandle file, const char* path, DWORD& error) {
     }
     // A file appended to has its mark already.
     CString start(IsEmptyFile(file.get()) ? TRACE_LOG_BOM : "");
-    AppendTraceLogStart(start, fields, RUN_HEADER_FIELDS);
+    AppendSetupLogStart(start, path, GetCurrentProcessId(), fields, RUN_HEADER_FIELDS);
     if (!WriteAll(file.get(), start, start.GetLength())) {
         error = GetLastError();
         return false;
@@ -202,8 +202,11 @@ void CTraceLogFile::End(unsigned long exitCode) {
     const DWORD ms = GetTickCount() - m_dwStartTick;
     CString duration;
     duration.Format("%lu.%03lu s", ms / 1000, ms % 1000);
-    const TraceLogField fields[] = {{"Exit code", code}, {"Duration", duration}};
-    AppendTraceLogEnd(m_strPending, fields, 2);
+    CString process;
+    process.Format("%lu", GetCurrentProcessId());
+    const TraceLogField fields[] = {
+        {"Exit code", code}, {"Duration", duration}, {SETUP_LOG_PROCESS_FIELD, process}};
+    AppendTraceLogEnd(m_strPending, fields, 3);
     WriteWholeLines();
     Stop();
 }

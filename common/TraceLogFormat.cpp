@@ -46,6 +46,18 @@ void AppendTraceLogStart(CString& out, const TraceLogField* fields, int count) {
     out += "\r\n";
 }
 
+void AppendSetupLogStart(CString& out, const char* path, unsigned long pid,
+                         const TraceLogField* fields, int count) {
+    out += SETUP_LOG_TITLE;
+    out += "\r\n";
+    CString process;
+    process.Format("%lu", pid);
+    const TraceLogField own[] = {{SETUP_LOG_FILE_FIELD, path}, {SETUP_LOG_PROCESS_FIELD, process}};
+    AppendFields(out, own, 2);
+    AppendFields(out, fields, count);
+    out += "\r\n";
+}
+
 void AppendTraceLogEnd(CString& out, const TraceLogField* fields, int count) {
     out += "\r\n";
     AppendFields(out, fields, count);

@@ -23,6 +23,12 @@
 #include "framework/String.h"
 
 constexpr const char* TRACE_LOG_TITLE = "Scrivo trace viewer log";
+// The launcher's own logs are titled apart. Their first fields say which file holds the log and
+// which process wrote it, so that a FILE that several launchers appended to is read run by run;
+// the fields that end each run's part name its process too.
+constexpr const char* SETUP_LOG_TITLE = "Scrivo Setup log";
+constexpr const char* SETUP_LOG_FILE_FIELD = "Log file";
+constexpr const char* SETUP_LOG_PROCESS_FIELD = "Process";
 // Starts a log file, so that editors read it as UTF-8.
 constexpr const char* TRACE_LOG_BOM = "\xEF\xBB\xBF";
 constexpr const char* TRACE_LOG_UNKNOWN_SENDER = "(sender unknown)";
@@ -36,6 +42,10 @@ struct TraceLogField {
 
 // The title and the fields, then the blank line before the records.
 void AppendTraceLogStart(CString& out, const TraceLogField* fields, int count);
+// The start of a launcher's log: its title, the file it is in (`path`, UTF-8) and the process
+// that writes it, then the run's fields and the blank line.
+void AppendSetupLogStart(CString& out, const char* path, unsigned long pid,
+                         const TraceLogField* fields, int count);
 // The blank line after the records, then the fields that end the log.
 void AppendTraceLogEnd(CString& out, const TraceLogField* fields, int count);
 

@@ -76,7 +76,13 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
     }
 
     const std::string log = ReadBytes(path);
-    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u) << log;
+    // Its title, where it is and which process wrote it, then the run's fields.
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       " + path +
+                            "\r\nProcess:        " + std::to_string(GetCurrentProcessId()) +
+                            "\r\nStarted:        ",
+                        0),
+              0u)
+        << log;
     // The header the viewer gives a recorded run, field by field.
     const std::string program = ProgramName();
     char full[MAX_PATH] = "";
