@@ -28,6 +28,7 @@ void CRun::PlanTheRun() {
     mode.bCleanAll = m_options.switches.bCleanAll != 0;
     mode.bClean3 = m_options.switches.bClean3 != 0;
     mode.setupUi = SetupUiOf(m_options.switches);
+    mode.strInstallLogStem = m_options.strInstallLogStem;
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
     mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();

@@ -74,12 +74,14 @@ RunStep CRun::InstallNextPackage(int index) {
             // RunInstall builds the same line again and traces it.
             const CTraceSilence silence;
             BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
-                                  SetupUiOf(m_options.switches), commandLine);
+                                  SetupUiOf(m_options.switches), commandLine,
+                                  InstallLogPath(m_options.strInstallLogStem, index));
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
         started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
                              SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
-                             m_dwPackageStartTick, m_setups[index].process) != 0;
+                             m_dwPackageStartTick, m_setups[index].process,
+                             m_options.strInstallLogStem) != 0;
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

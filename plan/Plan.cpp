@@ -24,8 +24,8 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, SetupUi ui, RunPlan& plan)
-        : m_state(state), m_ui(ui), m_plan(plan) {}
+    CPlanner(CSetupState& state, SetupUi ui, const char* installLogStem, RunPlan& plan)
+        : m_state(state), m_ui(ui), m_strInstallLogStem(installLogStem), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -124,7 +124,7 @@ class CPlanner {
         }
         CString commandLine;
         if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_ui,
-                                   commandLine))
+                                   commandLine, InstallLogPath(m_strInstallLogStem, index)))
             return NotStarted(index, "its setup program could not be started");
         if (PlanAction* start = Add(PlanActionKind::Start, index))
             start->text = commandLine;
@@ -149,6 +149,7 @@ class CPlanner {
   private:
     CSetupState& m_state;
     const SetupUi m_ui;
+    const CString m_strInstallLogStem;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
@@ -262,7 +263,7 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     }
     ChooseRunLanguage(state.m_medium, state.m_found, state.m_decided);
     plan.nLanguage = state.m_decided.m_nLanguage;
-    CPlanner planner(state, mode.setupUi, plan);
+    CPlanner planner(state, mode.setupUi, mode.strInstallLogStem, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3;
     const char* refusal =

@@ -73,6 +73,9 @@ struct RunMode {
     bool bCleanAll = false;
     bool bClean3 = false;
     SetupUi setupUi = SetupUi::Interactive;
+    // The stem of the Installer's logs that the setups are told to write (InstallLogPath);
+    // empty: none.
+    CString strInstallLogStem;
     // Taken when the run's choices were not (/plan): those of a normal medium as its dialogs
     // would take them, refused where not offered; a dialog they leave unanswered takes its
     // preselected answer.

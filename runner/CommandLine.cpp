@@ -2,6 +2,7 @@
 #include "runner/CommandLine.h"
 
 #include "catalog/CatalogTable.h"
+#include "common/RunLogName.h"
 #include "common/Trace.h"
 #include "state/SetupState.h"
 
@@ -50,6 +51,16 @@ const char* InstallerOptions(SetupUi ui) {
     return "ALLUSERS=1 /qb";
 }
 
+// A path inside the /V argument: every backslash doubled, wrapped in a backslash-quote pair.
+CString QuotedInsideV(const char* path) {
+    CString doubled = path;
+    doubled.Replace("\\", "\\\\");
+    CString quoted = "\\\"";
+    quoted += doubled;
+    quoted += "\\\"";
+    return quoted;
+}
+
 } // namespace
 
 const char* ChooseSetupPath(int nLanguage, int index) {
@@ -80,12 +91,15 @@ CString QuotedTargetFolder(const SurveyFindings& found, int index) {
         found.rows[row.bUseOtherInstallDir ? row.nInstallDirComponent : index];
     if (!lender.bInstalled || lender.strInstallDir.IsEmpty())
         return CString();
-    CString doubled = lender.strInstallDir;
-    doubled.Replace("\\", "\\\\");
-    CString quoted = "\\\"";
-    quoted += doubled;
-    quoted += "\\\"";
-    return quoted;
+    return QuotedInsideV(lender.strInstallDir);
+}
+
+CString InstallLogPath(const char* installLogStem, int index) {
+    if (!installLogStem || !*installLogStem)
+        return CString();
+    CString path = installLogStem;
+    path += RowInstallLogSuffix(index);
+    return path;
 }
 
 bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, int index,
@@ -103,14 +117,15 @@ bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, in
 }
 
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget, SetupUi ui) {
+                           const CString& quotedTarget, SetupUi ui, const char* installLog) {
     const bool target = !quotedTarget.IsEmpty();
+    const bool log = installLog && *installLog;
     CString line = "\"";
     line += JoinSetupPath(launcherFolder, setupPath);
     line += "\"";
     if (silent)
         line += " /s";
-    if (silent || target)
+    if (silent || target || log)
         line += " /V\"";
     if (target) {
         line += "INSTALLDIR=";
@@ -120,13 +135,19 @@ CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bo
         line += " ";
     if (silent)
         line += InstallerOptions(ui);
-    if (silent || target)
+    if (log) {
+        if (silent || target)
+            line += " ";
+        line += "/l*v ";
+        line += QuotedInsideV(installLog);
+    }
+    if (silent || target || log)
         line += "\"";
     return line;
 }
 
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           SetupUi ui, CString& commandLine) {
+                           SetupUi ui, CString& commandLine, const char* installLog) {
     // An index outside the catalog names no row at all: refused before any row is read.
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS)) {
         TraceUndefinedComponent(index);
@@ -141,6 +162,6 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
     }
     commandLine = ComposeCommandLine(launcherFolder, setupPath,
                                      IsSilentSetup(state.m_medium, state.m_found, index, ui),
-                                     QuotedTargetFolder(state.m_found, index), ui);
+                                     QuotedTargetFolder(state.m_found, index), ui, installLog);
     return true;
 }

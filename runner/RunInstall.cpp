@@ -2,6 +2,7 @@
 // engine before a first installation of the Acapela core.
 #include "runner/RunInstall.h"
 
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
@@ -24,6 +25,28 @@ void RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
+// The file for the setup's Installer log, made new here, as a removal's is (detection/Removal.h):
+// a file of that name that someone else made in a folder every user can write is never named.
+// Empty, with the reason reported, when there is none.
+CString MakeInstallLog(IFiles& files, const char* installLogStem, int index) {
+    const CString path = InstallLogPath(installLogStem, index);
+    if (path.IsEmpty())
+        return path;
+    unsigned long error = 0;
+    const NewFile made = files.MakeNew(path, error);
+    if (made == NewFile::Made) {
+        TraceMessage(REPORT_INSTALL_LOG, index, path.c_str());
+        return path;
+    }
+    CString why;
+    if (made == NewFile::AlreadyThere)
+        why.Format("%s was there already, made by someone else", path.c_str());
+    else
+        why.Format("%s could not be made (error %lu)", path.c_str(), error);
+    TraceMessage(REPORT_INSTALL_NO_LOG, index, why.c_str());
+    return CString();
+}
+
 } // namespace
 
 bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* launcherFolder) {
@@ -40,7 +63,8 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
 
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
                const char* launcherFolder, SetupUi ui, const IRunUser& user,
-               const char* runFileStem, std::uint32_t& startTick, unsigned& process) {
+               const char* runFileStem, std::uint32_t& startTick, unsigned& process,
+               const char* installLogStem) {
     CString commandLine;
     if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
         return 0;
@@ -49,6 +73,11 @@ int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
         // The removal's window runs messages: the run may have been closed meanwhile.
         if (user.IsCloseRequested())
             return 0;
+    }
+    const CString installLog = MakeInstallLog(machine.files, installLogStem, index);
+    if (!installLog.IsEmpty()) {
+        const CTraceSilence built; // the same line, with the log named
+        BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine, installLog);
     }
     TraceMessage("Command line: %s\n", commandLine.c_str());
     // A setup that cannot be started would never send its completion signal: the run would
