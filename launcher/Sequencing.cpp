@@ -69,19 +69,20 @@ RunStep CRun::InstallNextPackage(int index) {
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                          m_progress.m_bScrivoIconPreviouslyExisted);
         }
+        const CString installLog =
+            MakeInstallLog(m_machine.files, m_options.strInstallLogStem, index);
         CString commandLine;
         {
             // RunInstall builds the same line again and traces it.
             const CTraceSilence silence;
             BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
-                                  SetupUiOf(m_options.switches), commandLine,
-                                  InstallLogPath(m_options.strInstallLogStem, index));
+                                  SetupUiOf(m_options.switches), commandLine, installLog);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
         started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
                              SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
                              m_dwPackageStartTick, m_setups[index].process,
-                             m_options.strInstallLogStem) != 0;
+                             installLog) != 0;
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

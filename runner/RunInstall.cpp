@@ -25,9 +25,8 @@ void RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
 }
 
-// The file for the setup's Installer log, made new here, as a removal's is (detection/Removal.h):
-// a file of that name that someone else made in a folder every user can write is never named.
-// Empty, with the reason reported, when there is none.
+} // namespace
+
 CString MakeInstallLog(IFiles& files, const char* installLogStem, int index) {
     const CString path = InstallLogPath(installLogStem, index);
     if (path.IsEmpty())
@@ -47,8 +46,6 @@ CString MakeInstallLog(IFiles& files, const char* installLogStem, int index) {
     return CString();
 }
 
-} // namespace
-
 bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* launcherFolder) {
     CString path;
     if (!SetupProgramPath(nLanguage, index, launcherFolder, path))
@@ -64,20 +61,15 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
                const char* launcherFolder, SetupUi ui, const IRunUser& user,
                const char* runFileStem, std::uint32_t& startTick, unsigned& process,
-               const char* installLogStem) {
+               const char* installLog) {
     CString commandLine;
-    if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine))
+    if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine, installLog))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
         RemoveOldBabelEngine(machine, user, runFileStem);
         // The removal's window runs messages: the run may have been closed meanwhile.
         if (user.IsCloseRequested())
             return 0;
-    }
-    const CString installLog = MakeInstallLog(machine.files, installLogStem, index);
-    if (!installLog.IsEmpty()) {
-        const CTraceSilence built; // the same line, with the log named
-        BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine, installLog);
     }
     TraceMessage("Command line: %s\n", commandLine.c_str());
     // A setup that cannot be started would never send its completion signal: the run would

@@ -14,16 +14,20 @@ struct RunMachine;
 // Starts row `index`'s setup program below `launcherFolder` with its command line for `ui`, shown
 // normally and without waiting for it; before the core's first installation, removes the old
 // Babel engine with the Installer's user interface (none when nobody is at the screen), its log
-// named after `runFileStem` (detection/Removal.h). With an `installLogStem`, the setup's
-// Installer logs the installation to a file named after it (InstallLogPath), which is made new
-// here first and named on the trace; a file that cannot be made new is not named on the command
-// line. 1 when the setup was started, with the tick count of its start in `startTick` and its
-// process in `process`; 0 when nothing may be started, it could not be started, or the run is to
-// end.
+// named after `runFileStem` (detection/Removal.h); with `installLog` (MakeInstallLog), the
+// setup's Installer logs the installation there. 1 when the setup was started, with the tick
+// count of its start in `startTick` and its process in `process`; 0 when nothing may be started,
+// it could not be started, or the run is to end.
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
                const char* launcherFolder, SetupUi ui, const IRunUser& user,
                const char* runFileStem, std::uint32_t& startTick, unsigned& process,
-               const char* installLogStem = nullptr);
+               const char* installLog = nullptr);
+
+// The file for the Installer's log of row `index`'s installation (InstallLogPath), made new
+// here, as a removal's is (detection/Removal.h): a file of that name that someone else made in a
+// folder every user can write is never named. Named on the trace; empty, with the reason on the
+// trace, when there is none, and without a word when `installLogStem` is empty.
+CString MakeInstallLog(IFiles& files, const char* installLogStem, int index);
 
 // Whether the setup program that row `index`'s command line would start (for a multi-language
 // row, that of the run's language) is a file on the medium at this moment; the launcher folder
