@@ -194,7 +194,9 @@ TEST(RunLog, IsANewFileNamedForTheRunWithTheHeader) {
     const std::string pid = std::to_string(GetCurrentProcessId());
     EXPECT_EQ(path.substr(path.size() - pid.size() - 5), "_" + pid + ".log") << path;
     const std::string bytes = ReadBytes(path);
-    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u) << bytes;
+    // Its title, then where it is.
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       " + path + "\r\n", 0), 0u)
+        << bytes;
     EXPECT_NE(bytes.find(": Starting installation process\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("\r\nExit code:      0\r\n"), std::string::npos) << bytes;
 }
@@ -249,7 +251,8 @@ TEST(AppendedLog, KeepsWhatTheFileHeld) {
     const std::string bytes = ReadBytes(path);
     ASSERT_EQ(bytes.rfind(before, 0), 0u) << bytes;
     EXPECT_EQ(bytes.find("\xEF\xBB\xBF", before.size()), std::string::npos);
-    EXPECT_EQ(bytes.find("Scrivo trace viewer log\r\nStarted:        ", before.size()),
+    EXPECT_EQ(bytes.find("Scrivo Setup log\r\nLog file:       " + path + "\r\nProcess:        ",
+                         before.size()),
               before.size());
     EXPECT_NE(bytes.find(": the retry's line\r\n", before.size()), std::string::npos) << bytes;
 }

@@ -328,4 +328,29 @@ std::string TraceViewer::Output() const {
     return all;
 }
 
+std::string WithoutInstallerLog(const std::string& commandLine, std::string* log) {
+    if (log)
+        log->clear();
+    const std::string option = "/l*v \\\"";
+    const size_t at = commandLine.find(option);
+    if (at == std::string::npos || at == 0)
+        return commandLine;
+    const size_t end = commandLine.find("\\\"", at + option.size());
+    if (end == std::string::npos)
+        return commandLine;
+    if (log) {
+        const std::string doubled = commandLine.substr(at + option.size(), end - at - option.size());
+        for (size_t i = 0; i < doubled.size(); ++i) {
+            *log += doubled[i];
+            if (doubled[i] == '\\' && i + 1 < doubled.size() && doubled[i + 1] == '\\')
+                ++i;
+        }
+    }
+    std::string rest = commandLine;
+    const std::string alone = " /V\"";
+    if (at >= alone.size() && commandLine.compare(at - alone.size(), alone.size(), alone) == 0)
+        return rest.erase(at - alone.size(), end + 3 - (at - alone.size())); // with its closing quote
+    return rest.erase(at - 1, end + 2 - (at - 1));
+}
+
 } // namespace harness

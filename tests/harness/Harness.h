@@ -130,6 +130,12 @@ void PressButton(HWND dialog, int id);
 std::string Utf8(const std::wstring& text);
 
 // Registry.
+// A setup's command line without the Installer's logging option that an unattended run, or one
+// with /log, adds inside its /V argument (" /l*v \"FILE\"", or all of /V"/l*v \"FILE\"" for a
+// setup that has no other /V argument); `log`, when given, receives FILE with the command line's
+// doubled backslashes undone, empty when there is none.
+std::string WithoutInstallerLog(const std::string& commandLine, std::string* log = nullptr);
+
 bool KeyExists(HKEY root, const char* path);
 bool CreateKey(HKEY root, const char* path);
 void DeleteKeyTree(HKEY root, const char* path);

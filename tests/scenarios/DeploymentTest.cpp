@@ -168,11 +168,19 @@ TEST_P(FreshMachine, GetsWhatTheMediumCarriesFromOneQuietLineWithNobodyAtIt) {
     ASSERT_EQ(setups.size(), c.rowsInstalled.size()) << testing::PrintToString(setups);
     for (const std::string& setup : setups) {
         EXPECT_TRUE(Contains(setup, "\" /s /V\"")) << setup;
-        EXPECT_TRUE(EndsWith(setup, "ALLUSERS=1 /qn REBOOT=ReallySuppress\"")) << setup;
+        // Each has its Installer log its installation beside the run's log.
+        std::string log;
+        EXPECT_TRUE(EndsWith(WithoutInstallerLog(setup, &log),
+                             "ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
+            << setup;
+        EXPECT_TRUE(EndsWith(log, "_install.log")) << setup;
+        EXPECT_EQ(log.rfind(RunLogOf(run.pid).substr(0, RunLogOf(run.pid).size() - 4) + "_row", 0),
+                  0u)
+            << setup;
     }
     if (c.firstSetup) {
         ASSERT_FALSE(setups.empty());
-        EXPECT_EQ(setups[0], "\"" + medium.Root() + c.firstSetup);
+        EXPECT_EQ(WithoutInstallerLog(setups[0]), "\"" + medium.Root() + c.firstSetup);
     }
     for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
         const bool wanted =
@@ -272,8 +280,7 @@ TEST(RunLog, OfARunKilledHardIsKeptBesideTheRetrys) {
 // Each line of an appended log: the title, a field, a blank line, or a record of one of the
 // launchers, whole.
 bool IsWholeLogLine(const std::string& line, const std::vector<DWORD>& pids) {
-    if (line.empty() || line == "Scrivo trace viewer log" ||
-        line == "\xEF\xBB\xBFScrivo trace viewer log")
+    if (line.empty() || line == "Scrivo Setup log" || line == "\xEF\xBB\xBFScrivo Setup log")
         return true;
     const size_t colon = line.find(':');
     if (colon != std::string::npos && colon < 15 && line.size() > 16 && line[0] != ' ' &&
@@ -337,8 +344,8 @@ TEST(AppendedLog, OfTwoLaunchersHoldsTheLinesOfBoth) {
     EXPECT_TRUE(lineOf(later.Id(), "Report> log " + RunLogOf(later.Id()) + "\r\n")) << log;
     EXPECT_TRUE(Contains(log, "\r\nExit code:      1618\r\n")) << log;
     EXPECT_TRUE(Contains(log, "\r\nExit code:      0\r\n")) << log;
-    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u);
-    EXPECT_NE(log.find("\r\nScrivo trace viewer log\r\n"), std::string::npos);
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo Setup log\r\n", 0), 0u);
+    EXPECT_NE(log.find("\r\nScrivo Setup log\r\n"), std::string::npos);
     EXPECT_EQ(medium.SetupLog().size(), 3u);
 }
 
@@ -568,10 +575,12 @@ TEST(PassiveRun, AsksNothingShowsTheWaitWindowAndTheSetupsProgress) {
     EXPECT_GE(waitsPainted, 4u) << session.Transcript();
     const std::vector<std::string> setups = medium.SetupLog();
     ASSERT_EQ(setups.size(), 5u);
-    EXPECT_EQ(setups[0], "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
-                             "\" /s /V\"ALLUSERS=1 /qb REBOOT=ReallySuppress\"");
+    EXPECT_EQ(WithoutInstallerLog(setups[0]),
+              "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
+                  "\" /s /V\"ALLUSERS=1 /qb REBOOT=ReallySuppress\"");
     for (const std::string& setup : setups)
-        EXPECT_TRUE(EndsWith(setup, "ALLUSERS=1 /qb REBOOT=ReallySuppress\"")) << setup;
+        EXPECT_TRUE(EndsWith(WithoutInstallerLog(setup), "ALLUSERS=1 /qb REBOOT=ReallySuppress\""))
+            << setup;
     for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
                     COMPONENT_LOCALE_FR_EU, 39})
         EXPECT_EQ(InstalledVersion(ProductCode(row)), CatalogVersion(row)) << row;
