@@ -56,7 +56,7 @@ ChildProcess ChildProcess::Start(const std::string& commandLine, const char* fol
 }
 
 ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
-                                           const std::string& outputPath) {
+                                           const std::string& outputPath, bool errorsToo) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                               &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -66,7 +66,7 @@ ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = output.get();
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdError = errorsToo ? output.get() : GetStdHandle(STD_ERROR_HANDLE);
     return Launch(commandLine, nullptr, si, true);
 }
 

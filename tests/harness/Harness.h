@@ -29,9 +29,10 @@ class ChildProcess {
     ChildProcess() = default;
     // Starts the command line as given; `folder` is the working folder (null: the test's).
     static ChildProcess Start(const std::string& commandLine, const char* folder = nullptr);
-    // Starts the command line with its standard output into the file `outputPath` (replaced).
+    // Starts the command line with its standard output into the file `outputPath` (replaced),
+    // and with `errorsToo` its standard error as well.
     static ChildProcess StartWithOutput(const std::string& commandLine,
-                                        const std::string& outputPath);
+                                        const std::string& outputPath, bool errorsToo = false);
 
     bool IsStarted() const { return static_cast<bool>(m_process); }
     DWORD Id() const { return m_id; }

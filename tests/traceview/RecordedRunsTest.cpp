@@ -39,6 +39,15 @@ std::string WithRunLogNamed(std::string texts) {
 
 const int kVoiceRow = 39;
 
+// A catalog text (ANSI) as the logs and the summary give it, in UTF-8.
+std::string AnsiToUtf8(const char* text) {
+    std::wstring wide(std::strlen(text) + 1, L'\0');
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+    return Utf8(wide);
+}
+
 // The add-voices medium on a machine with the French main product; each run installs the
 // three packages, which the test removes again before the next.
 class AddVoicesRun : public testing::Test {
@@ -162,7 +171,9 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     const int rows[] = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow};
     size_t at = 0;
     for (size_t i = 0; i < 3; ++i) {
-        at = summary.find("  row " + std::to_string(rows[i]) + " at ", at);
+        at = summary.find("  row " + std::to_string(rows[i]) + " (" +
+                              AnsiToUtf8(kCatalog[rows[i]].pszName) + ") at ",
+                          at);
         ASSERT_NE(at, std::string::npos) << rows[i] << "\n" << summary;
         const size_t line = summary.find(", its completion signal came back ", at);
         const size_t commandLine = summary.find(" later:\r\n    " + setups[3 + i] + "\r\n", at);
@@ -926,7 +937,11 @@ struct Refusal {
 Refusal SummaryOf(const TempFolder& folder, const std::string& file) {
     const std::string printed = folder.File("refusal.txt");
     Refusal refusal;
-    refusal.exitCode = RunViewer("--summary \"" + file + "\"", printed, [] {});
+    {
+        ChildProcess viewer = ChildProcess::StartWithOutput(
+            "\"" + BinPath("traceview.exe") + "\" --summary \"" + file + "\"", printed, true);
+        refusal.exitCode = viewer.Wait(kRunPatience);
+    }
     refusal.said = ReadBytes(printed);
     return refusal;
 }

@@ -940,14 +940,14 @@ bool HasTraceLine(const std::string& bytes) {
 std::string NotARunLog(const std::string& name, const std::string& bytes, bool isLog,
                        const ParsedLog& parsed) {
     const char* const noLog = "it is no log of the launcher or of the trace viewer";
-    if (bytes.empty())
-        return name + " is empty: " + noLog + ".";
     if (IsInstallerLog(name, bytes))
         return name + " is a Windows Installer log (the Installer's own account of one "
                       "installation or removal): " +
                noLog +
                ". Summarise the run's own log beside it, the file of the same name without "
                "what follows the process id.";
+    if (bytes.empty())
+        return name + " is empty: " + noLog + ".";
     if (isLog && (!parsed.parts.empty() || !parsed.records.empty()))
         return std::string();
     if (HasTraceLine(bytes))
