@@ -347,6 +347,26 @@ TEST(AppendedLog, OfTwoLaunchersHoldsTheLinesOfBoth) {
     EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo Setup log\r\n", 0), 0u);
     EXPECT_NE(log.find("\r\nScrivo Setup log\r\n"), std::string::npos);
     EXPECT_EQ(medium.SetupLog().size(), 3u);
+
+    // The viewer's summary of FILE: one part per launcher, each with its own outcome, exit code
+    // and duration, told apart by process; neither run is taken for one that had not ended.
+    const std::string printed = logs.File("summary.txt");
+    {
+        ChildProcess viewer = ChildProcess::StartWithOutput(
+            "\"" + BinPath("traceview.exe") + "\" --summary \"" + file + "\"", printed);
+        EXPECT_EQ(viewer.Wait(kRunPatience), 0);
+    }
+    const std::string summary = ReadBytes(printed);
+    const size_t first = summary.find("-- launcher process " + std::to_string(earlier.Id()) +
+                                      " --\r\nOutcome: closed from outside");
+    const size_t second = summary.find("-- launcher process " + std::to_string(later.Id()) +
+                                       " --\r\nOutcome: completed");
+    ASSERT_NE(first, std::string::npos) << summary;
+    ASSERT_NE(second, std::string::npos) << summary;
+    const std::string earlierPart = summary.substr(first, second - first);
+    EXPECT_TRUE(Contains(earlierPart, "\r\nExit code: 1618\r\nDuration: ")) << summary;
+    EXPECT_TRUE(Contains(summary.substr(second), "\r\nExit code: 0\r\nDuration: ")) << summary;
+    EXPECT_FALSE(Contains(summary, "had not ended")) << summary;
 }
 
 // Where the administrator's FILE is: relative to the folder the launcher was started in; a

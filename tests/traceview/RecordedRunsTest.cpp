@@ -861,6 +861,15 @@ TEST(RecordedRun, CommandLinesLongerThanATraceTextEndTheirLines) {
     const ParsedLog own = ParsedLogOf(ownLog);
     ExpectCutCommandLines(viewer, "the viewer's log");
     ExpectCutCommandLines(own, "the launcher's own log");
+    // The check before the run completes asks the Installer silently: no Installer text comes
+    // after the last signal.
+    const std::string texts = Joined(own.records);
+    const size_t lastSignal = texts.rfind("Signal message received");
+    ASSERT_NE(lastSignal, std::string::npos);
+    EXPECT_EQ(texts.find("Raw component path: ", lastSignal), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Report> at the end row 3 (Acapela Core Files) is installed", lastSignal),
+              std::string::npos)
+        << texts;
     // The specified text keeps its bytes up to the cut.
     size_t started = 0;
     for (const TraceRecord& r : own.records)
