@@ -507,8 +507,6 @@ void Report::Read(const Line& l) {
         notes.setupEndsReported = true;
     } else if (Match(line, REPORT_WAITING_SETUP_RUNS, v)) {
         notes.stillRunning.push_back(v[0]);
-    } else if (Match(line, REPORT_WAITING_SETUP_ENDED, v)) {
-        notes.setupEndsReported = true;
     } else if (Match(line, REPORT_EXIT_CODE, v)) {
         exitCode = v[0];
     } else if (Match(line, REPORT_OUTCOME, v)) {
@@ -598,8 +596,7 @@ std::string Report::OutcomeLines(bool timed, const LogEnd& end) const {
             out += "  " + o.detail + "\n";
         // The failing package's own account, where the Installer wrote it.
         std::vector<std::string> row;
-        if (known && (known->outcome == RunOutcome::PackageFailed ||
-                      known->outcome == RunOutcome::PackageNotStarted) &&
+        if (known && known->outcome == RunOutcome::PackageFailed &&
             Match(o.detail.substr(0, o.detail.find(' ', 4)), "row %d", row)) {
             const std::string log = Lookup(notes.logs, row[0]);
             if (!log.empty())

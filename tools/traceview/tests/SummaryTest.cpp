@@ -552,6 +552,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Exit code: not known: the run had not ended by the log's last line\n"
                      "Duration: at least 62.000 s, up to the log's last line\n"},
                     {"Restart requested by"}},
+        // The watchdog's hour falls after midnight.
+        SummaryCase{"a hang that began late in the evening",
+                    FrenchStart()
+                        .At(14 * 3600 * 1000UL + 1000)
+                        .Launcher("Starting installation process\n")
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0),
+                    {"after its installation started, at 00:30:01.000 (+54001.000 s)\n"}},
         // A setup that failed: the outcome points to its own Installer log.
         SummaryCase{"a failed setup's Installer log",
                     FrenchStart()
@@ -687,7 +694,9 @@ TEST(LogOfSeveralRuns, IsSummarisedRunByRun) {
     RecordWriter first, later;
     const std::string log =
         std::string(kUtf8Bom) + header(kLauncher) +
-        line(first, kLauncher, 10, "Report> box 61309 shown: Voices?\n") + header(kLaterLauncher) +
+        line(first, kLauncher, 10, "Report> box 61309 shown: Voices?\n") +
+        line(first, kLauncher, 100, "Command line: \"D:\\Core\\setup.exe\"\n") +
+        header(kLaterLauncher) +
         line(later, kLaterLauncher, 5,
              "Report> asked the launcher of process 100 to close\n") +
         line(first, kLauncher, 900, "Report> box 61309 answered: closed\n") +
@@ -703,7 +712,7 @@ TEST(LogOfSeveralRuns, IsSummarisedRunByRun) {
     EXPECT_EQ(parsed.parts[0].pid, kLauncher);
     EXPECT_EQ(parsed.parts[1].pid, kLaterLauncher);
     EXPECT_EQ(parsed.parts[0].logFile, "C:\\Logs\\setup.log");
-    EXPECT_EQ(parsed.records.size(), 8u);
+    EXPECT_EQ(parsed.records.size(), 9u);
     const std::string summary = SummarizeLog(parsed);
     const size_t firstAt = summary.find("-- launcher process 100 --\nOutcome: closed from outside");
     const size_t laterAt = summary.find("-- launcher process 300 --\nOutcome: completed");
@@ -712,11 +721,31 @@ TEST(LogOfSeveralRuns, IsSummarisedRunByRun) {
     const std::string firstPart = summary.substr(firstAt, laterAt - firstAt);
     const std::string laterPart = summary.substr(laterAt);
     EXPECT_NE(firstPart.find("Exit code: 1618\nDuration: 1.002 s\n"), std::string::npos) << summary;
+    // Its package waited until its own part ended.
+    EXPECT_NE(firstPart.find("no completion signal came back (0.902 s until the recording ended)"),
+              std::string::npos)
+        << summary;
     EXPECT_NE(laterPart.find("Exit code: 0\nDuration: 4.002 s\n"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("had not ended"), std::string::npos) << summary;
     EXPECT_NE(laterPart.find("Launchers asked to close at the start: process 100\n"),
               std::string::npos)
         << summary;
+}
+
+// A viewer's log names no process in its header or end: its end is the whole log's.
+TEST(LogOfOneRecording, TakesItsEndFromTheFieldsAfterTheRecords) {
+    TraceRecord r;
+    r.ms = 5;
+    r.pid = kLauncher;
+    r.program = "setup.exe";
+    r.text = "Report> outcome completed\n";
+    const std::string log = FormatLogStart({{"Started", "2026-12-18 09:30:12.345"}}) +
+                            FormatRecords({r}) +
+                            FormatLogEnd({{"Exit code", "0"}, {"Duration", "12.345 s"}});
+    ParsedLog parsed;
+    ASSERT_TRUE(ParseLog(log, parsed));
+    const std::string summary = SummarizeLog(parsed);
+    EXPECT_NE(summary.find("Exit code: 0\nDuration: 12.345 s\n"), std::string::npos) << summary;
 }
 
 // The start of a verbose Installer log written in UTF-16.
@@ -741,6 +770,8 @@ TEST(NotARunLog, SaysWhatAFileIsWhenItIsNoLog) {
         {"C:\\Windows\\Temp\\ScrivoSetup_20261218_093012_4242_row3_install.log", "MSI (s) ...\n",
          "ScrivoSetup_20261218_093012_4242_row3_install.log is a Windows Installer log"},
         {"raw.txt", "Starting installation process\nPkgPing running\n", ""},
+        // A run's own log is not taken for one of the Installer's by its name.
+        {"ScrivoSetup_20261218_093012_4242.log", "", "is empty"},
     };
     for (const auto& c : cases) {
         ParsedLog parsed;
