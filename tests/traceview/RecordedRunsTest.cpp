@@ -334,6 +334,9 @@ TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
               c.outcome);
     EXPECT_EQ(Section(parsed.rest, "Boxes and dialogs shown:", "Removals:"), c.boxes);
     EXPECT_EQ(WithoutRunStamps(Section(parsed.rest, "Removals:", "Packages started:")), c.removals);
+    // Each ending gives the run's exit code and how long it lasted.
+    EXPECT_NE(WithLineFeeds(parsed.rest).find("\nExit code: 0\nDuration: "), std::string::npos)
+        << parsed.rest;
 }
 
 constexpr int CHOOSE_SCRIVO = 1015;
