@@ -219,10 +219,9 @@ void CTraceLogFile::TakeRecord(const char* text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const CString utf8 = AnsiToUtf8(text);
-    m_lines.Append(m_strPending,
-                   TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
-                                  GetCurrentProcessId(), m_strProgram, utf8,
-                                  IsCutTraceText(text, std::strlen(text))});
+    m_lines.Append(m_strPending, TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
+                                                GetCurrentProcessId(), m_strProgram, utf8,
+                                                IsCutTraceText(text, std::strlen(text))});
     WriteWholeLines();
 }
 

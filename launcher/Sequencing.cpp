@@ -81,8 +81,7 @@ RunStep CRun::InstallNextPackage(int index) {
         FollowPlan(PlanActionKind::Start, index, commandLine);
         started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
                              SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
-                             m_dwPackageStartTick, m_setups[index].process,
-                             installLog) != 0;
+                             m_dwPackageStartTick, m_setups[index].process, installLog) != 0;
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

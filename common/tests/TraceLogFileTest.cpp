@@ -195,7 +195,8 @@ TEST(RunLog, IsANewFileNamedForTheRunWithTheHeader) {
     EXPECT_EQ(path.substr(path.size() - pid.size() - 5), "_" + pid + ".log") << path;
     const std::string bytes = ReadBytes(path);
     // Its title, then where it is.
-    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       " + path + "\r\n", 0), 0u)
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       " + path + "\r\n", 0),
+              0u)
         << bytes;
     EXPECT_NE(bytes.find(": Starting installation process\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("\r\nExit code:      0\r\n"), std::string::npos) << bytes;

@@ -642,8 +642,8 @@ TEST(WholeRun, AMediumThatLacksASetupWritesItsPlanBeforeTheBox) {
     launcher.machine.files.m_files.erase(locale);
     launcher.Start();
 
-    const std::string box = std::string("Internal error: ") +
-                            kCatalog[COMPONENT_LOCALE_FR_EU].pszName + " missing";
+    const std::string box =
+        std::string("Internal error: ") + kCatalog[COMPONENT_LOCALE_FR_EU].pszName + " missing";
     EXPECT_EQ(launcher.user.m_asked, Lines{"box 0: " + box});
     EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::MediumIncomplete);
     EXPECT_TRUE(launcher.Started().empty());
@@ -691,8 +691,8 @@ TEST(WholeRun, EachSetupLogsItsInstallationBesideTheRunsLog) {
     EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
     EXPECT_TRUE(Traced("Report> the Installer's log of the installation of row 3: " + stem +
                        "_row3_install.log\n"));
-    EXPECT_TRUE(Traced("Report> the Installer keeps no log of the installation of row 39: " +
-                       stem + "_row39_install.log was there already, made by someone else\n"));
+    EXPECT_TRUE(Traced("Report> the Installer keeps no log of the installation of row 39: " + stem +
+                       "_row39_install.log was there already, made by someone else\n"));
     EXPECT_EQ(launcher.machine.files.m_files[stem + "_row3_install.log"], "");
     EXPECT_EQ(launcher.machine.files.m_files[stem + "_row39_install.log"], "planted");
     // The plan named the logs of rows 3 and 27 as they went; row 39's start, which logs nowhere,

@@ -251,14 +251,15 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qn REBOOT=ReallySuppress )"
                  R"(/l*v \"C:\\T\\Run_row3_install.log\"")",
                  SetupUi::Quiet, R"(C:\T\Run_row3_install.log)"},
-        FormCase{true, "",
-                 R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb REBOOT=ReallySuppress /l*v \"C:\\T\\R.log\"")",
-                 SetupUi::Passive, R"(C:\T\R.log)"},
+        FormCase{
+            true, "",
+            R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb REBOOT=ReallySuppress /l*v \"C:\\T\\R.log\"")",
+            SetupUi::Passive, R"(C:\T\R.log)"},
         FormCase{false, R"(\"C:\\D2\")",
                  R"("L:\S\s.exe" /V"INSTALLDIR=\"C:\\D2\" /l*v \"C:\\T\\R.log\"")",
                  SetupUi::Interactive, R"(C:\T\R.log)"},
-        FormCase{false, "", R"("L:\S\s.exe" /V"/l*v \"C:\\My Logs\\R.log\"")",
-                 SetupUi::Interactive, R"(C:\My Logs\R.log)"},
+        FormCase{false, "", R"("L:\S\s.exe" /V"/l*v \"C:\\My Logs\\R.log\"")", SetupUi::Interactive,
+                 R"(C:\My Logs\R.log)"},
         FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb")", SetupUi::Interactive, ""}));
 
 TEST(InstallLogPath, IsTheRunsStemWithTheRow) {

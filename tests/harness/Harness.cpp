@@ -339,7 +339,8 @@ std::string WithoutInstallerLog(const std::string& commandLine, std::string* log
     if (end == std::string::npos)
         return commandLine;
     if (log) {
-        const std::string doubled = commandLine.substr(at + option.size(), end - at - option.size());
+        const std::string doubled =
+            commandLine.substr(at + option.size(), end - at - option.size());
         for (size_t i = 0; i < doubled.size(); ++i) {
             *log += doubled[i];
             if (doubled[i] == '\\' && i + 1 < doubled.size() && doubled[i + 1] == '\\')
@@ -349,7 +350,8 @@ std::string WithoutInstallerLog(const std::string& commandLine, std::string* log
     std::string rest = commandLine;
     const std::string alone = " /V\"";
     if (at >= alone.size() && commandLine.compare(at - alone.size(), alone.size(), alone) == 0)
-        return rest.erase(at - alone.size(), end + 3 - (at - alone.size())); // with its closing quote
+        return rest.erase(at - alone.size(),
+                          end + 3 - (at - alone.size())); // with its closing quote
     return rest.erase(at - 1, end + 2 - (at - 1));
 }
 

@@ -105,8 +105,8 @@ std::string Medium::PackagePath(int row, int language) const {
 }
 
 bool Medium::Build() {
-    const int made = SHCreateDirectoryExA(nullptr, Root().substr(0, Root().size() - 1).c_str(),
-                                          nullptr);
+    const int made =
+        SHCreateDirectoryExA(nullptr, Root().substr(0, Root().size() - 1).c_str(), nullptr);
     if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS)
         return false;
     if (!CopyFileA(BinPath(("setup-" + m_name + ".exe").c_str()).c_str(), LauncherPath().c_str(),

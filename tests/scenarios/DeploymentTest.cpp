@@ -170,8 +170,8 @@ TEST_P(FreshMachine, GetsWhatTheMediumCarriesFromOneQuietLineWithNobodyAtIt) {
         EXPECT_TRUE(Contains(setup, "\" /s /V\"")) << setup;
         // Each has its Installer log its installation beside the run's log.
         std::string log;
-        EXPECT_TRUE(EndsWith(WithoutInstallerLog(setup, &log),
-                             "ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
+        EXPECT_TRUE(
+            EndsWith(WithoutInstallerLog(setup, &log), "ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
             << setup;
         EXPECT_TRUE(EndsWith(log, "_install.log")) << setup;
         EXPECT_EQ(log.rfind(RunLogOf(run.pid).substr(0, RunLogOf(run.pid).size() - 4) + "_row", 0),

@@ -104,8 +104,8 @@ std::vector<std::string> WithRunsNamedAlike(std::vector<std::string> lines) {
         for (size_t at = 0; (at = line.find(prefix, at)) != std::string::npos;) {
             at += prefix.size();
             size_t end = at;
-            while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) ||
-                                         line[end] == '_') &&
+            while (end < line.size() &&
+                   (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '_') &&
                    line.compare(end, 4, "_row") != 0)
                 ++end;
             line.replace(at, end - at, "<run>");

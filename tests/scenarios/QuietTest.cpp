@@ -301,8 +301,8 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
             EXPECT_EQ(setup.find(quiet.SetupPath(row)), std::string::npos) << setup;
     }
 
-    // The log: its title and where it is, the viewer's header, the run's lines with the time of day, its outcome and exit
-    // code; the viewer's summary reads it.
+    // The log: its title and where it is, the viewer's header, the run's lines with the time of
+    // day, its outcome and exit code; the viewer's summary reads it.
     EXPECT_EQ(run.log.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       ", 0), 0u)
         << run.log.substr(0, 200);
     EXPECT_TRUE(HasLogLine(run.log, "Report> outcome " + c.outcome)) << run.log;

@@ -812,7 +812,8 @@ struct DeepMachine {
         return medium.Build();
     }
     ~DeepMachine() {
-        for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow})
+        for (int row :
+             {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow})
             RemoveProduct(kCatalog[row].pszProductCode);
     }
     Medium medium{"addvoices"};
@@ -884,8 +885,8 @@ TEST(RecordedRun, CommandLinesLongerThanATraceTextEndTheirLines) {
          {PrintedSummary(folder, viewerLog), PrintedSummary(folder, ownLog)}) {
         EXPECT_EQ(summary.find("no completion signal"), std::string::npos) << summary;
         EXPECT_NE(summary.find("Outcome: completed:"), std::string::npos) << summary;
-        for (const char* row : {"  row 3 (Acapela Core Files) at ",
-                                "  row 27 (Acapela French Locale (France)) at "})
+        for (const char* row :
+             {"  row 3 (Acapela Core Files) at ", "  row 27 (Acapela French Locale (France)) at "})
             EXPECT_NE(summary.find(row), std::string::npos) << row << "\n" << summary;
         EXPECT_NE(summary.find(" [cut at 500 characters]\n    its setup ended with 0\n"),
                   std::string::npos)
@@ -908,11 +909,9 @@ TEST(RecordedRun, AHangingSetupBehindALongCommandLineIsReportedEveryMinute) {
     ChildProcess launcher = ChildProcess::Start("\"" + machine.medium.LauncherPath() +
                                                 "\" /quiet /log \"" + ownLog + "\"");
     ASSERT_TRUE(launcher.IsStarted());
-    const std::string waiting =
-        "Report> waiting for the signal of row 3 (Acapela Core Files) for ";
+    const std::string waiting = "Report> waiting for the signal of row 3 (Acapela Core Files) for ";
     const DWORD start = GetTickCount();
-    while (ReadBytes(ownLog).find(waiting) == std::string::npos &&
-           GetTickCount() - start < 150000)
+    while (ReadBytes(ownLog).find(waiting) == std::string::npos && GetTickCount() - start < 150000)
         Sleep(500);
     // Read while the setup still hangs.
     const std::string hanging = ReadBytes(ownLog);
@@ -924,9 +923,8 @@ TEST(RecordedRun, AHangingSetupBehindALongCommandLineIsReportedEveryMinute) {
 
     EXPECT_NE(hanging.find(waiting), std::string::npos) << hanging;
     EXPECT_LT(hanging.find(" [cut at 500 characters]\r\n"), hanging.find(waiting)) << hanging;
-    EXPECT_TRUE(std::any_of(viewed.begin(), viewed.end(), [&](const std::string& t) {
-        return t.rfind(waiting, 0) == 0;
-    }));
+    EXPECT_TRUE(std::any_of(viewed.begin(), viewed.end(),
+                            [&](const std::string& t) { return t.rfind(waiting, 0) == 0; }));
     EXPECT_NE(summary.find("    its setup was still running when the log ends\n"
                            "    waiting against the watchdog's limit: the run is ended 3600 s "
                            "after its installation started, at "),

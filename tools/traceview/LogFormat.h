@@ -79,10 +79,10 @@ struct LogPart {
 
 // A log read back.
 struct ParsedLog {
-    std::vector<LogField> start; // the first part's
+    std::vector<LogField> start;      // the first part's
     std::vector<TraceRecord> records; // each text as one or more whole lines, of every part
-    std::vector<LogField> end;   // the first part's
-    std::string rest;  // what follows: the summary
+    std::vector<LogField> end;        // the first part's
+    std::string rest;                 // what follows: the summary
     bool utf8 = false; // a log of this viewer, its texts in UTF-8 (earlier ones kept the bytes)
     std::string title; // the first part's: a viewer's log, a launcher's, or none (lines copied)
     std::vector<LogPart> parts; // in the order their headers came

@@ -233,15 +233,14 @@ std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs
 // The limit a package that never signalled was waiting against: the watchdog's hour.
 std::string WaitLimitText(const PackageNotes& notes) {
     std::string out = "    waiting against the watchdog's limit: the run is ended " +
-                      std::to_string(REPORT_WATCHDOG_LIMIT_S) +
-                      " s after its installation started";
+                      std::to_string(REPORT_WATCHDOG_LIMIT_S) + " s after its installation started";
     if (notes.installationStarted) {
         Line limit = notes.installationStart;
         limit.ms += REPORT_WATCHDOG_LIMIT_S * 1000;
         if (limit.timeOfDayMs >= 0)
-            limit.timeOfDayMs = (limit.timeOfDayMs + static_cast<long>(REPORT_WATCHDOG_LIMIT_S) *
-                                                         1000) %
-                                (24 * 3600 * 1000L);
+            limit.timeOfDayMs =
+                (limit.timeOfDayMs + static_cast<long>(REPORT_WATCHDOG_LIMIT_S) * 1000) %
+                (24 * 3600 * 1000L);
         out += ", at " + When(limit);
     }
     return out + "\n";
@@ -751,8 +750,8 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed, const LogE
             }
         }
         const LogEnd end = EndOfLauncher(launchers[i], own, logEnd, ends);
-        report.notes.runEnded = !report.outcomes.empty() || !report.exitCode.empty() ||
-                                end.recorded.bExitCodeKnown;
+        report.notes.runEnded =
+            !report.outcomes.empty() || !report.exitCode.empty() || end.recorded.bExitCodeKnown;
         for (const Report::Outcome& o : report.outcomes)
             report.notes.watchdog = report.notes.watchdog ||
                                     o.keyword == OutcomeText(RunOutcome::ClosedByWatchdog).keyword;
@@ -938,8 +937,9 @@ std::string NotARunLog(const std::string& name, const std::string& bytes, bool i
                        const ParsedLog& parsed) {
     const char* const noLog = "it is no log of the launcher or of the trace viewer";
     if (IsInstallerLog(name, bytes))
-        return name + " is a Windows Installer log (the Installer's own account of one "
-                      "installation or removal): " +
+        return name +
+               " is a Windows Installer log (the Installer's own account of one "
+               "installation or removal): " +
                noLog +
                ". Summarise the run's own log beside it, the file of the same name without "
                "what follows the process id.";

@@ -505,7 +505,8 @@ INSTANTIATE_TEST_SUITE_P(
                         .Launcher("Signal message received\n"),
                     {"  row 3 at 09:30:02.000 (+2.000 s), its completion signal came back 4.000 s "
                      "later:\n    \"" +
-                     std::string(485, 'D') + " [cut at 500 characters]\n    its setup ended with 0\n"},
+                     std::string(485, 'D') +
+                     " [cut at 500 characters]\n    its setup ended with 0\n"},
                     {"no completion signal"}},
         SummaryCase{"a log that ends during the survey",
                     Log()
@@ -697,8 +698,7 @@ TEST(LogOfSeveralRuns, IsSummarisedRunByRun) {
         line(first, kLauncher, 10, "Report> box 61309 shown: Voices?\n") +
         line(first, kLauncher, 100, "Command line: \"D:\\Core\\setup.exe\"\n") +
         header(kLaterLauncher) +
-        line(later, kLaterLauncher, 5,
-             "Report> asked the launcher of process 100 to close\n") +
+        line(later, kLaterLauncher, 5, "Report> asked the launcher of process 100 to close\n") +
         line(first, kLauncher, 900, "Report> box 61309 answered: closed\n") +
         line(later, kLaterLauncher, 950, "Report> language 1: French\n") +
         line(first, kLauncher, 1000,
@@ -749,8 +749,9 @@ TEST(LogOfOneRecording, TakesItsEndFromTheFieldsAfterTheRecords) {
 }
 
 // The start of a verbose Installer log written in UTF-16.
-const char kWideInstallerLog[] = "\xFF\xFE=\0=\0=\0 \0V\0e\0r\0b\0o\0s\0e\0 \0l\0o\0g\0g\0i\0n\0g\0 "
-                                 "\0s\0t\0a\0r\0t\0e\0d\0";
+const char kWideInstallerLog[] =
+    "\xFF\xFE=\0=\0=\0 \0V\0e\0r\0b\0o\0s\0e\0 \0l\0o\0g\0g\0i\0n\0g\0 "
+    "\0s\0t\0a\0r\0t\0e\0d\0";
 
 // What the summary refuses, and says what it is, and what it reads.
 TEST(NotARunLog, SaysWhatAFileIsWhenItIsNoLog) {
@@ -759,8 +760,9 @@ TEST(NotARunLog, SaysWhatAFileIsWhenItIsNoLog) {
         std::string bytes;
         const char* says; // empty: summarised
     } cases[] = {
-        {"empty.log", "", "empty.log is empty: it is no log of the launcher or of the trace "
-                          "viewer."},
+        {"empty.log", "",
+         "empty.log is empty: it is no log of the launcher or of the trace "
+         "viewer."},
         {"notes.txt", "Dear support,\nthe setup did not work.\n",
          "notes.txt holds no line of the launcher or of the trace viewer"},
         {"x.log", "=== Verbose logging started: 1/3/2027  9:30:00  Build type: SHIP ===\n",
