@@ -111,7 +111,7 @@ std::string CellText(const TraceRecord& r, int column) {
     case COLUMN_PROCESS:
         return ProcessText(r);
     default:
-        return DisplayText(r.text) + (r.cut ? TRACE_LOG_CUT_MARK : "");
+        return DisplayText(r.text);
     }
 }
 
