@@ -2,6 +2,7 @@
 // files of its logs and the settings key are the machine's (state/Machine.h).
 #pragma once
 
+#include "framework/FunctionRef.h"
 #include "framework/String.h"
 
 struct RunMachine;
@@ -13,7 +14,10 @@ struct SurveyFindings;
 // told), the Installer's account of each removal named after `runFileStem`
 // (detection/Removal.h). Then the main product's settings of the current user go. Answers 1, or 0
 // with the error text in `strError` (the run's m_strError) when a product could not be removed,
-// and the Installer's answer in `pError` when given.
-int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
-                                const char* runFileStem, CString& strError, int ui = 0,
-                                unsigned* pError = nullptr);
+// and the Installer's answer in `pError` when given. `mayRemove` is asked before each removal,
+// with its row: false stops the clean-up there, answered 0 with `strError` left as it was (the
+// run waits in it while another installation holds the Installer).
+int RemoveExistingInstallations(
+    const RunMachine& machine, const SurveyFindings& found, int mode, const char* runFileStem,
+    CString& strError, int ui = 0, unsigned* pError = nullptr,
+    CFunctionRef<bool(int row)> mayRemove = [](int) { return true; });

@@ -106,14 +106,23 @@ void CRun::ReportProductsFound() const {
 
 RunStep CRun::RunCleanup() {
     PlanTheRun();
+    // Each removal waits while another installation holds the Installer, as a reinstall's does.
+    CString before;
+    const auto mayRemove = [this, &before](int row) {
+        before.Format("the removal of row %d", row);
+        return WaitWhileInstallerBusy(before);
+    };
     // With nobody at the screen the Installer shows nothing either; its code tells a failure.
-    if (RemoveExistingInstallations(
-            m_machine, m_state.m_found, m_options.switches.bCleanAll ? 0 : 1,
-            m_options.strRunFileStem, m_strError,
-            m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE, &m_nComponentCode)) {
+    if (RemoveExistingInstallations(m_machine, m_state.m_found,
+                                    m_options.switches.bCleanAll ? 0 : 1, m_options.strRunFileStem,
+                                    m_strError,
+                                    m_user.ShowsWindows() ? REMOVAL_UI_UNCHANGED : REMOVAL_UI_NONE,
+                                    &m_nComponentCode, mayRemove)) {
         AskText(0, CLEANUP_DONE_TEXT, BOX_ICON_INFORMATION, false);
         return End(RunOutcome::CleanupDone);
     }
+    if (m_strError.IsEmpty())
+        return m_user.IsCloseRequested() ? RunStep::Ended : EndInstallerBusy(before);
     AskText(0, m_strError, BOX_ICON_ERROR, false);
     return End(RunOutcome::CleanupFailed, m_strError);
 }

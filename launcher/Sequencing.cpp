@@ -79,9 +79,18 @@ RunStep CRun::InstallNextPackage(int index) {
                                   SetupUiOf(m_options.switches), commandLine, installLog);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
-        started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
-                             SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
-                             m_dwPackageStartTick, m_setups[index].process, installLog) != 0;
+        // Another installation may take the Installer while the old Babel engine is removed.
+        bool stillBusy = false;
+        const auto mayStart = [this, &start, &stillBusy] {
+            stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
+            return !stillBusy && !m_user.IsCloseRequested();
+        };
+        started =
+            RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
+                       SetupUiOf(m_options.switches), m_user, m_options.strRunFileStem,
+                       m_dwPackageStartTick, m_setups[index].process, mayStart, installLog) != 0;
+        if (stillBusy)
+            return EndInstallerBusy(start);
         if (index == COMPONENT_SCRIVO)
             m_progress.m_bPostInstallScrivo = 1;
         else if (index == COMPONENT_TAVLO)

@@ -15,14 +15,16 @@ namespace {
 
 // The Acapela core replaces the old Babel engine; a machine that has it gets it removed, with
 // the Installer's basic UI (none when nobody is at the screen) and its log beside the run's,
-// before the core's first installation. A failed removal does not stop the launch.
-void RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
+// before the core's first installation. A failed removal does not stop the launch. True when a
+// removal was tried.
+bool RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
                           const char* runFileStem) {
     if (!IsOldBabelInstalled(machine.installer))
-        return;
+        return false;
     TraceMessage("Old Babel is installed -- uninstalling\n");
     const int bUninstallSuccess = UninstallOldBabel(machine, RemovalUiFor(user), runFileStem);
     TraceMessage("bUninstallSuccess = %d\n", bUninstallSuccess);
+    return true;
 }
 
 } // namespace
@@ -61,14 +63,14 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
                const char* launcherFolder, SetupUi ui, const IRunUser& user,
                const char* runFileStem, std::uint32_t& startTick, unsigned& process,
-               const char* installLog) {
+               CFunctionRef<bool()> mayStart, const char* installLog) {
     CString commandLine;
     if (!BuildSetupCommandLine(state, index, launcherFolder, ui, commandLine, installLog))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
-        RemoveOldBabelEngine(machine, user, runFileStem);
+        const bool removed = RemoveOldBabelEngine(machine, user, runFileStem);
         // The removal's window runs messages: the run may have been closed meanwhile.
-        if (user.IsCloseRequested())
+        if (user.IsCloseRequested() || (removed && !mayStart()))
             return 0;
     }
     TraceMessage("Command line: %s\n", commandLine.c_str());

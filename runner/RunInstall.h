@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "detection/CommandLine.h"
+#include "framework/FunctionRef.h"
 
 class CSetupState;
 class IFiles;
@@ -17,11 +18,14 @@ struct RunMachine;
 // named after `runFileStem` (detection/Removal.h); with `installLog` (MakeInstallLog), the
 // setup's Installer logs the installation there. 1 when the setup was started, with the tick
 // count of its start in `startTick` and its process in `process`; 0 when nothing may be started,
-// it could not be started, or the run is to end.
-int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
-               const char* launcherFolder, SetupUi ui, const IRunUser& user,
-               const char* runFileStem, std::uint32_t& startTick, unsigned& process,
-               const char* installLog = nullptr);
+// it could not be started, or the run is to end. After the old engine's removal `mayStart` is
+// asked whether the start may follow (the run waits in it while another installation has taken
+// the Installer meanwhile): false answers 0.
+int RunInstall(
+    const RunMachine& machine, const CSetupState& state, int index, const char* launcherFolder,
+    SetupUi ui, const IRunUser& user, const char* runFileStem, std::uint32_t& startTick,
+    unsigned& process, CFunctionRef<bool()> mayStart = [] { return true; },
+    const char* installLog = nullptr);
 
 // The file for the Installer's log of row `index`'s installation (InstallLogPath), made new
 // here, as a removal's is (detection/Removal.h): a file of that name that someone else made in a

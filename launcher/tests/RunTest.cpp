@@ -22,6 +22,7 @@
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/TraceRecorder.h"
+#include "ui/WindowUser.h"
 #include "ui/resource.h"
 
 namespace {
@@ -320,6 +321,50 @@ TEST(BusyInstaller, OutlastingThePatienceEndsTheRunBeforeAnything) {
     EXPECT_TRUE(HasLine("Report> outcome installer-busy: another installation held the Installer "
                         "for more than 0 s, before the survey\n"));
     ReleaseMutex(installation.get());
+}
+
+// A message box of this process, as a thread of it sees it (an icon's handle means nothing in
+// another process): its text and its icon; then OK is pressed.
+struct SeenBox {
+    std::string text;
+    HICON icon = nullptr;
+};
+
+DWORD WINAPI LookAtBoxAndPressOk(void* context) {
+    SeenBox& seen = *static_cast<SeenBox*>(context);
+    const HWND box = harness::WaitForDialog("Scrivo Setup", GetCurrentProcessId());
+    if (!box)
+        return 1;
+    seen.text = harness::Utf8(harness::ReadDialog(box).Text());
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[16] = "";
+        GetClassNameA(child, className, sizeof className);
+        if (lstrcmpiA(className, "Static") == 0 && IsWindowVisible(child) &&
+            (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            seen.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    }
+    harness::PressButton(box, IDOK);
+    return 0;
+}
+
+// The box that refuses a command line, as the person at the screen sees it: the launcher's own
+// message box, with the system's error icon.
+TEST(RefusedCommandLine, ShowsItsBoxWithTheErrorIcon) {
+    RunOptions options;
+    options.switches = ParseSetupSwitches("/norestart /bogus");
+    CWindowUser user;
+    PollingHost host;
+    CRun run(kAddVoicesDistribution, options, user, host, host.Machine());
+    SeenBox seen;
+    const UniqueHandle looker(CreateThread(nullptr, 0, LookAtBoxAndPressOk, &seen, 0, nullptr));
+    ASSERT_TRUE(looker);
+
+    EXPECT_EQ(run.Start(), RunStep::Ended);
+    WaitForSingleObject(looker.get(), INFINITE);
+    EXPECT_EQ(seen.text, "The command line was not understood: unknown switch \"/bogus\".");
+    ASSERT_NE(seen.icon, nullptr);
+    EXPECT_EQ(seen.icon, LoadIconA(nullptr, IDI_ERROR));
+    EXPECT_EQ(run.Outcome(), RunOutcome::BadCommandLine);
 }
 
 } // namespace

@@ -135,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"/products word",
                    "error: unknown product \"word\" (the products are scrivo, vocora and none)"},
         SwitchCase{"/products scrivo,none", "error: /products \"scrivo,none\": none goes alone"},
+        SwitchCase{"/products vocora,none", "error: /products \"vocora,none\": none goes alone"},
         SwitchCase{"/products scrivo,", "error: unknown product \"\" (the products are scrivo, "
                                         "vocora and none)"},
         SwitchCase{"/quiet /voices antoine,nobody", "error: unknown voice \"nobody\"; quiet"},

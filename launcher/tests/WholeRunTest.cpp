@@ -542,6 +542,241 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Report> waiting for the signal of row 3 (Acapela Core Files) for 60 s: its "
                       "setup ended with 0\n",
                       "Report> outcome watchdog\n"}},
+        // Another installation takes the Installer once the survey is over: the clean-up waits
+        // for it before its removal, as a reinstall does, and removes the main product then.
+        WholeRunCase{"ACleanUpWaitsForABusyInstaller",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/cleanall");
+                         l.machine.installer.m_onQuery = [&l] {
+                             if (l.machine.installer.m_nQueries == NUM_COMPONENTS)
+                                 l.machine.installer.m_nBusyAsks = 4;
+                         };
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {"Report> waiting for the Installer before the removal of row 1: another "
+                      "installation is in progress\n",
+                      "Report> waited 0.300 s for the Installer before the removal of row 1: it "
+                      "was free again\n"}},
+        // Another installation takes the Installer while the old Babel engine is removed: the
+        // core's setup is started once it is free again, as after any removal.
+        WholeRunCase{"TheCoreWaitsForTheInstallerAfterTheOldBabelEngine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.m_products[BABEL_PRODUCT_CODE] =
+                             StandInInstaller::Product{"1.0.0", "C:\\Babel", false};
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.machine.installer.m_nBusyAsks = 4;
+                         };
+                     },
+                     ThreeSignals,
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> removal of the old Babel engine answered 0\n",
+                      "Report> waiting for the Installer before the start of row 3: another "
+                      "installation is in progress\n"}},
+        // The voice's setup still runs when its signal comes, the last one, and ends moments
+        // later asking for a restart: the run waits for it, and ends with 3010.
+        WholeRunCase{"ARestartAskedForJustAfterTheLastSignal",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         auto installs = l.machine.processes.m_onStart;
+                         l.machine.processes.m_onStart =
+                             [installs](StandInProcesses::Started& setup) {
+                                 installs(setup);
+                                 if (setup.row == 39) {
+                                     setup.bEnded = false;
+                                     setup.exitCode = 3010;
+                                 }
+                             };
+                     },
+                     [](Launcher& l) {
+                         l.Signal();
+                         l.Signal();
+                         // Two seconds after the voice's signal, its setup ends.
+                         const std::uint32_t ends = l.machine.clock.m_now + 2000;
+                         l.machine.processes.m_onLook = [&l, ends] {
+                             if (static_cast<std::int32_t>(l.machine.clock.m_now - ends) >= 0)
+                                 l.machine.processes.m_started[2].bEnded = true;
+                         };
+                         l.Signal();
+                     },
+                     {kVoicesFr, kSuccessFr},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::Completed,
+                     "a restart is required, asked for by row 39 (Acapela Fran\xe7"
+                     "ais europ\xe9"
+                     "en \"Antoine\")",
+                     3010,
+                     {"Report> setup of row 39 (Acapela Fran\xe7"
+                      "ais europ\xe9"
+                      "en \"Antoine\") ended with 3010\n"}},
+        // The voice's setup signals, then fails with a code of its own and leaves the voice
+        // uninstalled: the run reports the voice and ends with that code, not 1603.
+        WholeRunCase{"ASetupThatSignalsThenFailsWithItsOwnCode",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         auto installs = l.machine.processes.m_onStart;
+                         l.machine.processes.m_onStart =
+                             [installs](StandInProcesses::Started& setup) {
+                                 if (setup.row != 39)
+                                     installs(setup);
+                             };
+                     },
+                     [](Launcher& l) {
+                         l.Signal();
+                         l.Signal();
+                         // The voice's setup ends with 1625 once it has signalled.
+                         l.machine.processes.m_onLook = [&l] {
+                             StandInProcesses::Started& voice = l.machine.processes.m_started[2];
+                             voice.bEnded = true;
+                             voice.exitCode = 1625;
+                         };
+                         l.Signal();
+                     },
+                     {kVoicesFr, "box 61216: Probl\xe8me avec Acapela Fran\xe7"
+                                 "ais europ\xe9"
+                                 "en \"Antoine\"."},
+                     {},
+                     AddVoicesStarts(),
+                     false,
+                     RunOutcome::PackageFailed,
+                     "row 39 (Acapela Fran\xe7"
+                     "ais europ\xe9"
+                     "en \"Antoine\"): its setup signalled, but the Installer does not have it "
+                     "installed",
+                     1625,
+                     {"Report> setup of row 39 (Acapela Fran\xe7"
+                      "ais europ\xe9"
+                      "en \"Antoine\") ended with 1625\n"}},
+        // The add-on named beside "none": refused before anything is looked at, with nobody at
+        // the screen as well.
+        WholeRunCase{"TheAddOnBesideNone",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/quiet /products vocora,none");
+                         l.user.m_bShowsWindows = false;
+                     },
+                     Nothing,
+                     {"box 0: The command line was not understood: /products \"vocora,none\": "
+                      "none goes alone."},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::BadCommandLine,
+                     "The command line was not understood: /products \"vocora,none\": none goes "
+                     "alone.",
+                     1639,
+                     {"Report> machine not surveyed: the run ended before its survey\n"}},
+        // The other installation outlasts the run's patience: the clean-up removes nothing and
+        // ends as the run does that gives up on a busy Installer.
+        WholeRunCase{"ACleanUpGivesUpOnABusyInstaller",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/cleanall");
+                         l.options.dwInstallerBusyPatienceMs = 300;
+                         l.machine.installer.m_onQuery = [&l] {
+                             if (l.machine.installer.m_nQueries == NUM_COMPONENTS)
+                                 l.machine.installer.m_nBusyAsks = 1000;
+                         };
+                     },
+                     Nothing,
+                     {},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::InstallerBusy,
+                     "another installation held the Installer for more than 0 s, before the "
+                     "removal of row 1",
+                     1618,
+                     {}},
+        // The same after the old Babel engine's removal: the core's setup is not started.
+        WholeRunCase{"TheCoreGivesUpOnABusyInstallerAfterTheOldBabelEngine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.dwInstallerBusyPatienceMs = 300;
+                         l.machine.installer.m_products[BABEL_PRODUCT_CODE] =
+                             StandInInstaller::Product{"1.0.0", "C:\\Babel", false};
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.machine.installer.m_nBusyAsks = 1000;
+                         };
+                     },
+                     Nothing,
+                     {kVoicesFr},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::InstallerBusy,
+                     "another installation held the Installer for more than 0 s, before the "
+                     "start of row 3",
+                     1618,
+                     {"Report> removal of the old Babel engine answered 0\n"}},
+        // A later launcher's close while the core waits for the Installer after the old Babel
+        // engine's removal: nothing is started, and the close is the outcome.
+        WholeRunCase{"ACloseWhileTheCoreWaitsForTheInstallerAfterTheOldBabelEngine",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.m_products[BABEL_PRODUCT_CODE] =
+                             StandInInstaller::Product{"1.0.0", "C:\\Babel", false};
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.machine.installer.m_nBusyAsks = 1000;
+                         };
+                         l.machine.installer.m_isBusy = [&l] {
+                             if (l.machine.installer.m_nBusyAsks == 997)
+                                 l.window.Post(ScriptedWindow::Kind::Close, kLaterLauncher);
+                             return l.machine.installer.m_nBusyAsks > 0 &&
+                                    l.machine.installer.m_nBusyAsks-- > 0;
+                         };
+                     },
+                     Nothing,
+                     {kVoicesFr},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::ClosedFromOutside,
+                     "by the launcher of process 4242, started later",
+                     1618,
+                     {"Report> removal of the old Babel engine answered 0\n"}},
+        // "/clean3" removes the rows of the first eleven only: a locale pack stays.
+        WholeRunCase{"AClean3LeavesTheRowsPastTheFirstEleven",
+                     "normal",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.machine.installer.Install(COMPONENT_LOCALE_FR_EU, "9.1.1",
+                                                     kScrivoFolder);
+                         l.options.switches = ParseSetupSwitches("/clean3");
+                     },
+                     Nothing,
+                     {"box 0: Existing installations successfully removed."},
+                     {COMPONENT_SCRIVO},
+                     {},
+                     false,
+                     RunOutcome::CleanupDone,
+                     "",
+                     0,
+                     {}},
         // The voice's setup signals without installing: before completing, the run asks the
         // Installer again and reports the voice instead of the success message.
         WholeRunCase{"ASetupThatSignalsWithoutInstalling",

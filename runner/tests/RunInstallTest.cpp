@@ -135,6 +135,23 @@ TEST_F(RunInstallFromMedium, TheCoreSetupGetsItsCommandLineInstallsAndSignals) {
     ExpectCoreInstalledFromMedium(medium, launcher);
 }
 
+// The setup's own window, as it comes up for the person at the screen: shown normally, so that
+// an interactive setup's dialogs are seen.
+TEST_F(RunInstallFromMedium, TheCoreSetupIsStartedWithItsWindowShownNormally) {
+    harness::Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    harness::SignalWindow launcher;
+
+    EXPECT_TRUE(RunChild(medium, "StartsTheCore"));
+    EXPECT_TRUE(launcher.WaitForSignals(1, kInstallPatience));
+
+    std::ifstream windows(medium.Root() + "windows.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(windows, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{"acapelacoresetup.exe show normal"});
+}
+
 TEST_F(RunInstallFromMedium, TheOldBabelEngineIsRemovedBeforeTheFirstCoreInstallation) {
     const OldBabelEngine babel(kBabelVersion);
     ASSERT_TRUE(babel.IsInstalled());

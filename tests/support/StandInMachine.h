@@ -57,7 +57,7 @@ class StandInInstaller final : public IInstaller {
         if (m_onQuery)
             m_onQuery();
         const auto product = m_products.find(productCode);
-        if (product == m_products.end())
+        if (product == m_products.end() || m_failingQueries.count(productCode) != 0)
             return 0;
         int parts[3] = {0, 0, 0};
         std::sscanf(product->second.version.c_str(), "%d.%d.%d", &parts[0], &parts[1], &parts[2]);
@@ -70,6 +70,8 @@ class StandInInstaller final : public IInstaller {
     }
     int RemoveProduct(const char* productCode, int ui, const char* logPath,
                       unsigned& error) override {
+        if (m_onRemove)
+            m_onRemove(productCode);
         m_removals.push_back(productCode);
         m_removalUis.push_back(ui);
         m_removalLogs.push_back(logPath ? logPath : "");
@@ -85,17 +87,26 @@ class StandInInstaller final : public IInstaller {
             m_products.erase(product);
         return 1;
     }
-    bool IsBusy() override { return m_nBusyAsks > 0 && m_nBusyAsks-- > 0; }
+    bool IsBusy() override {
+        if (m_isBusy)
+            return m_isBusy();
+        return m_nBusyAsks > 0 && m_nBusyAsks-- > 0;
+    }
 
     std::map<std::string, Product> m_products; // by product code
     std::vector<std::string> m_removals;       // product codes, in order
     std::vector<int> m_removalUis;
     std::vector<std::string> m_removalLogs;
-    // The Installer answers busy this many times.
+    // The Installer answers busy this many times; or as m_isBusy answers, when it is set.
     int m_nBusyAsks = 0;
+    std::function<bool()> m_isBusy;
     int m_nQueries = 0;
     // Runs at each query, before it is answered.
     std::function<void()> m_onQuery;
+    // Runs at each removal, before it is done.
+    std::function<void(const std::string& productCode)> m_onRemove;
+    // Products whose query fails (the Installer cannot be asked), by product code.
+    std::set<std::string> m_failingQueries;
 
   private:
     StandInClock& m_clock;
@@ -113,6 +124,8 @@ class StandInProcesses final : public IProcesses {
     // What a setup does when it is started: by default its row's product is installed at the
     // medium's version into the folder of its INSTALLDIR, and it ends at once with 0.
     std::function<void(Started&)> m_onStart;
+    // Runs each time the run looks whether a process has ended, before it is answered.
+    std::function<void()> m_onLook;
 
     bool Start(const char* commandLine, unsigned& process) override {
         if (m_bStartFails)
@@ -127,6 +140,8 @@ class StandInProcesses final : public IProcesses {
         return true;
     }
     bool HasEnded(unsigned process, unsigned long& exitCode) override {
+        if (m_onLook)
+            m_onLook();
         const Started& started = m_started.at(process - 1);
         exitCode = started.exitCode;
         return started.bEnded;

@@ -553,6 +553,55 @@ TEST_F(AddVoicesRun, ALaterLauncherThatClosesThisOneIsNamedInBothLogs) {
               std::string::npos);
 }
 
+// The core's setup holds and never signals; a second and a half after its start the launcher
+// is ended hard. The summary that `--summary` reads back from the log takes the recording's end
+// from the log's Duration line, well after the last line: the core waited until then, as the
+// summary that the viewer wrote at the end says.
+TEST_F(AddVoicesRun, AnUnsignalledPackageWaitedUntilTheLogsDuration) {
+    const std::string hold = SetupSibling(m_medium, COMPONENT_ACAPELA_CORE, ".hold");
+    WriteBytes(hold, "");
+    const std::string viewerLog = m_folder.File("viewer.log");
+    DWORD setupSeen = 0;
+    bool ended = false;
+    EXPECT_EQ(RunViewer("--out \"" + viewerLog + "\" --run \"" + m_medium.LauncherPath() + "\"",
+                        m_folder.File("stdout.txt"),
+                        [&] {
+                            const HWND frame = FindWindowA("SCVSETUP", nullptr);
+                            const DWORD launcher = frame ? ProcessOf(frame) : 0;
+                            if (!launcher || ended)
+                                return;
+                            if (const HWND box = ShownBox(launcher, IDOK))
+                                PressButton(box, IDOK);
+                            if (!setupSeen && !m_medium.SetupLog().empty())
+                                setupSeen = GetTickCount();
+                            if (setupSeen && GetTickCount() - setupSeen >= 1500) {
+                                const UniqueHandle process(
+                                    OpenProcess(PROCESS_TERMINATE, FALSE, launcher));
+                                ended = process && TerminateProcess(process.get(), 1);
+                            }
+                        }),
+              1); // the viewer ends with the code of the program it ran
+    ASSERT_TRUE(ended);
+    // The core's setup goes on once let go, and is waited for.
+    DeleteFileA(hold.c_str());
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kRunPatience; Sleep(100)) {
+        const std::vector<Medium::SetupEvent> events = m_medium.Timeline();
+        if (std::any_of(events.begin(), events.end(),
+                        [](const Medium::SetupEvent& e) { return e.event == "end"; }))
+            break;
+    }
+
+    const ParsedLog parsed = ParsedLogOf(viewerLog);
+    EXPECT_NE(Field(parsed.end, "Duration").find(" s"), std::string::npos);
+    const std::string written = WithLineFeeds(parsed.rest);
+    const size_t core = written.find("  row 3 at ");
+    ASSERT_NE(core, std::string::npos) << written;
+    const std::string coreLine = written.substr(core, written.find('\n', core) - core);
+    EXPECT_NE(coreLine.find(", no completion signal came back ("), std::string::npos) << coreLine;
+    EXPECT_NE(coreLine.find(" s until the recording ended)"), std::string::npos) << coreLine;
+    EXPECT_EQ(PrintedSummary(m_folder, viewerLog), written);
+}
+
 // A signal from a setup that is none of this run's (pkgping run while the confirmation shows):
 // ignored, and the summary says when and why.
 TEST_F(AddVoicesRun, AStraySignalIsIgnoredAndTheSummarySaysWhy) {
