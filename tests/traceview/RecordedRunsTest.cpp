@@ -594,7 +594,7 @@ TEST_F(AddVoicesRun, AnUnsignalledPackageWaitedUntilTheLogsDuration) {
     const ParsedLog parsed = ParsedLogOf(viewerLog);
     EXPECT_NE(Field(parsed.end, "Duration").find(" s"), std::string::npos);
     const std::string written = WithLineFeeds(parsed.rest);
-    const size_t core = written.find("  row 3 at ");
+    const size_t core = written.find("  row 3 (Acapela Core Files) at ");
     ASSERT_NE(core, std::string::npos) << written;
     const std::string coreLine = written.substr(core, written.find('\n', core) - core);
     EXPECT_NE(coreLine.find(", no completion signal came back ("), std::string::npos) << coreLine;
