@@ -8,6 +8,12 @@ CString RunFileName(const RunStamp& stamp, const char* what) {
     return name;
 }
 
+CString RowInstallLogSuffix(int row) {
+    CString suffix;
+    suffix.Format("_row%d_install.log", row);
+    return suffix;
+}
+
 CString RowRemovalLogSuffix(int row) {
     CString suffix;
     suffix.Format("_row%d_removal.log", row);

@@ -96,6 +96,17 @@ constexpr const char* REPORT_INSTALLER_WAIT_CLOSED = "the launcher was closed me
 constexpr const char* REPORT_NOT_ANSWERED =
     "Report> the Installer could not say whether row %d (%s), product %s, is installed: it "
     "answered %u (%s)\n";
+// Where a component setup's Installer writes its own verbose log of the installation (a file
+// beside the run's log, named on the setup's command line), before the setup starts; or why it
+// keeps none.
+constexpr const char* REPORT_INSTALL_LOG =
+    "Report> the Installer's log of the installation of row %d: %s\n";
+constexpr const char* REPORT_INSTALL_NO_LOG =
+    "Report> the Installer keeps no log of the installation of row %d: %s\n";
+// How long a run waits at most for its packages: the watchdog ends it this long after its
+// installation process started ("Starting installation process").
+constexpr unsigned long REPORT_WATCHDOG_LIMIT_S = 3600;
+
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";
 // A package's setup ended well (its exit code) and no completion signal came within the seconds

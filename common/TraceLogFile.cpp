@@ -9,6 +9,7 @@
 #include "common/Path.h"
 #include "common/RunHeader.h"
 #include "common/Trace.h"
+#include "common/TraceProtocol.h"
 #include "common/WideText.h"
 
 static_assert(LOG_ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY, "the system's attribute");
@@ -176,7 +177,7 @@ bool CTraceLogFile::Add(UniqueFileHandle file, const char* path, DWORD& error) {
     }
     // A file appended to has its mark already.
     CString start(IsEmptyFile(file.get()) ? TRACE_LOG_BOM : "");
-    AppendTraceLogStart(start, fields, RUN_HEADER_FIELDS);
+    AppendSetupLogStart(start, path, GetCurrentProcessId(), fields, RUN_HEADER_FIELDS);
     if (!WriteAll(file.get(), start, start.GetLength())) {
         error = GetLastError();
         return false;
@@ -201,8 +202,11 @@ void CTraceLogFile::End(unsigned long exitCode) {
     const DWORD ms = GetTickCount() - m_dwStartTick;
     CString duration;
     duration.Format("%lu.%03lu s", ms / 1000, ms % 1000);
-    const TraceLogField fields[] = {{"Exit code", code}, {"Duration", duration}};
-    AppendTraceLogEnd(m_strPending, fields, 2);
+    CString process;
+    process.Format("%lu", GetCurrentProcessId());
+    const TraceLogField fields[] = {
+        {"Exit code", code}, {"Duration", duration}, {SETUP_LOG_PROCESS_FIELD, process}};
+    AppendTraceLogEnd(m_strPending, fields, 3);
     WriteWholeLines();
     Stop();
 }
@@ -216,7 +220,8 @@ void CTraceLogFile::TakeRecord(const char* text) {
     GetLocalTime(&now);
     const CString utf8 = AnsiToUtf8(text);
     m_lines.Append(m_strPending, TraceLogRecord{TimeOfDayMs(now), GetTickCount() - m_dwStartTick,
-                                                GetCurrentProcessId(), m_strProgram, utf8});
+                                                GetCurrentProcessId(), m_strProgram, utf8,
+                                                IsCutTraceText(text, std::strlen(text))});
     WriteWholeLines();
 }
 

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "common/RunReport.h"
+#include "common/TraceProtocol.h"
+
+static_assert(TRACE_TEXT_MAX == 500, "the cut mark names the limit");
 
 namespace {
 
@@ -43,6 +46,18 @@ void AppendTraceLogStart(CString& out, const TraceLogField* fields, int count) {
     out += "\r\n";
 }
 
+void AppendSetupLogStart(CString& out, const char* path, unsigned long pid,
+                         const TraceLogField* fields, int count) {
+    out += SETUP_LOG_TITLE;
+    out += "\r\n";
+    CString process;
+    process.Format("%lu", pid);
+    const TraceLogField own[] = {{SETUP_LOG_FILE_FIELD, path}, {SETUP_LOG_PROCESS_FIELD, process}};
+    AppendFields(out, own, 2);
+    AppendFields(out, fields, count);
+    out += "\r\n";
+}
+
 void AppendTraceLogEnd(CString& out, const TraceLogField* fields, int count) {
     out += "\r\n";
     AppendFields(out, fields, count);
@@ -75,6 +90,12 @@ void CTraceLogLines::Append(CString& out, const TraceLogRecord& record) {
             out += ' ';
         lineStart = false;
         out += *p;
+    }
+    if (record.cut) {
+        out += TRACE_LOG_CUT_MARK;
+        out += "\r\n";
+        m_bOpen = false;
+        return;
     }
     const int length = CString(text).GetLength();
     m_bOpen = length == 0 || text[length - 1] != '\n';

@@ -47,7 +47,7 @@ void CTraceOrder::Take(const char* text, const TraceTextSend& send) {
     const size_t length = std::strlen(text);
     if (length == 0)
         return;
-    m_bLineOpen = text[length - 1] != '\n';
+    m_bLineOpen = text[length - 1] != '\n' && !IsCutTraceText(text, length);
     if (!m_bLineOpen)
         SendHeld(send);
 }

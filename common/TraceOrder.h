@@ -6,7 +6,8 @@
 // preferences:\n" ends that line later). A report that comes while a line is open is held and
 // goes out right after the text that ends the line, so that no report is ever sent between a
 // text and its continuation, and the other texts go out unchanged and in their order. A report
-// too long for one trace text is cut before its line end, which it keeps.
+// too long for one trace text is cut before its line end, which it keeps; any other text cut at
+// the limit ends its line where it was cut (IsCutTraceText), so no report waits behind it.
 #pragma once
 
 #include <memory>

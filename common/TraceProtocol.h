@@ -18,3 +18,8 @@ constexpr unsigned TRACE_SEND_BUDGET_MS = 2000;
 // A send that the viewer has not taken within this time (or what is left of the budget) is
 // given up, and the viewer with it: a working viewer answers within a millisecond.
 constexpr unsigned TRACE_SEND_TIMEOUT_MS = 1000;
+// A text that fills the limit without its line end was cut there: its line has ended all the
+// same, so that nothing is continued from it and nothing waits behind it.
+constexpr bool IsCutTraceText(const char* text, unsigned long length) {
+    return length >= static_cast<unsigned long>(TRACE_TEXT_MAX) && text[length - 1] != '\n';
+}

@@ -2,6 +2,7 @@
 #include "detection/CommandLine.h"
 
 #include "catalog/CatalogTable.h"
+#include "common/RunLogName.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "state/SetupState.h"
@@ -51,6 +52,16 @@ const char* InstallerOptions(SetupUi ui) {
     return "ALLUSERS=1 /qb";
 }
 
+// A path inside the /V argument: every backslash doubled, wrapped in a backslash-quote pair.
+CString QuotedInsideV(const char* path) {
+    CString doubled = path;
+    doubled.Replace("\\", "\\\\");
+    CString quoted = "\\\"";
+    quoted += doubled;
+    quoted += "\\\"";
+    return quoted;
+}
+
 } // namespace
 
 bool RepairsInPlace(const SetupOptions& setup, const SurveyFindings& found, int index) {
@@ -90,12 +101,15 @@ CString QuotedTargetFolder(const SurveyFindings& found, int index, const char* m
         folder = mainProductFolder;
     if (folder.IsEmpty())
         return CString();
-    CString doubled = folder;
-    doubled.Replace("\\", "\\\\");
-    CString quoted = "\\\"";
-    quoted += doubled;
-    quoted += "\\\"";
-    return quoted;
+    return QuotedInsideV(folder);
+}
+
+CString InstallLogPath(const char* installLogStem, int index) {
+    if (!installLogStem || !*installLogStem)
+        return CString();
+    CString path = installLogStem;
+    path += RowInstallLogSuffix(index);
+    return path;
 }
 
 bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, int index,
@@ -113,15 +127,17 @@ bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, in
 }
 
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget, SetupUi ui, const char* properties) {
+                           const CString& quotedTarget, SetupUi ui, const char* properties,
+                           const char* installLog) {
     const bool target = !quotedTarget.IsEmpty();
     const bool more = *properties != '\0';
+    const bool log = installLog && *installLog;
     CString line = "\"";
     line += JoinSetupPath(launcherFolder, setupPath);
     line += "\"";
     if (silent)
         line += " /s";
-    if (silent || target || more)
+    if (silent || target || more || log)
         line += " /V\"";
     if (target) {
         line += "INSTALLDIR=";
@@ -136,13 +152,20 @@ CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bo
         line += " ";
     if (silent)
         line += InstallerOptions(ui);
-    if (silent || target || more)
+    if (log) {
+        if (silent || target || more)
+            line += " ";
+        line += "/l*v ";
+        line += QuotedInsideV(installLog);
+    }
+    if (silent || target || more || log)
         line += "\"";
     return line;
 }
 
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           const SetupOptions& setup, CString& commandLine) {
+                           const SetupOptions& setup, CString& commandLine,
+                           const char* installLog) {
     const SetupUi ui = setup.ui;
     // An index outside the catalog names no row at all: refused before any row is read.
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS)) {
@@ -159,6 +182,6 @@ bool BuildSetupCommandLine(const CSetupState& state, int index, const char* laun
     commandLine = ComposeCommandLine(
         launcherFolder, setupPath, IsSilentSetup(state.m_medium, state.m_found, index, ui),
         QuotedTargetFolder(state.m_found, index, setup.strTargetFolder), ui,
-        RepairsInPlace(setup, state.m_found, index) ? REINSTALL_PROPERTIES : "");
+        RepairsInPlace(setup, state.m_found, index) ? REINSTALL_PROPERTIES : "", installLog);
     return true;
 }

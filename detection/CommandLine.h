@@ -65,15 +65,25 @@ CString QuotedTargetFolder(const SurveyFindings& found, int index, const char* m
 bool IsSilentSetup(const MediumContents& medium, const SurveyFindings& found, int index,
                    SetupUi ui);
 
+// Where row `index`'s setup is told to have its Installer write its verbose log: the run's
+// files' stem (the run's log's path without ".log") and "_row<N>_install.log". Empty when the
+// stem is: the run keeps no such logs.
+CString InstallLogPath(const char* installLogStem, int index);
+
 // Joins the pieces: the quoted program path, then " /s" when silent, then the /V argument with
 // INSTALLDIR (when a target is given), the `properties` given (a reinstall's), and, when silent,
 // "ALLUSERS=1" with the Installer's options for `ui`: "/qb" for the person at the screen,
-// "/qb REBOOT=ReallySuppress" (passive) or "/qn REBOOT=ReallySuppress" (quiet) for nobody.
+// "/qb REBOOT=ReallySuppress" (passive) or "/qn REBOOT=ReallySuppress" (quiet) for nobody; then,
+// when `installLog` names a file, the Installer's own logging option, " /l*v" and the file quoted
+// as INSTALLDIR's folder is (the /V argument is made for it when the setup has none otherwise).
 CString ComposeCommandLine(const char* launcherFolder, const char* setupPath, bool silent,
-                           const CString& quotedTarget, SetupUi ui, const char* properties = "");
+                           const CString& quotedTarget, SetupUi ui, const char* properties = "",
+                           const char* installLog = nullptr);
 
 // The whole command line of row `index` for a run whose setups `setup` describes, the launcher
-// folder given with its trailing backslash. False, with its trace line, when nothing may be
-// started: the index is outside the launchable rows or the chosen language has no setup program.
+// folder given with its trailing backslash, with the Installer's log `installLog` when one is
+// named. False, with its trace line, when nothing may be started: the index is outside the
+// launchable rows or the chosen language has no setup program.
 bool BuildSetupCommandLine(const CSetupState& state, int index, const char* launcherFolder,
-                           const SetupOptions& setup, CString& commandLine);
+                           const SetupOptions& setup, CString& commandLine,
+                           const char* installLog = nullptr);

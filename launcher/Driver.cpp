@@ -207,6 +207,16 @@ RunStep CRun::Start() {
     ResumeInterruptedUpgrade();
     CString missing;
     const MediumContents& medium = m_state.m_medium;
+    // A medium that lacks a setup program is refused with a box: the plan, which ends with that
+    // box, comes before it, as it comes before every first action.
+    bool complete = true;
+    {
+        const CTraceSilence silence;
+        complete = CheckSourcePathsIn(medium, m_machine.files, m_options.strLauncherFolder,
+                                      [](int, const char*, const char*) {});
+    }
+    if (!complete)
+        PlanTheRun();
     if (!CheckSourcePaths(medium, m_machine.files, m_options.strLauncherFolder, m_user, &missing))
         return End(RunOutcome::MediumIncomplete, missing);
 

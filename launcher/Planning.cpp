@@ -32,6 +32,7 @@ void CRun::PlanTheRun() {
     mode.setupUi = SetupUiOf(m_options.switches);
     mode.strTargetFolder = m_options.switches.strTargetFolder;
     mode.bRepair = m_options.switches.bRepair;
+    mode.strInstallLogStem = m_options.strInstallLogStem;
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
     mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();

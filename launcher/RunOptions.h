@@ -16,4 +16,8 @@ struct RunOptions {
     // The folder and name that the run's files start with, beside its log (common/RunLogName.h);
     // empty: the run keeps no files of its own.
     CString strRunFileStem;
+    // The same for the Installer's logs of the setups' installations (detection/CommandLine.h,
+    // InstallLogPath): the run's stem in an unattended run and whenever /log is given; empty:
+    // the setups keep the command lines they would have without.
+    CString strInstallLogStem;
 };

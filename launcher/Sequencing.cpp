@@ -72,12 +72,14 @@ RunStep CRun::InstallNextPackage(int index) {
             TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                          m_progress.m_bScrivoIconPreviouslyExisted);
         }
+        const CString installLog =
+            MakeInstallLog(m_machine.files, m_options.strInstallLogStem, index);
         CString commandLine;
         {
             // RunInstall builds the same line again and traces it.
             const CTraceSilence silence;
             BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
-                                  SetupOptionsOf(m_options.switches), commandLine);
+                                  SetupOptionsOf(m_options.switches), commandLine, installLog);
         }
         FollowPlan(PlanActionKind::Start, index, commandLine);
         // Another installation may take the Installer while the old Babel engine is removed.
@@ -86,9 +88,10 @@ RunStep CRun::InstallNextPackage(int index) {
             stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
             return !stillBusy && !m_user.IsCloseRequested();
         };
-        started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
-                             SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
-                             m_dwPackageStartTick, m_setups[index].process, mayStart) != 0;
+        started =
+            RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
+                       SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
+                       m_dwPackageStartTick, m_setups[index].process, mayStart, installLog) != 0;
         if (stillBusy)
             return EndInstallerBusy(start);
         if (index == COMPONENT_SCRIVO)

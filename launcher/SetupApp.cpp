@@ -155,6 +155,10 @@ BOOL CVel12App::InitInstance() {
     GiveTheInstallerATemporaryFolder();
     GetModuleFolder(m_options.strLauncherFolder);
     m_options.strRunFileStem = RunFileStem(m_log.RunLogPath());
+    // Who asks for a log of the run, or has nobody to ask why a setup failed, has each setup's
+    // Installer log its installation beside it.
+    if (IsUnattended(m_options.switches) || !m_options.switches.strLogFile.IsEmpty())
+        m_options.strInstallLogStem = m_options.strRunFileStem;
     m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
     // A plan asks no earlier launcher to close and makes no window that pkgping or a later
     // launcher could take for a launcher's.

@@ -143,8 +143,14 @@ int CRun::FirstRowNotInstalled(CString& detail) {
         const FoundProduct& row = m_state.m_found.rows[index];
         // The install rules' own test: a row at the medium's version or newer is current, and the
         // next run would leave it alone.
-        const bool current = RefreshInstalledState(m_machine.installer, m_state.m_found, index) &&
-                             !NeedsUpgrade(m_state.m_found, index);
+        // Asked with the trace silenced, as the plan's queries are: the report lines below say
+        // what the Installer answered, and the run sends no other text for it.
+        bool current = false;
+        {
+            const CTraceSilence silence;
+            current = RefreshInstalledState(m_machine.installer, m_state.m_found, index) &&
+                      !NeedsUpgrade(m_state.m_found, index);
+        }
         if (row.bInstalled)
             TraceMessage(REPORT_END_INSTALLED, index, entry.pszName, row.nInstMajor, row.nInstMinor,
                          row.nInstBuild, entry.nMajor, entry.nMinor, entry.nBuild);

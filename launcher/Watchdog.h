@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "common/RunReport.h"
+
 constexpr std::uint32_t WATCHDOG_LIMIT_MS = 3600000;
+static_assert(WATCHDOG_LIMIT_MS == REPORT_WATCHDOG_LIMIT_S * 1000, "the summary's limit");
 
 // The difference is taken as unsigned 32-bit, so a wrap of the tick count does no harm; a limit
 // is at most a day, far below the 49 days of a wrap.

@@ -24,8 +24,9 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, const SetupOptions& setup, RunPlan& plan)
-        : m_state(state), m_setup(setup), m_plan(plan) {}
+    CPlanner(CSetupState& state, const SetupOptions& setup, const char* installLogStem,
+             RunPlan& plan)
+        : m_state(state), m_setup(setup), m_strInstallLogStem(installLogStem), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -125,7 +126,7 @@ class CPlanner {
         }
         CString commandLine;
         if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_setup,
-                                   commandLine))
+                                   commandLine, InstallLogPath(m_strInstallLogStem, index)))
             return NotStarted(index, "its setup program could not be started");
         if (PlanAction* start = Add(PlanActionKind::Start, index))
             start->text = commandLine;
@@ -152,6 +153,7 @@ class CPlanner {
   private:
     CSetupState& m_state;
     const SetupOptions m_setup;
+    const CString m_strInstallLogStem;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
@@ -298,7 +300,7 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     SetupOptions setup(mode.setupUi);
     setup.strTargetFolder = mode.strTargetFolder;
     setup.bRepair = mode.bRepair;
-    CPlanner planner(state, setup, plan);
+    CPlanner planner(state, setup, mode.strInstallLogStem, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3 || mode.bUninstall;
     const char* refusal =

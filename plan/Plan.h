@@ -82,6 +82,9 @@ struct RunMode {
     CString strTargetFolder;
     // /repair: the products installed at the medium's version or older started again.
     bool bRepair = false;
+    // The stem of the Installer's logs that the setups are told to write (InstallLogPath);
+    // empty: none.
+    CString strInstallLogStem;
     // Taken when the run's choices were not (/plan): those of a normal medium as its dialogs
     // would take them, refused where not offered; a dialog they leave unanswered takes its
     // preselected answer.

@@ -2,6 +2,7 @@
 // engine before a first installation of the Acapela core.
 #include "runner/RunInstall.h"
 
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/CommandLine.h"
 #include "detection/Removal.h"
@@ -28,6 +29,25 @@ bool RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
 
 } // namespace
 
+CString MakeInstallLog(IFiles& files, const char* installLogStem, int index) {
+    const CString path = InstallLogPath(installLogStem, index);
+    if (path.IsEmpty())
+        return path;
+    unsigned long error = 0;
+    const NewFile made = files.MakeNew(path, error);
+    if (made == NewFile::Made) {
+        TraceMessage(REPORT_INSTALL_LOG, index, path.c_str());
+        return path;
+    }
+    CString why;
+    if (made == NewFile::AlreadyThere)
+        why.Format("%s was there already, made by someone else", path.c_str());
+    else
+        why.Format("%s could not be made (error %lu)", path.c_str(), error);
+    TraceMessage(REPORT_INSTALL_NO_LOG, index, why.c_str());
+    return CString();
+}
+
 bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* launcherFolder) {
     CString path;
     if (!SetupProgramPath(nLanguage, index, launcherFolder, path))
@@ -43,9 +63,9 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
 int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
                const char* launcherFolder, const SetupOptions& setup, const IRunUser& user,
                const char* runFileStem, std::uint32_t& startTick, unsigned& process,
-               CFunctionRef<bool()> mayStart) {
+               CFunctionRef<bool()> mayStart, const char* installLog) {
     CString commandLine;
-    if (!BuildSetupCommandLine(state, index, launcherFolder, setup, commandLine))
+    if (!BuildSetupCommandLine(state, index, launcherFolder, setup, commandLine, installLog))
         return 0;
     if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
         const bool removed = RemoveOldBabelEngine(machine, user, runFileStem);

@@ -15,7 +15,8 @@ struct RunMachine;
 // Starts row `index`'s setup program below `launcherFolder` with its command line for `setup`,
 // shown normally and without waiting for it; before the core's first installation, removes the old
 // Babel engine with the Installer's user interface (none when nobody is at the screen), its log
-// named after `runFileStem` (detection/Removal.h). 1 when the setup was started, with the tick
+// named after `runFileStem` (detection/Removal.h); with `installLog` (MakeInstallLog), the
+// setup's Installer logs the installation there. 1 when the setup was started, with the tick
 // count of its start in `startTick` and its process in `process`; 0 when nothing may be started,
 // it could not be started, or the run is to end. After the old engine's removal `mayStart` is
 // asked whether the start may follow (the run waits in it while another installation has taken
@@ -24,7 +25,13 @@ int RunInstall(
     const RunMachine& machine, const CSetupState& state, int index, const char* launcherFolder,
     const SetupOptions& setup, const IRunUser& user, const char* runFileStem,
     std::uint32_t& startTick, unsigned& process,
-    CFunctionRef<bool()> mayStart = [] { return true; });
+    CFunctionRef<bool()> mayStart = [] { return true; }, const char* installLog = nullptr);
+
+// The file for the Installer's log of row `index`'s installation (InstallLogPath), made new
+// here, as a removal's is (detection/Removal.h): a file of that name that someone else made in a
+// folder every user can write is never named. Named on the trace; empty, with the reason on the
+// trace, when there is none, and without a word when `installLogStem` is empty.
+CString MakeInstallLog(IFiles& files, const char* installLogStem, int index);
 
 // Whether the setup program that row `index`'s command line would start (for a multi-language
 // row, that of the run's language) is a file on the medium at this moment; the launcher folder

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ScrivoSetup_20261218_093012_4242.log", "20261218_093012_0000004242"},
         NameCase{"ScrivoSetup_20261218_093012_4242_2.log", "20261218_093012_0000004242"},
         NameCase{"ScrivoSetup_20261218_093012_4242_row3_removal.log", "20261218_093012_0000004242"},
+        NameCase{"ScrivoSetup_20261218_093012_4242_row3_install.log", "20261218_093012_0000004242"},
         NameCase{"ScrivoSetup_20261218_093012_4294967295.LOG", "20261218_093012_4294967295"},
         NameCase{"ScrivoSetup_20261218_093012_8.log", "20261218_093012_0000000008"},
         NameCase{"ScrivoSetup_2026121_093012_4242.log", nullptr},

@@ -76,7 +76,13 @@ TEST(TraceLogFile, HoldsEveryTextFromItsStartToItsEnd) {
     }
 
     const std::string log = ReadBytes(path);
-    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u) << log;
+    // Its title, where it is and which process wrote it, then the run's fields.
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       " + path +
+                            "\r\nProcess:        " + std::to_string(GetCurrentProcessId()) +
+                            "\r\nStarted:        ",
+                        0),
+              0u)
+        << log;
     // The header the viewer gives a recorded run, field by field.
     const std::string program = ProgramName();
     char full[MAX_PATH] = "";
@@ -188,7 +194,10 @@ TEST(RunLog, IsANewFileNamedForTheRunWithTheHeader) {
     const std::string pid = std::to_string(GetCurrentProcessId());
     EXPECT_EQ(path.substr(path.size() - pid.size() - 5), "_" + pid + ".log") << path;
     const std::string bytes = ReadBytes(path);
-    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u) << bytes;
+    // Its title, then where it is.
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       " + path + "\r\n", 0),
+              0u)
+        << bytes;
     EXPECT_NE(bytes.find(": Starting installation process\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("\r\nExit code:      0\r\n"), std::string::npos) << bytes;
 }
@@ -243,7 +252,8 @@ TEST(AppendedLog, KeepsWhatTheFileHeld) {
     const std::string bytes = ReadBytes(path);
     ASSERT_EQ(bytes.rfind(before, 0), 0u) << bytes;
     EXPECT_EQ(bytes.find("\xEF\xBB\xBF", before.size()), std::string::npos);
-    EXPECT_EQ(bytes.find("Scrivo trace viewer log\r\nStarted:        ", before.size()),
+    EXPECT_EQ(bytes.find("Scrivo Setup log\r\nLog file:       " + path + "\r\nProcess:        ",
+                         before.size()),
               before.size());
     EXPECT_NE(bytes.find(": the retry's line\r\n", before.size()), std::string::npos) << bytes;
 }

@@ -74,6 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {{-1, 7, 0, "", "who\n"}, kStart},
                     "--:--:--.---      0.007 s     ? (sender unknown): who\r\n"
                     "09:10:12.444      0.099 s   260 setup.exe: Starting installation process\r\n"},
+        // The trace cut the text at its limit: its line ends there, marked, and the same
+        // sender's next text starts a line of its own.
+        RecordsCase{"a text the trace cut",
+                    {{1000, 5, 260, "setup.exe", "Command line: \"D:\\deep", true},
+                     {1001, 6, 260, "setup.exe", "Report> setup of row 3 (Core) ended with 0\n"},
+                     {1002, 7, 260, "setup.exe", "Signal message received\n"}},
+                    "00:00:01.000      0.005 s   260 setup.exe: Command line: \"D:\\deep [cut at "
+                    "500 characters]\r\n"
+                    "00:00:01.001      0.006 s   260 setup.exe: Report> setup of row 3 (Core) "
+                    "ended with 0\r\n"
+                    "00:00:01.002      0.007 s   260 setup.exe: Signal message received\r\n"},
         RecordsCase{
             "an accented text in UTF-8",
             {{1000, 5, 260, "setup.exe", "install\xc3\xa9s correctement.\n"}},

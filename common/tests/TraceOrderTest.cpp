@@ -69,6 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"nothing held: nothing added at the end", {kLoop0}, {kLoop0}, true},
         OrderCase{"a report at the start of a line is never held", {kShown}, {kShown}, true}));
 
+// A text that the trace cut at its limit lost its line end with the cut: its line has ended, so
+// the reports go out behind it at once and nothing is held for a continuation that never comes.
+TEST(TraceOrder, ATextCutAtTheLimitEndsItsLine) {
+    const std::string cut = "Command line: \"" + std::string(TRACE_TEXT_MAX - 15, 'D');
+    ASSERT_EQ(cut.size(), static_cast<size_t>(TRACE_TEXT_MAX));
+    const std::string waiting = "Report> waiting for the signal of row 3 (Acapela Core Files) for "
+                                "60 s: its setup still runs\n";
+    EXPECT_EQ(Sent({cut, waiting, "Signal message received\n", kShown}, true),
+              (Texts{cut, waiting, "Signal message received\n", kShown}));
+    // One character short of the limit, the text leaves its line open as ever.
+    const std::string open = cut.substr(1);
+    EXPECT_EQ(Sent({open, kShown, "\n"}), (Texts{open, "\n", kShown}));
+}
+
 TEST(TraceOrder, ALineOpenForMoreReportsThanItHoldsIsEndedForThem) {
     Texts taken = {kLoop0};
     for (int i = 0; i <= CTraceOrder::kMaxHeld; ++i)

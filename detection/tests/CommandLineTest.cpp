@@ -214,6 +214,7 @@ struct FormCase {
     const char* commandLine;
     SetupUi ui = SetupUi::Interactive;
     const char* properties = "";
+    const char* installLog = nullptr;
 };
 
 class CommandLineForms : public testing::TestWithParam<FormCase> {};
@@ -221,7 +222,7 @@ class CommandLineForms : public testing::TestWithParam<FormCase> {};
 TEST_P(CommandLineForms, AppendOnlyThePiecesTheirConditionsCallFor) {
     const FormCase& c = GetParam();
     EXPECT_EQ(std::string(ComposeCommandLine("L:\\", "S\\s.exe", c.silent, c.quotedTarget, c.ui,
-                                             c.properties)),
+                                             c.properties, c.installLog)),
               c.commandLine);
 }
 
@@ -253,6 +254,34 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{true, "", R"("L:\S\s.exe" /s /V"REINSTALL=ALL REINSTALLMODE=omus ALLUSERS=1 /qb")",
                  SetupUi::Interactive, REINSTALL_PROPERTIES},
         FormCase{false, "", R"("L:\S\s.exe" /V"REINSTALL=ALL REINSTALLMODE=omus")",
-                 SetupUi::Interactive, REINSTALL_PROPERTIES}));
+                 SetupUi::Interactive, REINSTALL_PROPERTIES},
+        // The Installer's own log: its option last inside /V, the file quoted as the folder is;
+        // a setup without a /V argument gets one for it.
+        FormCase{true, R"(\"C:\\D2\")",
+                 R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" ALLUSERS=1 /qn REBOOT=ReallySuppress )"
+                 R"(/l*v \"C:\\T\\Run_row3_install.log\"")",
+                 SetupUi::Quiet, "", R"(C:\T\Run_row3_install.log)"},
+        FormCase{
+            true, "",
+            R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb REBOOT=ReallySuppress /l*v \"C:\\T\\R.log\"")",
+            SetupUi::Passive, "", R"(C:\T\R.log)"},
+        FormCase{false, R"(\"C:\\D2\")",
+                 R"("L:\S\s.exe" /V"INSTALLDIR=\"C:\\D2\" /l*v \"C:\\T\\R.log\"")",
+                 SetupUi::Interactive, "", R"(C:\T\R.log)"},
+        FormCase{false, "", R"("L:\S\s.exe" /V"/l*v \"C:\\My Logs\\R.log\"")", SetupUi::Interactive, "",
+                 R"(C:\My Logs\R.log)"},
+        // A repair's properties and the Installer's log together: the log's option still last.
+        FormCase{true, R"(\"C:\\D2\")",
+                 R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" REINSTALL=ALL REINSTALLMODE=omus )"
+                 R"(ALLUSERS=1 /qn REBOOT=ReallySuppress /l*v \"C:\\T\\R.log\"")",
+                 SetupUi::Quiet, REINSTALL_PROPERTIES, R"(C:\T\R.log)"},
+        FormCase{true, "", R"("L:\S\s.exe" /s /V"ALLUSERS=1 /qb")", SetupUi::Interactive, "", ""}));
+
+TEST(InstallLogPath, IsTheRunsStemWithTheRow) {
+    EXPECT_STREQ(InstallLogPath("C:\\T\\ScrivoSetup_20261218_093012_4242", 3).c_str(),
+                 "C:\\T\\ScrivoSetup_20261218_093012_4242_row3_install.log");
+    EXPECT_STREQ(InstallLogPath("", 3).c_str(), "");
+    EXPECT_STREQ(InstallLogPath(nullptr, 3).c_str(), "");
+}
 
 } // namespace

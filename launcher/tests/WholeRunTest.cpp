@@ -1101,6 +1101,85 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The position of the first trace text that starts with `start`; the number of texts when none.
+size_t TracedAt(const std::string& start) {
+    const Lines& texts = TracedTexts();
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].rfind(start, 0) == 0)
+            return i;
+    return texts.size();
+}
+
+// A medium that lacks a setup program: the run's refusal box is its first action, and the plan,
+// which ends with that box, comes before it.
+TEST(WholeRun, AMediumThatLacksASetupWritesItsPlanBeforeTheBox) {
+    Launcher launcher(*FindDistribution("addvoices"));
+    launcher.WithFrenchScrivo("4.0.96");
+    const std::string locale = std::string("D:\\") + kCatalog[COMPONENT_LOCALE_FR_EU].pszSetupPath;
+    launcher.machine.files.m_files.erase(locale);
+    launcher.Start();
+
+    const std::string box =
+        std::string("Internal error: ") + kCatalog[COMPONENT_LOCALE_FR_EU].pszName + " missing";
+    EXPECT_EQ(launcher.user.m_asked, Lines{"box 0: " + box});
+    EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::MediumIncomplete);
+    EXPECT_TRUE(launcher.Started().empty());
+    const size_t plannedBox = TracedAt("Report> plan box 0: " + box + "\n");
+    const size_t plannedOutcome = TracedAt("Report> plan outcome medium-incomplete");
+    const size_t shown = TracedAt("Report> box 0 shown: " + box + "\n");
+    ASSERT_LT(shown, TracedTexts().size());
+    EXPECT_LT(plannedBox, plannedOutcome);
+    EXPECT_LT(plannedOutcome, shown);
+    // Written once.
+    EXPECT_EQ(TracedAt("Report> plan outcome"), plannedOutcome);
+}
+
+// With a stem for the Installer's logs (an unattended run, or /log given), each setup is told to
+// log its installation to its own file beside the run's log, which the run makes new first and
+// names; the plan named the same command lines, so nothing departs from it. A file of that name
+// that is there already is not written through: that setup logs nowhere, and the trace says why.
+TEST(WholeRun, EachSetupLogsItsInstallationBesideTheRunsLog) {
+    Launcher launcher(*FindDistribution("addvoices"));
+    launcher.WithFrenchScrivo("4.0.96");
+    launcher.options.switches = Quiet();
+    launcher.user.m_bShowsWindows = false;
+    const std::string stem = "C:\\Temp\\ScrivoSetup_20261218_093012_4242";
+    launcher.options.strRunFileStem = stem.c_str();
+    launcher.options.strInstallLogStem = stem.c_str();
+    launcher.machine.files.m_files[stem + "_row39_install.log"] = "planted";
+    launcher.Start();
+    ThreeSignals(launcher);
+
+    const auto quiet = [](int row, const std::string& log) {
+        std::string line = std::string("\"D:\\") + kCatalog[row].pszSetupPath +
+                           "\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" ALLUSERS=1 /qn "
+                           "REBOOT=ReallySuppress";
+        if (!log.empty()) {
+            std::string doubled;
+            for (char c : log)
+                doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+            line += " /l*v \\\"" + doubled + "\\\"";
+        }
+        return line + "\"";
+    };
+    EXPECT_EQ(launcher.Started(),
+              (Lines{quiet(COMPONENT_ACAPELA_CORE, stem + "_row3_install.log"),
+                     quiet(COMPONENT_LOCALE_FR_EU, stem + "_row27_install.log"), quiet(39, "")}));
+    EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
+    EXPECT_TRUE(Traced("Report> the Installer's log of the installation of row 3: " + stem +
+                       "_row3_install.log\n"));
+    EXPECT_TRUE(Traced("Report> the Installer keeps no log of the installation of row 39: " + stem +
+                       "_row39_install.log was there already, made by someone else\n"));
+    EXPECT_EQ(launcher.machine.files.m_files[stem + "_row3_install.log"], "");
+    EXPECT_EQ(launcher.machine.files.m_files[stem + "_row39_install.log"], "planted");
+    // The plan named the logs of rows 3 and 27 as they went; row 39's start, which logs nowhere,
+    // is said to depart from it.
+    EXPECT_EQ(TracedAt("Report> departed from the plan: starting row 3 "), TracedTexts().size());
+    EXPECT_EQ(TracedAt("Report> departed from the plan: starting row 27 "), TracedTexts().size());
+    EXPECT_LT(TracedAt("Report> departed from the plan: starting row 39 with " + quiet(39, "")),
+              TracedTexts().size());
+}
+
 } // namespace
 
 namespace {

@@ -56,7 +56,7 @@ ChildProcess ChildProcess::Start(const std::string& commandLine, const char* fol
 }
 
 ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
-                                           const std::string& outputPath) {
+                                           const std::string& outputPath, bool errorsToo) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     const UniqueFileHandle output(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                               &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -66,7 +66,7 @@ ChildProcess ChildProcess::StartWithOutput(const std::string& commandLine,
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = output.get();
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdError = errorsToo ? output.get() : GetStdHandle(STD_ERROR_HANDLE);
     return Launch(commandLine, nullptr, si, true);
 }
 
@@ -326,6 +326,33 @@ std::string TraceViewer::Output() const {
     for (const std::string& text : Read().texts)
         all += text;
     return all;
+}
+
+std::string WithoutInstallerLog(const std::string& commandLine, std::string* log) {
+    if (log)
+        log->clear();
+    const std::string option = "/l*v \\\"";
+    const size_t at = commandLine.find(option);
+    if (at == std::string::npos || at == 0)
+        return commandLine;
+    const size_t end = commandLine.find("\\\"", at + option.size());
+    if (end == std::string::npos)
+        return commandLine;
+    if (log) {
+        const std::string doubled =
+            commandLine.substr(at + option.size(), end - at - option.size());
+        for (size_t i = 0; i < doubled.size(); ++i) {
+            *log += doubled[i];
+            if (doubled[i] == '\\' && i + 1 < doubled.size() && doubled[i + 1] == '\\')
+                ++i;
+        }
+    }
+    std::string rest = commandLine;
+    const std::string alone = " /V\"";
+    if (at >= alone.size() && commandLine.compare(at - alone.size(), alone.size(), alone) == 0)
+        return rest.erase(at - alone.size(),
+                          end + 3 - (at - alone.size())); // with its closing quote
+    return rest.erase(at - 1, end + 2 - (at - 1));
 }
 
 } // namespace harness

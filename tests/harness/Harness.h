@@ -29,9 +29,10 @@ class ChildProcess {
     ChildProcess() = default;
     // Starts the command line as given; `folder` is the working folder (null: the test's).
     static ChildProcess Start(const std::string& commandLine, const char* folder = nullptr);
-    // Starts the command line with its standard output into the file `outputPath` (replaced).
+    // Starts the command line with its standard output into the file `outputPath` (replaced),
+    // and with `errorsToo` its standard error as well.
     static ChildProcess StartWithOutput(const std::string& commandLine,
-                                        const std::string& outputPath);
+                                        const std::string& outputPath, bool errorsToo = false);
 
     bool IsStarted() const { return static_cast<bool>(m_process); }
     DWORD Id() const { return m_id; }
@@ -130,6 +131,12 @@ void PressButton(HWND dialog, int id);
 std::string Utf8(const std::wstring& text);
 
 // Registry.
+// A setup's command line without the Installer's logging option that an unattended run, or one
+// with /log, adds inside its /V argument (" /l*v \"FILE\"", or all of /V"/l*v \"FILE\"" for a
+// setup that has no other /V argument); `log`, when given, receives FILE with the command line's
+// doubled backslashes undone, empty when there is none.
+std::string WithoutInstallerLog(const std::string& commandLine, std::string* log = nullptr);
+
 bool KeyExists(HKEY root, const char* path);
 bool CreateKey(HKEY root, const char* path);
 void DeleteKeyTree(HKEY root, const char* path);

@@ -61,7 +61,7 @@ const Distribution& DistributionNamed(const std::string& name) {
 
 Medium::Medium(std::string distribution)
     : m_name(std::move(distribution)), m_distribution(DistributionNamed(m_name)),
-      m_folder(std::make_unique<TempFolder>()) {}
+      m_folder(std::make_unique<TempFolder>()), m_root(m_folder->Path()) {}
 
 Medium::~Medium() = default;
 
@@ -85,8 +85,13 @@ Medium& Medium::SetupFile(int row, const char* extension, std::string text) {
     return *this;
 }
 
+Medium& Medium::Below(const std::string& folders) {
+    m_root = m_folder->Path() + folders + "\\";
+    return *this;
+}
+
 const std::string& Medium::Root() const {
-    return m_folder->Path();
+    return m_root;
 }
 
 std::string Medium::SetupPath(int row, int language) const {
@@ -100,6 +105,10 @@ std::string Medium::PackagePath(int row, int language) const {
 }
 
 bool Medium::Build() {
+    const int made =
+        SHCreateDirectoryExA(nullptr, Root().substr(0, Root().size() - 1).c_str(), nullptr);
+    if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS)
+        return false;
     if (!CopyFileA(BinPath(("setup-" + m_name + ".exe").c_str()).c_str(), LauncherPath().c_str(),
                    FALSE) ||
         !CopyFileA(BinPath("pkgping.exe").c_str(), (Root() + "pkgping.exe").c_str(), FALSE))

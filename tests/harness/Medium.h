@@ -55,6 +55,9 @@ class Medium {
     // with its text
     // (tests/fixtures/ComponentSetup.cpp says what each does).
     Medium& SetupFile(int row, const char* extension, std::string text);
+    // The medium's root in these folders below the temporary one ("a\\b"), to lay out a deep
+    // medium.
+    Medium& Below(const std::string& folders);
 
     // Lays the medium out; false when a file could not be written or a package not built.
     bool Build();
@@ -87,6 +90,7 @@ class Medium {
     std::string m_name;
     const Distribution& m_distribution;
     std::unique_ptr<TempFolder> m_folder;
+    std::string m_root;
     std::map<int, std::string> m_versions;
     std::map<int, SetupKind> m_kinds;
     std::vector<int> m_extraRows;

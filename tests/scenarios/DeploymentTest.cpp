@@ -177,11 +177,19 @@ TEST_P(FreshMachine, GetsWhatTheMediumCarriesFromOneQuietLineWithNobodyAtIt) {
     ASSERT_EQ(setups.size(), c.rowsInstalled.size()) << testing::PrintToString(setups);
     for (const std::string& setup : setups) {
         EXPECT_TRUE(Contains(setup, "\" /s /V\"")) << setup;
-        EXPECT_TRUE(EndsWith(setup, "ALLUSERS=1 /qn REBOOT=ReallySuppress\"")) << setup;
+        // Each has its Installer log its installation beside the run's log.
+        std::string log;
+        EXPECT_TRUE(
+            EndsWith(WithoutInstallerLog(setup, &log), "ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
+            << setup;
+        EXPECT_TRUE(EndsWith(log, "_install.log")) << setup;
+        EXPECT_EQ(log.rfind(RunLogOf(run.pid).substr(0, RunLogOf(run.pid).size() - 4) + "_row", 0),
+                  0u)
+            << setup;
     }
     if (c.firstSetup) {
         ASSERT_FALSE(setups.empty());
-        EXPECT_EQ(setups[0], "\"" + medium.Root() + c.firstSetup);
+        EXPECT_EQ(WithoutInstallerLog(setups[0]), "\"" + medium.Root() + c.firstSetup);
     }
     for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
         const bool wanted =
@@ -281,8 +289,7 @@ TEST(RunLog, OfARunKilledHardIsKeptBesideTheRetrys) {
 // Each line of an appended log: the title, a field, a blank line, or a record of one of the
 // launchers, whole.
 bool IsWholeLogLine(const std::string& line, const std::vector<DWORD>& pids) {
-    if (line.empty() || line == "Scrivo trace viewer log" ||
-        line == "\xEF\xBB\xBFScrivo trace viewer log")
+    if (line.empty() || line == "Scrivo Setup log" || line == "\xEF\xBB\xBFScrivo Setup log")
         return true;
     const size_t colon = line.find(':');
     if (colon != std::string::npos && colon < 15 && line.size() > 16 && line[0] != ' ' &&
@@ -346,9 +353,29 @@ TEST(AppendedLog, OfTwoLaunchersHoldsTheLinesOfBoth) {
     EXPECT_TRUE(lineOf(later.Id(), "Report> log " + RunLogOf(later.Id()) + "\r\n")) << log;
     EXPECT_TRUE(Contains(log, "\r\nExit code:      1618\r\n")) << log;
     EXPECT_TRUE(Contains(log, "\r\nExit code:      0\r\n")) << log;
-    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\n", 0), 0u);
-    EXPECT_NE(log.find("\r\nScrivo trace viewer log\r\n"), std::string::npos);
+    EXPECT_EQ(log.rfind("\xEF\xBB\xBFScrivo Setup log\r\n", 0), 0u);
+    EXPECT_NE(log.find("\r\nScrivo Setup log\r\n"), std::string::npos);
     EXPECT_EQ(medium.SetupLog().size(), 3u);
+
+    // The viewer's summary of FILE: one part per launcher, each with its own outcome, exit code
+    // and duration, told apart by process; neither run is taken for one that had not ended.
+    const std::string printed = logs.File("summary.txt");
+    {
+        ChildProcess viewer = ChildProcess::StartWithOutput(
+            "\"" + BinPath("traceview.exe") + "\" --summary \"" + file + "\"", printed);
+        EXPECT_EQ(viewer.Wait(kRunPatience), 0);
+    }
+    const std::string summary = ReadBytes(printed);
+    const size_t first = summary.find("-- launcher process " + std::to_string(earlier.Id()) +
+                                      " --\r\nOutcome: closed from outside");
+    const size_t second = summary.find("-- launcher process " + std::to_string(later.Id()) +
+                                       " --\r\nOutcome: completed");
+    ASSERT_NE(first, std::string::npos) << summary;
+    ASSERT_NE(second, std::string::npos) << summary;
+    const std::string earlierPart = summary.substr(first, second - first);
+    EXPECT_TRUE(Contains(earlierPart, "\r\nExit code: 1618\r\nDuration: ")) << summary;
+    EXPECT_TRUE(Contains(summary.substr(second), "\r\nExit code: 0\r\nDuration: ")) << summary;
+    EXPECT_FALSE(Contains(summary, "had not ended")) << summary;
 }
 
 // Where the administrator's FILE is: relative to the folder the launcher was started in; a
@@ -577,10 +604,12 @@ TEST(PassiveRun, AsksNothingShowsTheWaitWindowAndTheSetupsProgress) {
     EXPECT_GE(waitsPainted, 4u) << session.Transcript();
     const std::vector<std::string> setups = medium.SetupLog();
     ASSERT_EQ(setups.size(), 5u);
-    EXPECT_EQ(setups[0], "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
-                             "\" /s /V\"ALLUSERS=1 /qb REBOOT=ReallySuppress\"");
+    EXPECT_EQ(WithoutInstallerLog(setups[0]),
+              "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
+                  "\" /s /V\"ALLUSERS=1 /qb REBOOT=ReallySuppress\"");
     for (const std::string& setup : setups)
-        EXPECT_TRUE(EndsWith(setup, "ALLUSERS=1 /qb REBOOT=ReallySuppress\"")) << setup;
+        EXPECT_TRUE(EndsWith(WithoutInstallerLog(setup), "ALLUSERS=1 /qb REBOOT=ReallySuppress\""))
+            << setup;
     for (int row : {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
                     COMPONENT_LOCALE_FR_EU, 39})
         EXPECT_EQ(InstalledVersion(ProductCode(row)), CatalogVersion(row)) << row;

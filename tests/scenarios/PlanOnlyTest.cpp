@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -96,6 +97,23 @@ Launch RunLauncher(const Medium& medium, const std::string& arguments) {
     return launch;
 }
 
+// `lines` with each run's files named alike: "ScrivoSetup_<run>" for the run's start and process.
+std::vector<std::string> WithRunsNamedAlike(std::vector<std::string> lines) {
+    const std::string prefix = "ScrivoSetup_";
+    for (std::string& line : lines) {
+        for (size_t at = 0; (at = line.find(prefix, at)) != std::string::npos;) {
+            at += prefix.size();
+            size_t end = at;
+            while (end < line.size() &&
+                   (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '_') &&
+                   line.compare(end, 4, "_row") != 0)
+                ++end;
+            line.replace(at, end - at, "<run>");
+        }
+    }
+    return lines;
+}
+
 // The plan's lines as a console gets them: one a line, CR LF.
 std::string AsOutput(const std::vector<std::string>& lines) {
     std::string text;
@@ -175,7 +193,8 @@ TEST_P(PlanOnly, ChangesNothingAndNamesWhatTheRunThenDoes) {
     if (c.bRefusedBeforeItsPlan) {
         EXPECT_TRUE(done.planLines.empty());
     } else {
-        EXPECT_EQ(done.planLines, planned.planLines);
+        // The same plan; each run names the Installer's logs its setups keep after itself.
+        EXPECT_EQ(WithRunsNamedAlike(done.planLines), WithRunsNamedAlike(planned.planLines));
     }
     EXPECT_EQ(done.outcome, c.outcome);
     std::string why;

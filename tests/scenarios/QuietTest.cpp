@@ -86,7 +86,9 @@ MachineState StateAfter(const Medium& medium) {
         state.versions[row] = InstalledVersion(kCatalog[row].pszProductCode);
     state.marker = KeyExists(HKEY_LOCAL_MACHINE, kMarkerKey);
     state.userSettings = KeyExists(HKEY_CURRENT_USER, "SOFTWARE\\Scrivo");
+    // The Installer's log each setup is told to keep is named after its run.
     for (std::string setup : medium.SetupLog()) {
+        setup = WithoutInstallerLog(setup);
         const size_t root = setup.find(medium.Root());
         if (root != std::string::npos)
             setup.replace(root, medium.Root().size(), "<medium>\\");
@@ -299,9 +301,9 @@ TEST_P(QuietRuns, DoWhatTheInteractiveRunDoesShowNothingAndTellTheirOutcome) {
             EXPECT_EQ(setup.find(quiet.SetupPath(row)), std::string::npos) << setup;
     }
 
-    // The log: the viewer's header, the run's lines with the time of day, its outcome and exit
-    // code; the viewer's summary reads it.
-    EXPECT_EQ(run.log.rfind("\xEF\xBB\xBFScrivo trace viewer log\r\nStarted:        ", 0), 0u)
+    // The log: its title and where it is, the viewer's header, the run's lines with the time of
+    // day, its outcome and exit code; the viewer's summary reads it.
+    EXPECT_EQ(run.log.rfind("\xEF\xBB\xBFScrivo Setup log\r\nLog file:       ", 0), 0u)
         << run.log.substr(0, 200);
     EXPECT_TRUE(HasLogLine(run.log, "Report> outcome " + c.outcome)) << run.log;
     size_t at = 0;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -37,6 +38,15 @@ std::string WithRunLogNamed(std::string texts) {
 }
 
 const int kVoiceRow = 39;
+
+// A catalog text (ANSI) as the logs and the summary give it, in UTF-8.
+std::string AnsiToUtf8(const char* text) {
+    std::wstring wide(std::strlen(text) + 1, L'\0');
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+    return Utf8(wide);
+}
 
 // The add-voices medium on a machine with the French main product; each run installs the
 // three packages, which the test removes again before the next.
@@ -161,7 +171,9 @@ TEST_F(AddVoicesRun, IsRecordedWholeWithItsHeaderTimesSendersAndSummary) {
     const int rows[] = {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow};
     size_t at = 0;
     for (size_t i = 0; i < 3; ++i) {
-        at = summary.find("  row " + std::to_string(rows[i]) + " at ", at);
+        at = summary.find("  row " + std::to_string(rows[i]) + " (" +
+                              AnsiToUtf8(kCatalog[rows[i]].pszName) + ") at ",
+                          at);
         ASSERT_NE(at, std::string::npos) << rows[i] << "\n" << summary;
         const size_t line = summary.find(", its completion signal came back ", at);
         const size_t commandLine = summary.find(" later:\r\n    " + setups[3 + i] + "\r\n", at);
@@ -322,6 +334,9 @@ TEST_P(RecordedRuns, SummarizeHowTheRunEndedWithItsBoxesAndRemovals) {
               c.outcome);
     EXPECT_EQ(Section(parsed.rest, "Boxes and dialogs shown:", "Removals:"), c.boxes);
     EXPECT_EQ(WithoutRunStamps(Section(parsed.rest, "Removals:", "Packages started:")), c.removals);
+    // Each ending gives the run's exit code and how long it lasted.
+    EXPECT_NE(WithLineFeeds(parsed.rest).find("\nExit code: 0\nDuration: "), std::string::npos)
+        << parsed.rest;
 }
 
 constexpr int CHOOSE_SCRIVO = 1015;
@@ -579,7 +594,7 @@ TEST_F(AddVoicesRun, AnUnsignalledPackageWaitedUntilTheLogsDuration) {
     const ParsedLog parsed = ParsedLogOf(viewerLog);
     EXPECT_NE(Field(parsed.end, "Duration").find(" s"), std::string::npos);
     const std::string written = WithLineFeeds(parsed.rest);
-    const size_t core = written.find("  row 3 at ");
+    const size_t core = written.find("  row 3 (Acapela Core Files) at ");
     ASSERT_NE(core, std::string::npos) << written;
     const std::string coreLine = written.substr(core, written.find('\n', core) - core);
     EXPECT_NE(coreLine.find(", no completion signal came back ("), std::string::npos) << coreLine;
@@ -820,6 +835,237 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WholeLinesCase>& info) {
         return std::string(info.param.name);
     });
+
+// Folders nested `count` deep, each of `name` and its number: "d00\\d01\\...".
+std::string Nested(const char* name, int count) {
+    std::string folders;
+    for (int i = 0; i < count; ++i) {
+        char part[16];
+        std::snprintf(part, sizeof part, "%s%02d", name, i);
+        folders += (folders.empty() ? "" : "\\") + std::string(part);
+    }
+    return folders;
+}
+
+// A deep medium and the main product in a deep folder: the setups' command lines are longer
+// than a trace text's 500 characters.
+struct DeepMachine {
+    DeepMachine() {
+        medium.Below(Nested("medium", 19));
+        folder = "C:\\" + Nested("d", 50);
+    }
+    bool Prepare() {
+        if (!InstallRow(COMPONENT_SCRIVO, "4.0.96", folder))
+            return false;
+        WriteBytes(folder + "\\SCLang.txt", "French");
+        return medium.Build();
+    }
+    ~DeepMachine() {
+        for (int row :
+             {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow})
+            RemoveProduct(kCatalog[row].pszProductCode);
+    }
+    Medium medium{"addvoices"};
+    std::string folder;
+};
+
+// The records of the launcher's "Command line:" texts; each must be a record of its own, cut by
+// the trace (at its 500 characters) and marked so, with the report and the signal after it
+// records of their own.
+void ExpectCutCommandLines(const ParsedLog& log, const std::string& what) {
+    int cut = 0;
+    for (size_t i = 0; i < log.records.size(); ++i) {
+        const TraceRecord& r = log.records[i];
+        EXPECT_EQ(r.text.find("Report> ", 1), std::string::npos) << what << ": " << r.text;
+        EXPECT_EQ(r.text.find("Signal message received", 1), std::string::npos)
+            << what << ": " << r.text;
+        if (r.text.rfind("Command line: ", 0) != 0)
+            continue;
+        ++cut;
+        EXPECT_TRUE(r.cut) << what << ": " << r.text;
+        EXPECT_EQ(r.text.size(), 501u) << what << ": " << r.text;
+    }
+    EXPECT_EQ(cut, 3) << what;
+}
+
+// A whole run whose command lines are 520 characters and more: each "Command line:" text is
+// cut by the trace, and still ends its line in the viewer's log and the launcher's own; nothing
+// is glued to it, the reports behind it come at once, and the summary has each package's
+// signal and end.
+TEST(RecordedRun, CommandLinesLongerThanATraceTextEndTheirLines) {
+    DeepMachine machine;
+    ASSERT_TRUE(machine.Prepare());
+    TempFolder folder;
+    const std::string viewerLog = folder.File("viewer.log");
+    const std::string ownLog = folder.File("own.log");
+    LauncherAnswers answer;
+    EXPECT_EQ(RunViewer("--out \"" + viewerLog + "\" --run \"" + machine.medium.LauncherPath() +
+                            "\" /log \"" + ownLog + "\"",
+                        folder.File("stdout.txt"), answer),
+              0);
+    const std::vector<std::string> setups = machine.medium.SetupLog();
+    ASSERT_EQ(setups.size(), 3u);
+    for (const std::string& setup : setups)
+        EXPECT_GE(setup.size(), 520u) << setup;
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow})
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), "9.1.1") << row;
+
+    const ParsedLog viewer = ParsedLogOf(viewerLog);
+    const ParsedLog own = ParsedLogOf(ownLog);
+    ExpectCutCommandLines(viewer, "the viewer's log");
+    ExpectCutCommandLines(own, "the launcher's own log");
+    // The check before the run completes asks the Installer silently: no Installer text comes
+    // after the last signal.
+    const std::string texts = Joined(own.records);
+    const size_t lastSignal = texts.rfind("Signal message received");
+    ASSERT_NE(lastSignal, std::string::npos);
+    EXPECT_EQ(texts.find("Raw component path: ", lastSignal), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Report> at the end row 3 (Acapela Core Files) is installed", lastSignal),
+              std::string::npos)
+        << texts;
+    // The specified text keeps its bytes up to the cut.
+    size_t started = 0;
+    for (const TraceRecord& r : own.records)
+        if (r.text.rfind("Command line: ", 0) == 0 && started < setups.size()) {
+            EXPECT_EQ(r.text.substr(14, 486), setups[started++].substr(0, 486));
+        }
+
+    for (const std::string& summary :
+         {PrintedSummary(folder, viewerLog), PrintedSummary(folder, ownLog)}) {
+        EXPECT_EQ(summary.find("no completion signal"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("Outcome: completed:"), std::string::npos) << summary;
+        for (const char* row :
+             {"  row 3 (Acapela Core Files) at ", "  row 27 (Acapela French Locale (France)) at "})
+            EXPECT_NE(summary.find(row), std::string::npos) << row << "\n" << summary;
+        EXPECT_NE(summary.find(" [cut at 500 characters]\n    its setup ended with 0\n"),
+                  std::string::npos)
+            << summary;
+        EXPECT_NE(summary.find("\nExit code: 0\nDuration: "), std::string::npos) << summary;
+    }
+}
+
+// The same deep run with the core's setup hanging: the minute line reaches the launcher's own log
+// and a viewer while it hangs, behind the cut command line, and the summary of the log as it
+// stands says the setup still runs and what the run waits against.
+TEST(RecordedRun, AHangingSetupBehindALongCommandLineIsReportedEveryMinute) {
+    DeepMachine machine;
+    machine.medium.SetupFile(COMPONENT_ACAPELA_CORE, ".hold", "");
+    ASSERT_TRUE(machine.Prepare());
+    TempFolder folder;
+    const std::string ownLog = folder.File("own.log");
+    TraceViewer viewer(folder);
+    ASSERT_TRUE(viewer.IsRunning());
+    ChildProcess launcher = ChildProcess::Start("\"" + machine.medium.LauncherPath() +
+                                                "\" /quiet /log \"" + ownLog + "\"");
+    ASSERT_TRUE(launcher.IsStarted());
+    const std::string waiting = "Report> waiting for the signal of row 3 (Acapela Core Files) for ";
+    const DWORD start = GetTickCount();
+    while (ReadBytes(ownLog).find(waiting) == std::string::npos && GetTickCount() - start < 150000)
+        Sleep(500);
+    // Read while the setup still hangs.
+    const std::string hanging = ReadBytes(ownLog);
+    const std::vector<std::string> viewed = viewer.Read().texts;
+    const std::string summary = PrintedSummary(folder, ownLog);
+    const std::string core = machine.medium.SetupPath(COMPONENT_ACAPELA_CORE);
+    DeleteFileA((core.substr(0, core.rfind('.')) + ".hold").c_str());
+    EXPECT_EQ(launcher.Wait(180000), 0);
+
+    EXPECT_NE(hanging.find(waiting), std::string::npos) << hanging;
+    EXPECT_LT(hanging.find(" [cut at 500 characters]\r\n"), hanging.find(waiting)) << hanging;
+    EXPECT_TRUE(std::any_of(viewed.begin(), viewed.end(),
+                            [&](const std::string& t) { return t.rfind(waiting, 0) == 0; }));
+    EXPECT_NE(summary.find("    its setup was still running when the log ends\n"
+                           "    waiting against the watchdog's limit: the run is ended 3600 s "
+                           "after its installation started, at "),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Exit code: not known: the run had not ended by the log's last line\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(summary.find("Restart requested by"), std::string::npos) << summary;
+    for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, kVoiceRow})
+        EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), "9.1.1") << row;
+}
+
+// What `traceview --summary FILE` says of FILE, and its exit code.
+struct Refusal {
+    long exitCode;
+    std::string said; // the standard output and error, in that order
+};
+
+Refusal SummaryOf(const TempFolder& folder, const std::string& file) {
+    const std::string printed = folder.File("refusal.txt");
+    Refusal refusal;
+    {
+        ChildProcess viewer = ChildProcess::StartWithOutput(
+            "\"" + BinPath("traceview.exe") + "\" --summary \"" + file + "\"", printed, true);
+        refusal.exitCode = viewer.Wait(kRunPatience);
+    }
+    refusal.said = ReadBytes(printed);
+    return refusal;
+}
+
+// A quiet run whose core's setup fails: the summary of the run's log names the core's own
+// Installer log, the file is there beside the run's log with the Installer's account, and the
+// summary refuses that file itself, saying it is an Installer's log. An empty file and a plain
+// text are refused too; a log cut before the survey says so.
+TEST(RecordedRun, TheSummaryLeadsToTheFailingSetupsInstallerLogAndRefusesWhatIsNoLog) {
+    ASSERT_TRUE(InstallFrenchScrivo());
+    Medium medium("addvoices");
+    medium.Kind(COMPONENT_ACAPELA_CORE, SetupKind::WithoutPackage);
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    const std::string log = folder.File("setup.log");
+    ChildProcess launcher =
+        ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet /log \"" + log + "\"");
+    ASSERT_TRUE(launcher.IsStarted());
+    EXPECT_NE(launcher.Wait(180000), 0);
+
+    const std::string summary = PrintedSummary(folder, log);
+    const std::string named = "  the Installer's log of row 3's installation: ";
+    const size_t at = summary.find(named);
+    ASSERT_NE(at, std::string::npos) << summary;
+    const std::string installerLog =
+        summary.substr(at + named.size(), summary.find('\n', at) - at - named.size());
+    EXPECT_EQ(WithoutRunStamps(installerLog),
+              TemporaryFolder() + "ScrivoSetup_<run>_row3_install.log");
+    ASSERT_TRUE(FileExists(installerLog));
+    // The setup was told to write there, inside its /V argument.
+    ASSERT_EQ(medium.SetupLog().size(), 1u);
+    std::string told;
+    WithoutInstallerLog(medium.SetupLog()[0], &told);
+    EXPECT_EQ(told, installerLog);
+
+    const Refusal installer = SummaryOf(folder, installerLog);
+    EXPECT_NE(installer.exitCode, 0);
+    EXPECT_NE(installer.said.find("is a Windows Installer log"), std::string::npos)
+        << installer.said;
+    EXPECT_EQ(installer.said.find("==== Run summary"), std::string::npos) << installer.said;
+
+    WriteBytes(folder.File("empty.log"), "");
+    const Refusal empty = SummaryOf(folder, folder.File("empty.log"));
+    EXPECT_NE(empty.exitCode, 0);
+    EXPECT_NE(empty.said.find("is empty: it is no log of the launcher or of the trace viewer"),
+              std::string::npos)
+        << empty.said;
+    WriteBytes(folder.File("notes.txt"), "Dear support,\r\nthe setup did not work.\r\n");
+    const Refusal text = SummaryOf(folder, folder.File("notes.txt"));
+    EXPECT_NE(text.exitCode, 0);
+    EXPECT_NE(text.said.find("holds no line of the launcher or of the trace viewer"),
+              std::string::npos)
+        << text.said;
+
+    // The run's log as far as its survey's first row.
+    const std::string whole = ReadBytes(log);
+    const size_t survey = whole.find("Product:");
+    ASSERT_NE(survey, std::string::npos);
+    WriteBytes(folder.File("cut.log"), whole.substr(0, whole.find("\r\n", survey) + 2));
+    const std::string cut = PrintedSummary(folder, folder.File("cut.log"));
+    EXPECT_NE(cut.find("Products found installed: not known: the log ends before the survey was "
+                       "done\n"),
+              std::string::npos)
+        << cut;
+}
 
 // traceview.exe downloaded into a folder that holds libraries under the names of system ones
 // (the medium's root here, beside setup.exe and pkgping.exe), with Wine told to prefer them: the

@@ -53,6 +53,7 @@ LRESULT CALLBACK Capture::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         record.pid = sender.pid;
         record.program = sender.program;
         record.text.assign(static_cast<const char*>(data->lpData), data->cbData);
+        record.cut = data->cbData > 0 && IsCutTraceText(record.text.data(), data->cbData);
         self.m_sink.text(std::move(record));
         return TRUE;
     }

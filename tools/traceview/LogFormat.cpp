@@ -1,6 +1,7 @@
 #include "tools/traceview/LogFormat.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 const char kSummaryHeading[] = "==== Run summary ====\n";
 
@@ -166,8 +167,20 @@ bool ParseCountedLog(const std::string& log, ParsedLog& parsed) {
     return !parsed.records.empty() || log.empty();
 }
 
+// A record whose last line ends in the cut mark was cut by the trace: the mark goes.
+void TakeCutMark(TraceRecord& record) {
+    const std::string mark = std::string(TRACE_LOG_CUT_MARK) + "\n";
+    if (record.text.size() >= mark.size() &&
+        record.text.compare(record.text.size() - mark.size(), mark.size(), mark) == 0) {
+        record.text.erase(record.text.size() - mark.size());
+        record.text += "\n";
+        record.cut = true;
+    }
+}
+
 // The records from `pos`, then the fields after them; `pos` ends at what follows.
-void ParseRecordLines(const std::string& log, size_t& pos, ParsedLog& parsed) {
+void ParseRecordLines(const std::string& log, size_t& pos, ParsedLog& parsed,
+                      std::vector<LogField>& end) {
     std::string line;
     size_t next = 0;
     size_t indent = 0;
@@ -208,13 +221,65 @@ void ParseRecordLines(const std::string& log, size_t& pos, ParsedLog& parsed) {
         }
         pos = next;
     }
+    for (TraceRecord& record : parsed.records)
+        TakeCutMark(record);
     while (LineAt(log, pos, line, next) && line.empty())
         pos = next;
     LogField field;
     while (LineAt(log, pos, line, next) && ParseField(line, field)) {
-        parsed.end.push_back(field);
+        end.push_back(field);
         pos = next;
     }
+}
+
+bool IsTitle(const std::string& line) {
+    return line == kLogTitle || line == SETUP_LOG_TITLE;
+}
+
+unsigned long ProcessOf(const std::vector<LogField>& fields) {
+    for (const LogField& f : fields)
+        if (f.name == SETUP_LOG_PROCESS_FIELD)
+            return std::strtoul(f.value.c_str(), nullptr, 10);
+    return 0;
+}
+
+// A header at `pos`: its title, the launcher's own fields (the file, the process), the run's
+// fields, the blank line after them.
+void ParseHeader(const std::string& log, size_t& pos, ParsedLog& parsed) {
+    std::string line;
+    size_t next = 0;
+    LogPart part;
+    LineAt(log, pos, part.title, next);
+    pos = next;
+    LogField field;
+    while (LineAt(log, pos, line, next) && ParseField(line, field)) {
+        if (part.start.empty() && field.name == SETUP_LOG_FILE_FIELD)
+            part.logFile = field.value;
+        else if (part.start.empty() && field.name == SETUP_LOG_PROCESS_FIELD)
+            part.pid = std::strtoul(field.value.c_str(), nullptr, 10);
+        else
+            part.start.push_back(field);
+        pos = next;
+    }
+    if (LineAt(log, pos, line, next) && line.empty())
+        pos = next;
+    parsed.parts.push_back(part);
+}
+
+// The fields that end a run's part go to the part of the process they name; without one, to the
+// first part that has no end yet.
+void TakeEnd(std::vector<LogField>&& end, ParsedLog& parsed) {
+    const unsigned long pid = ProcessOf(end);
+    LogPart* owner = nullptr;
+    for (LogPart& part : parsed.parts)
+        if (!owner && part.end.empty() && (pid == 0 || part.pid == pid))
+            owner = &part;
+    if (!owner) {
+        parsed.parts.push_back(LogPart());
+        parsed.parts.back().pid = pid;
+        owner = &parsed.parts.back();
+    }
+    owner->end = std::move(end);
 }
 
 } // namespace
@@ -236,7 +301,7 @@ std::string FormatLogEnd(const std::vector<LogField>& fields) {
 std::string RecordWriter::Add(const TraceRecord& record) {
     CString out;
     m_lines.Append(out, TraceLogRecord{record.timeOfDayMs, record.ms, record.pid,
-                                       record.program.c_str(), record.text.c_str()});
+                                       record.program.c_str(), record.text.c_str(), record.cut});
     return Text(out);
 }
 
@@ -261,22 +326,31 @@ bool ParseLog(const std::string& log, ParsedLog& parsed) {
         pos = 3;
     std::string line;
     size_t next = 0;
-    bool titled = false;
-    if (LineAt(log, pos, line, next) && line == kLogTitle) {
-        titled = true;
-        parsed.utf8 = true;
-        pos = next;
-        LogField field;
-        while (LineAt(log, pos, line, next) && ParseField(line, field)) {
-            parsed.start.push_back(field);
-            pos = next;
+    // Several launchers appending to one FILE leave several parts, their lines in any order:
+    // headers, records and ends, each whole.
+    for (;;) {
+        const size_t before = pos;
+        if (LineAt(log, pos, line, next) && IsTitle(line)) {
+            parsed.utf8 = true;
+            ParseHeader(log, pos, parsed);
         }
-        if (LineAt(log, pos, line, next) && line.empty())
-            pos = next;
+        std::vector<LogField> end;
+        ParseRecordLines(log, pos, parsed, end);
+        if (!end.empty())
+            TakeEnd(std::move(end), parsed);
+        TraceRecord record;
+        size_t textAt = 0;
+        if (pos == before || !LineAt(log, pos, line, next) ||
+            !(IsTitle(line) || ParseRecordLine(line, record, textAt)))
+            break;
     }
-    ParseRecordLines(log, pos, parsed);
-    if (!titled && parsed.records.empty())
+    if (parsed.parts.empty() && parsed.records.empty())
         return ParseCountedLog(log, parsed);
+    if (!parsed.parts.empty()) {
+        parsed.title = parsed.parts.front().title;
+        parsed.start = parsed.parts.front().start;
+        parsed.end = parsed.parts.front().end;
+    }
     parsed.rest = log.substr(pos);
     return true;
 }

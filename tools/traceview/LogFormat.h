@@ -31,6 +31,7 @@ struct TraceRecord {
     unsigned long pid = 0; // 0: the sender could not be identified
     std::string program;   // the sender's program file name
     std::string text;
+    bool cut = false; // the trace cut the text at its limit: its line ended there
 };
 
 struct LogField {
@@ -66,13 +67,25 @@ class RecordWriter {
 // The lines of `records` as RecordWriter writes them.
 std::string FormatRecords(const std::vector<TraceRecord>& records);
 
+// One run's part of a log: its header and the fields that end it. A launcher's own log names
+// its file and its process in the header and its process at the end as well.
+struct LogPart {
+    std::string title;           // kLogTitle or SETUP_LOG_TITLE; empty for an end alone
+    std::string logFile;         // the file the launcher wrote the part to
+    unsigned long pid = 0;       // the launcher's process; 0 when the part does not say
+    std::vector<LogField> start; // the run's fields
+    std::vector<LogField> end;
+};
+
 // A log read back.
 struct ParsedLog {
-    std::vector<LogField> start;
-    std::vector<TraceRecord> records; // each text as one or more whole lines
-    std::vector<LogField> end;
-    std::string rest;  // what follows: the summary
+    std::vector<LogField> start;      // the first part's
+    std::vector<TraceRecord> records; // each text as one or more whole lines, of every part
+    std::vector<LogField> end;        // the first part's
+    std::string rest;                 // what follows: the summary
     bool utf8 = false; // a log of this viewer, its texts in UTF-8 (earlier ones kept the bytes)
+    std::string title; // the first part's: a viewer's log, a launcher's, or none (lines copied)
+    std::vector<LogPart> parts; // in the order their headers came
 };
 // False when `log` is neither a log of this viewer (or lines copied from it) nor of an earlier
 // one: it may hold bare texts, as --raw writes them.

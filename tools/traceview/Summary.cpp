@@ -23,11 +23,13 @@ struct Line {
     unsigned long ms;
     long timeOfDayMs;
     std::string text;
+    bool cut = false; // the trace cut the text that ends it
 };
 
 // The traced lines, sender by sender: a text may hold part of a line (the survey writes
-// "Product:NAME " and the rest of its line as two texts) or several lines. A report inside a
-// line (after a report text cut at its 500 characters) begins a line of its own.
+// "Product:NAME " and the rest of its line as two texts) or several lines; a text the trace cut
+// at its limit ends its line. A report inside a line (after a report text cut at its 500
+// characters) begins a line of its own.
 std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
     std::vector<Line> lines;
     std::vector<Line> open; // one per sender with a line begun
@@ -48,6 +50,14 @@ std::vector<Line> LinesOf(const std::vector<TraceRecord>& records) {
             lines.push_back(*pending);
             pending->text.clear();
         }
+        // A text the trace cut ended its line where it was cut (a log read back gives it its
+        // line end).
+        if (r.cut && !pending->text.empty()) {
+            lines.push_back(*pending);
+            pending->text.clear();
+        }
+        if (r.cut && !lines.empty() && lines.back().pid == r.pid)
+            lines.back().cut = true;
     }
     for (const Line& l : open)
         if (!l.text.empty())
@@ -144,7 +154,7 @@ std::vector<Package> PackagesOf(const std::vector<Line>& lines) {
         } else if (StartsWith(text, "Command line: ")) {
             Package package;
             package.row = pendingRow.empty() ? std::string("?") : pendingRow;
-            package.commandLine = text.substr(14);
+            package.commandLine = text.substr(14) + (line.cut ? TRACE_LOG_CUT_MARK : "");
             package.start = line;
             packages.push_back(package);
         } else if (std::vector<std::string> v; Match(text, REPORT_SETUP_ENDED, v)) {
@@ -199,11 +209,53 @@ std::string UnsignalledText(const Package& p, const LogEnd& end) {
                      " after the package's start";
 }
 
-std::string PackagesText(const std::vector<Package>& packages, bool timed, const LogEnd& end) {
+// What a launcher's report lines add to its packages: each row's name (from its plan), where
+// the Installer logs each installation, whether the launcher reports its setups' ends, when its
+// installation started (the watchdog's hour counts from there) and whether the run ended.
+struct PackageNotes {
+    std::vector<std::pair<std::string, std::string>> names; // row, name
+    std::vector<std::pair<std::string, std::string>> logs;  // row, the Installer's log
+    std::vector<std::string> stillRunning; // rows whose setup the launcher last saw running
+    bool setupEndsReported = false;
+    bool installationStarted = false;
+    Line installationStart{0, 0, -1, std::string()};
+    bool runEnded = false;
+    bool watchdog = false; // the run ended by the watchdog's hour
+};
+
+std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs,
+                   const std::string& key) {
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+        if (it->first == key)
+            return it->second;
+    return std::string();
+}
+
+// The limit a package that never signalled was waiting against: the watchdog's hour.
+std::string WaitLimitText(const PackageNotes& notes) {
+    std::string out = "    waiting against the watchdog's limit: the run is ended " +
+                      std::to_string(REPORT_WATCHDOG_LIMIT_S) + " s after its installation started";
+    if (notes.installationStarted) {
+        Line limit = notes.installationStart;
+        limit.ms += REPORT_WATCHDOG_LIMIT_S * 1000;
+        if (limit.timeOfDayMs >= 0)
+            limit.timeOfDayMs =
+                (limit.timeOfDayMs + static_cast<long>(REPORT_WATCHDOG_LIMIT_S) * 1000) %
+                (24 * 3600 * 1000L);
+        out += ", at " + When(limit);
+    }
+    return out + "\n";
+}
+
+std::string PackagesText(const std::vector<Package>& packages, bool timed, const LogEnd& end,
+                         const PackageNotes& notes = PackageNotes()) {
     std::string out = "Packages started:";
     out += packages.empty() ? " none\n" : "\n";
     for (const Package& p : packages) {
         out += "  row " + p.row;
+        const std::string name = Lookup(notes.names, p.row);
+        if (!name.empty())
+            out += " (" + name + ")";
         if (timed)
             out += " at " + When(p.start);
         if (p.signalled)
@@ -213,8 +265,19 @@ std::string PackagesText(const std::vector<Package>& packages, bool timed, const
         else
             out += timed ? UnsignalledText(p, end) : ", no completion signal came back";
         out += ":\n    " + p.commandLine + "\n";
+        const bool last = &p == &packages.back();
         if (p.ended)
             out += "    " + SetupEndText(p.exitCode) + "\n";
+        else if (notes.setupEndsReported ||
+                 std::find(notes.stillRunning.begin(), notes.stillRunning.end(), p.row) !=
+                     notes.stillRunning.end())
+            out += notes.runEnded ? "    its setup's end was not seen before the run ended\n"
+                                  : "    its setup was still running when the log ends\n";
+        if (!p.signalled && last && (!notes.runEnded || notes.watchdog))
+            out += WaitLimitText(notes);
+        const std::string log = Lookup(notes.logs, p.row);
+        if (!log.empty() && (!p.signalled || (p.ended && !SetupSucceeded(p.exitCode))))
+            out += "    the Installer's log of its installation: " + log + "\n";
     }
     return out;
 }
@@ -332,6 +395,7 @@ struct Report {
     std::string medium;
     bool notSurveyed = false;
     std::string exitCode; // as the launcher reported it, empty when it did not
+    PackageNotes notes;
 
     void Read(const Line& line);
     Removal* RemovalOf(const std::string& what);
@@ -435,6 +499,14 @@ void Report::Read(const Line& l) {
         askedToClose.push_back(v[0]);
     } else if (line + "\n" == REPORT_NOT_SURVEYED) {
         notSurveyed = true;
+    } else if (Match(line, REPORT_PLAN_START, v)) {
+        notes.names.emplace_back(v[0], v[1]);
+    } else if (Match(line, REPORT_INSTALL_LOG, v)) {
+        notes.logs.emplace_back(v[0], v[1]);
+    } else if (Match(line, REPORT_SETUP_ENDED, v)) {
+        notes.setupEndsReported = true;
+    } else if (Match(line, REPORT_WAITING_SETUP_RUNS, v)) {
+        notes.stillRunning.push_back(v[0]);
     } else if (Match(line, REPORT_EXIT_CODE, v)) {
         exitCode = v[0];
     } else if (Match(line, REPORT_OUTCOME, v)) {
@@ -522,6 +594,14 @@ std::string Report::OutcomeLines(bool timed, const LogEnd& end) const {
         out += "\n";
         if (!o.detail.empty())
             out += "  " + o.detail + "\n";
+        // The failing package's own account, where the Installer wrote it.
+        std::vector<std::string> row;
+        if (known && known->outcome == RunOutcome::PackageFailed &&
+            Match(o.detail.substr(0, o.detail.find(' ', 4)), "row %d", row)) {
+            const std::string log = Lookup(notes.logs, row[0]);
+            if (!log.empty())
+                out += "  the Installer's log of row " + row[0] + "'s installation: " + log + "\n";
+        }
         if (const Shown* box = BoxOf(o)) {
             std::string said = box->text;
             for (size_t at; (at = said.find("\\n")) != std::string::npos;)
@@ -557,6 +637,9 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
     out += "Products found installed:";
     if (notSurveyed)
         out += " not looked for: the run ended before its survey\n";
+    else if (found.empty() && language.empty() && outcomes.empty() && exitCode.empty())
+        // The language is reported once the survey is done: before it, nothing says none.
+        out += " not known: the log ends before the survey was done\n";
     else
         out += found.empty() ? " none\n" : "\n";
     for (const Found& f : found)
@@ -610,7 +693,41 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
     return out;
 }
 
-std::string ReportSummary(const std::vector<Line>& lines, bool timed, const LogEnd& end) {
+// The end of one launcher's part of the log: its own, when the log gave one for its process;
+// when the log holds the parts of several launchers and none for it, its last line; else the
+// log's.
+LogEnd EndOfLauncher(unsigned long pid, const std::vector<Line>& own, const LogEnd& logEnd,
+                     const RecordingEnds& ends) {
+    if (ends.empty() || own.empty())
+        return logEnd;
+    LogEnd end;
+    end.last = own.back();
+    for (const auto& e : ends)
+        if (e.first == pid)
+            end.recorded = e.second;
+    end.bKnown = end.recorded.bDurationKnown;
+    end.ms = std::max(end.bKnown ? end.recorded.durationMs : 0, end.last.ms);
+    return end;
+}
+
+// The run's exit code and how long it lasted, as far as the log tells.
+std::string ExitAndDuration(const Report& report, const LogEnd& end, bool timed) {
+    std::string out = "Exit code: ";
+    if (!report.exitCode.empty())
+        out += report.exitCode + "\n";
+    else if (end.recorded.bExitCodeKnown)
+        out += std::to_string(end.recorded.exitCode) + "\n";
+    else
+        out += "not known: the run had not ended by the log's last line\n";
+    if (end.recorded.bDurationKnown)
+        out += "Duration: " + FormatSeconds(end.recorded.durationMs) + "\n";
+    else if (timed)
+        out += "Duration: at least " + FormatSeconds(end.last.ms) + ", up to the log's last line\n";
+    return out;
+}
+
+std::string ReportSummary(const std::vector<Line>& lines, bool timed, const LogEnd& logEnd,
+                          const RecordingEnds& ends) {
     std::vector<unsigned long> launchers; // the processes that reported, in order
     for (const Line& line : lines)
         if (StartsWith(line.text, REPORT_PREFIX) &&
@@ -627,14 +744,28 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed, const LogE
             own.push_back(line);
             if (StartsWith(line.text, REPORT_PREFIX))
                 report.Read(line);
+            else if (!report.notes.installationStarted &&
+                     StartsWith(line.text, "Starting installation process")) {
+                report.notes.installationStarted = true;
+                report.notes.installationStart = line;
+            }
         }
+        const LogEnd end = EndOfLauncher(launchers[i], own, logEnd, ends);
+        report.notes.runEnded =
+            !report.outcomes.empty() || !report.exitCode.empty() || end.recorded.bExitCodeKnown;
+        for (const Report::Outcome& o : report.outcomes)
+            report.notes.watchdog = report.notes.watchdog ||
+                                    o.keyword == OutcomeText(RunOutcome::ClosedByWatchdog).keyword;
         if (launchers.size() > 1)
             out += "-- launcher process " +
                    (launchers[i] ? std::to_string(launchers[i]) : std::string("?")) + " --\n";
         out += report.Text(timed, end);
         const std::vector<Package> packages = PackagesOf(own);
-        out += PackagesText(packages, timed, end);
-        out += RestartsText(packages);
+        out += PackagesText(packages, timed, end, report.notes);
+        // Who asked for a restart is known only once the run has ended.
+        if (report.notes.runEnded)
+            out += RestartsText(packages);
+        out += ExitAndDuration(report, end, timed);
     }
     return out;
 }
@@ -727,7 +858,7 @@ RecordingEnd RecordingEndOf(const std::vector<LogField>& endFields) {
 }
 
 std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed,
-                         const RecordingEnd& recorded) {
+                         const RecordingEnd& recorded, const RecordingEnds& ends) {
     const std::vector<Line> lines = LinesOf(records);
     LogEnd end;
     end.recorded = recorded;
@@ -740,5 +871,84 @@ std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed,
         return StartsWith(l.text, REPORT_PREFIX);
     });
     return kSummaryHeading +
-           (reported ? ReportSummary(lines, timed, end) : LineSummary(lines, timed, end));
+           (reported ? ReportSummary(lines, timed, end, ends) : LineSummary(lines, timed, end));
+}
+
+std::string SummarizeLog(const ParsedLog& parsed) {
+    RecordingEnds ends;
+    for (const LogPart& part : parsed.parts)
+        if (part.pid != 0)
+            ends.emplace_back(part.pid, RecordingEndOf(part.end));
+    return SummarizeRun(parsed.records, true,
+                        ends.empty() ? RecordingEndOf(parsed.end) : RecordingEnd(), ends);
+}
+
+namespace {
+
+// The start of a verbose log the Windows Installer writes (MsiEnableLog, msiexec /l*v), in
+// its ANSI form and in UTF-16 after its byte order mark.
+bool IsInstallerLog(const std::string& name, const std::string& bytes) {
+    for (const char* start : {"=== Verbose logging started", "=== Logging started"}) {
+        if (bytes.compare(0, std::strlen(start), start) == 0)
+            return true;
+        std::string wide = "\xFF\xFE";
+        for (const char* c = start; *c; ++c)
+            wide += std::string(1, *c) + '\0';
+        if (bytes.compare(0, wide.size(), wide) == 0)
+            return true;
+    }
+    // The launcher names the Installer's logs beside its own after its run.
+    const size_t slash = name.find_last_of("\\/");
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const auto endsWith = [&file](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return file.size() >= n && file.compare(file.size() - n, n, tail) == 0;
+    };
+    return StartsWith(file, "ScrivoSetup_") &&
+           (endsWith("_removal.log") || endsWith("_install.log"));
+}
+
+// A line that only the launcher or pkgping traces, as the bare texts of --raw hold them.
+bool HasTraceLine(const std::string& bytes) {
+    static const char* const kStarts[] = {REPORT_PREFIX,
+                                          "Starting installation process",
+                                          "InstallNextPackage> ",
+                                          "Command line: ",
+                                          "Product:",
+                                          "PkgPing running",
+                                          "CMainFrame::",
+                                          "CVel12App::",
+                                          "Signal message received"};
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find('\n', at);
+        const std::string line = bytes.substr(at, end == std::string::npos ? end : end - at);
+        for (const char* start : kStarts)
+            if (StartsWith(line, start))
+                return true;
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string NotARunLog(const std::string& name, const std::string& bytes, bool isLog,
+                       const ParsedLog& parsed) {
+    const char* const noLog = "it is no log of the launcher or of the trace viewer";
+    if (IsInstallerLog(name, bytes))
+        return name +
+               " is a Windows Installer log (the Installer's own account of one "
+               "installation or removal): " +
+               noLog +
+               ". Summarise the run's own log beside it, the file of the same name without "
+               "what follows the process id.";
+    if (bytes.empty())
+        return name + " is empty: " + noLog + ".";
+    if (isLog && (!parsed.parts.empty() || !parsed.records.empty()))
+        return std::string();
+    if (HasTraceLine(bytes))
+        return std::string();
+    return name + " holds no line of the launcher or of the trace viewer: " + noLog + ".";
 }

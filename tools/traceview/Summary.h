@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/traceview/LogFormat.h"
@@ -23,7 +24,22 @@ struct RecordingEnd {
 // The end that the fields after a log's records give ("Exit code", "Duration").
 RecordingEnd RecordingEndOf(const std::vector<LogField>& endFields);
 
+// What each launcher's own part of a log says of its end, by process: a FILE that several
+// launchers appended to has one per run.
+using RecordingEnds = std::vector<std::pair<unsigned long, RecordingEnd>>;
+
 // `records` in the order they arrived; texts of other programs (pkgping's) may be among them.
-// `timed`: the records carry the times they arrived (bare texts carry none).
+// `timed`: the records carry the times they arrived (bare texts carry none). `ends`: the ends of
+// the launchers' own parts; a launcher without one has `end`, the log's.
 std::string SummarizeRun(const std::vector<TraceRecord>& records, bool timed = true,
-                         const RecordingEnd& end = RecordingEnd());
+                         const RecordingEnd& end = RecordingEnd(),
+                         const RecordingEnds& ends = RecordingEnds());
+// The summary of a log read back, run by run.
+std::string SummarizeLog(const ParsedLog& parsed);
+
+// Why `bytes` (the file `name`) cannot be summarised, in a sentence that says what it is as far
+// as that is known (empty, a Windows Installer's log, some other text); empty when it is a log of
+// the launcher or of the viewer, or the bare texts that --raw writes. `parsed`: ParseLog's
+// reading of it, `isLog` its answer.
+std::string NotARunLog(const std::string& name, const std::string& bytes, bool isLog,
+                       const ParsedLog& parsed);

@@ -143,9 +143,15 @@ int PrintSummary(const char* path) {
         return 1;
     }
     ParsedLog parsed;
+    const bool isLog = ParseLog(log, parsed);
+    const std::string refusal = NotARunLog(path, log, isLog, parsed);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "traceview: %s\n", refusal.c_str());
+        return 1;
+    }
     std::string summary;
-    if (ParseLog(log, parsed)) {
-        summary = SummarizeRun(parsed.records, true, RecordingEndOf(parsed.end));
+    if (isLog) {
+        summary = SummarizeLog(parsed);
     } else {
         TraceRecord bare; // the texts as --raw writes them
         bare.text = log;

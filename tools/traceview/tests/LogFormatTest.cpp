@@ -173,6 +173,24 @@ TEST(LogReading, ReadsTheLogsOfEarlierViewers) {
     EXPECT_EQ(cut.records.size(), 1u);
 }
 
+// A text the trace cut at its limit reads back as a line that ended there, without the mark the
+// log gave it, and the same sender's next text as a record of its own.
+TEST(LogReading, ATextCutByTheTraceIsALineOfItsOwn) {
+    const std::string cut = "Command line: " + std::string(486, 'D');
+    TraceRecord first = Record(1, 32, "setup.exe", cut);
+    first.cut = true;
+    const std::string lines =
+        FormatRecords({first, Record(2, 32, "setup.exe", "Signal message received\n")});
+    EXPECT_NE(lines.find(cut + " [cut at 500 characters]\r\n"), std::string::npos) << lines;
+    ParsedLog parsed;
+    ASSERT_TRUE(ParseLog(lines, parsed));
+    ASSERT_EQ(parsed.records.size(), 2u);
+    EXPECT_EQ(parsed.records[0].text, cut + "\n");
+    EXPECT_TRUE(parsed.records[0].cut);
+    EXPECT_EQ(parsed.records[1].text, "Signal message received\n");
+    EXPECT_FALSE(parsed.records[1].cut);
+}
+
 TEST(LogReading, BareTextsAreNoLog) {
     ParsedLog parsed;
     EXPECT_FALSE(ParseLog("Starting installation process\nPkgPing running\n", parsed));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/RunReport.h"
+#include "common/TraceLogFormat.h"
 
 namespace {
 
@@ -77,6 +78,11 @@ class Log {
     Log& Removing(const char* row, const char* name, const char* product, const char* version) {
         return Launcher(std::string("Report> removing row ") + row + ": " + name + ", product " +
                         product + ", version " + version + "\n");
+    }
+    // The last text as the trace cut it at its limit.
+    Log& Cut() {
+        m_records.back().cut = true;
+        return *this;
     }
     const std::vector<TraceRecord>& Records() const { return m_records; }
 
@@ -485,6 +491,94 @@ INSTANTIATE_TEST_SUITE_P(
                      "how the run ended\n"},
                     {"(0.000 s until"},
                     EndedAfter(1502000, 1)},
+        // The trace cut the command line at its limit: its line ended there all the same, so
+        // the reports behind it are lines of their own and the signal is the package's.
+        SummaryCase{"a command line the trace cut",
+                    FrenchStart()
+                        .At(2000)
+                        .Launcher("InstallNextPackage> running install for package 3\n")
+                        .Launcher("Command line: \"" + std::string(485, 'D'))
+                        .Cut()
+                        .Report(REPORT_SETUP_ENDED, "3", "Acapela Core Files", "0")
+                        .At(6000)
+                        .Ping()
+                        .Launcher("Signal message received\n"),
+                    {"  row 3 at 09:30:02.000 (+2.000 s), its completion signal came back 4.000 s "
+                     "later:\n    \"" +
+                     std::string(485, 'D') +
+                     " [cut at 500 characters]\n    its setup ended with 0\n"},
+                    {"no completion signal"}},
+        SummaryCase{"a log that ends during the survey",
+                    Log()
+                        .Report(REPORT_MEDIUM, REPORT_MEDIUM_ADD_VOICES)
+                        .Launcher("Product:Scrivo ")
+                        .Launcher("not installed\n"),
+                    {"Products found installed: not known: the log ends before the survey was "
+                     "done\n"},
+                    {"Products found installed: none"}},
+        // What support asks of a run that ended: its exit code and length, each package's name
+        // (from the plan) beside its row; the restart line.
+        SummaryCase{"the exit code, the duration and the names",
+                    FrenchStart()
+                        .Launcher("Report> plan start row 3 (Acapela Core Files), command line: "
+                                  "\"D:\\Core\\setup.exe\" /s\n")
+                        .At(2000)
+                        .Package("3", "\"D:\\Core\\setup.exe\" /s", 3000)
+                        .Report(REPORT_SETUP_ENDED, "3", "Acapela Core Files", "0")
+                        .Launcher(Outcome(RunOutcome::Completed))
+                        .Report(REPORT_EXIT_CODE, "3010"),
+                    {"  row 3 (Acapela Core Files) at 09:30:02.000 (+2.000 s), its completion "
+                     "signal came back 3.000 s later:\n",
+                     "Restart requested by: none\nExit code: 3010\nDuration: 6.250 s\n"},
+                    {},
+                    EndedAfter(6250)},
+        // A setup that hangs, and the log ends while the run waits: its setup still runs, the
+        // run waits against the watchdog's hour, nothing is said of restarts.
+        SummaryCase{"a hang at the log's end",
+                    FrenchStart()
+                        .At(1000)
+                        .Launcher("Starting installation process\n")
+                        .At(2000)
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0)
+                        .Launcher("Report> the Installer's log of the installation of row 3: "
+                                  "C:\\T\\ScrivoSetup_1_row3_install.log\n")
+                        .At(62000)
+                        .Report(REPORT_WAITING_SETUP_RUNS, "3", "Acapela Core Files", "60"),
+                    {"    \"D:\\Core\\setup.exe\"\n"
+                     "    its setup was still running when the log ends\n"
+                     "    waiting against the watchdog's limit: the run is ended 3600 s after its "
+                     "installation started, at 10:30:01.000 (+3601.000 s)\n"
+                     "    the Installer's log of its installation: "
+                     "C:\\T\\ScrivoSetup_1_row3_install.log\n"
+                     "Exit code: not known: the run had not ended by the log's last line\n"
+                     "Duration: at least 62.000 s, up to the log's last line\n"},
+                    {"Restart requested by"}},
+        // The watchdog's hour falls after midnight.
+        SummaryCase{"a hang that began late in the evening",
+                    FrenchStart()
+                        .At(14 * 3600 * 1000UL + 1000)
+                        .Launcher("Starting installation process\n")
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0),
+                    {"after its installation started, at 00:30:01.000 (+54001.000 s)\n"}},
+        // A setup that failed: the outcome points to its own Installer log.
+        SummaryCase{"a failed setup's Installer log",
+                    FrenchStart()
+                        .At(2000)
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0)
+                        .Launcher("Report> the Installer's log of the installation of row 3: "
+                                  "C:\\T\\ScrivoSetup_1_row3_install.log\n")
+                        .Report(REPORT_SETUP_ENDED, "3", "Acapela Core Files", "1603")
+                        .Launcher(Outcome(RunOutcome::PackageFailed,
+                                          "row 3 (Acapela Core Files): its setup ended with 1603 "
+                                          "and sent no completion signal")),
+                    {"  row 3 (Acapela Core Files): its setup ended with 1603 and sent no "
+                     "completion signal\n"
+                     "  the Installer's log of row 3's installation: "
+                     "C:\\T\\ScrivoSetup_1_row3_install.log\n",
+                     "    its setup ended with 1603 (failed)\n"
+                     "    the Installer's log of its installation: "
+                     "C:\\T\\ScrivoSetup_1_row3_install.log\n"},
+                    {"waiting against"}},
         SummaryCase{"the launcher's own exit code, when the log has no end",
                     FrenchStart().Report(REPORT_EXIT_CODE, "1618"),
                     {"Outcome: not reported: the launcher ended with exit code 1618 before it "
@@ -574,5 +668,131 @@ INSTANTIATE_TEST_SUITE_P(
                  {"GetLanguageIDFromDroppedFile> Unknown language: Klingon\n"},
                  "Language: the trace says:\n  GetLanguageIDFromDroppedFile> Unknown "
                  "language: Klingon\n"}));
+
+// One /log FILE appended to by two launchers: each wrote its header, its lines and its end,
+// whole, but between the other's. The summary gives each run its own outcome, exit code and
+// duration, told apart by process.
+TEST(LogOfSeveralRuns, IsSummarisedRunByRun) {
+    const auto header = [](unsigned long pid) {
+        CString out;
+        const TraceLogField fields[] = {{"Started", "2026-12-18 09:30:12.345"}};
+        AppendSetupLogStart(out, "C:\\Logs\\setup.log", pid, fields, 1);
+        return std::string(out.c_str());
+    };
+    const auto end = [](const char* code, const char* duration, const char* pid) {
+        return FormatLogEnd({{"Exit code", code}, {"Duration", duration}, {"Process", pid}});
+    };
+    const auto line = [](RecordWriter& writer, unsigned long pid, unsigned long ms,
+                         const std::string& text) {
+        TraceRecord r;
+        r.ms = ms;
+        r.timeOfDayMs = kStart + static_cast<long>(ms);
+        r.pid = pid;
+        r.program = "setup.exe";
+        r.text = text;
+        return writer.Add(r);
+    };
+    RecordWriter first, later;
+    const std::string log =
+        std::string(kUtf8Bom) + header(kLauncher) +
+        line(first, kLauncher, 10, "Report> box 61309 shown: Voices?\n") +
+        line(first, kLauncher, 100, "Command line: \"D:\\Core\\setup.exe\"\n") +
+        header(kLaterLauncher) +
+        line(later, kLaterLauncher, 5, "Report> asked the launcher of process 100 to close\n") +
+        line(first, kLauncher, 900, "Report> box 61309 answered: closed\n") +
+        line(later, kLaterLauncher, 950, "Report> language 1: French\n") +
+        line(first, kLauncher, 1000,
+             "Report> outcome closed: by the launcher of process 300, started later\n") +
+        line(first, kLauncher, 1001, "Report> exit code 1618\n") + end("1618", "1.002 s", "100") +
+        line(later, kLaterLauncher, 4000, "Report> outcome completed\n") +
+        line(later, kLaterLauncher, 4001, "Report> exit code 0\n") + end("0", "4.002 s", "300");
+    ParsedLog parsed;
+    ASSERT_TRUE(ParseLog(log, parsed));
+    ASSERT_EQ(parsed.parts.size(), 2u);
+    EXPECT_EQ(parsed.parts[0].pid, kLauncher);
+    EXPECT_EQ(parsed.parts[1].pid, kLaterLauncher);
+    EXPECT_EQ(parsed.parts[0].logFile, "C:\\Logs\\setup.log");
+    EXPECT_EQ(parsed.records.size(), 9u);
+    const std::string summary = SummarizeLog(parsed);
+    const size_t firstAt = summary.find("-- launcher process 100 --\nOutcome: closed from outside");
+    const size_t laterAt = summary.find("-- launcher process 300 --\nOutcome: completed");
+    ASSERT_NE(firstAt, std::string::npos) << summary;
+    ASSERT_NE(laterAt, std::string::npos) << summary;
+    const std::string firstPart = summary.substr(firstAt, laterAt - firstAt);
+    const std::string laterPart = summary.substr(laterAt);
+    EXPECT_NE(firstPart.find("Exit code: 1618\nDuration: 1.002 s\n"), std::string::npos) << summary;
+    // Its package waited until its own part ended.
+    EXPECT_NE(firstPart.find("no completion signal came back (0.902 s until the recording ended)"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(laterPart.find("Exit code: 0\nDuration: 4.002 s\n"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("had not ended"), std::string::npos) << summary;
+    EXPECT_NE(laterPart.find("Launchers asked to close at the start: process 100\n"),
+              std::string::npos)
+        << summary;
+}
+
+// A viewer's log names no process in its header or end: its end is the whole log's.
+TEST(LogOfOneRecording, TakesItsEndFromTheFieldsAfterTheRecords) {
+    TraceRecord r;
+    r.ms = 5;
+    r.pid = kLauncher;
+    r.program = "setup.exe";
+    r.text = "Report> outcome completed\n";
+    const std::string log = FormatLogStart({{"Started", "2026-12-18 09:30:12.345"}}) +
+                            FormatRecords({r}) +
+                            FormatLogEnd({{"Exit code", "0"}, {"Duration", "12.345 s"}});
+    ParsedLog parsed;
+    ASSERT_TRUE(ParseLog(log, parsed));
+    const std::string summary = SummarizeLog(parsed);
+    EXPECT_NE(summary.find("Exit code: 0\nDuration: 12.345 s\n"), std::string::npos) << summary;
+}
+
+// The start of a verbose Installer log written in UTF-16.
+const char kWideInstallerLog[] =
+    "\xFF\xFE=\0=\0=\0 \0V\0e\0r\0b\0o\0s\0e\0 \0l\0o\0g\0g\0i\0n\0g\0 "
+    "\0s\0t\0a\0r\0t\0e\0d\0";
+
+// What the summary refuses, and says what it is, and what it reads.
+TEST(NotARunLog, SaysWhatAFileIsWhenItIsNoLog) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says; // empty: summarised
+    } cases[] = {
+        {"empty.log", "",
+         "empty.log is empty: it is no log of the launcher or of the trace "
+         "viewer."},
+        {"notes.txt", "Dear support,\nthe setup did not work.\n",
+         "notes.txt holds no line of the launcher or of the trace viewer"},
+        {"x.log", "=== Verbose logging started: 1/3/2027  9:30:00  Build type: SHIP ===\n",
+         "x.log is a Windows Installer log"},
+        {"x.log", std::string(kWideInstallerLog, sizeof kWideInstallerLog - 1),
+         "x.log is a Windows Installer log"},
+        {"C:\\Windows\\Temp\\ScrivoSetup_20261218_093012_4242_row3_install.log", "MSI (s) ...\n",
+         "ScrivoSetup_20261218_093012_4242_row3_install.log is a Windows Installer log"},
+        {"raw.txt", "Starting installation process\nPkgPing running\n", ""},
+        // A run's own log is not taken for one of the Installer's by its name.
+        {"ScrivoSetup_20261218_093012_4242.log", "", "is empty"},
+    };
+    for (const auto& c : cases) {
+        ParsedLog parsed;
+        const bool isLog = ParseLog(c.bytes, parsed);
+        const std::string said = NotARunLog(c.name, c.bytes, isLog, parsed);
+        if (*c.says == '\0')
+            EXPECT_EQ(said, "") << c.name;
+        else
+            EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+    }
+    // A log of the launcher or of the viewer is summarised.
+    CString launcherLog;
+    AppendSetupLogStart(launcherLog, "C:\\setup.log", 4242, nullptr, 0);
+    ParsedLog parsed;
+    EXPECT_TRUE(ParseLog(launcherLog.c_str(), parsed));
+    EXPECT_EQ(NotARunLog("setup.log", launcherLog.c_str(), true, parsed), "");
+    const std::string viewerLog = FormatLogStart({{"Started", "2026-12-18 09:30:12.345"}});
+    EXPECT_TRUE(ParseLog(viewerLog, parsed));
+    EXPECT_EQ(NotARunLog("viewer.log", viewerLog, true, parsed), "");
+}
 
 } // namespace
