@@ -4,8 +4,8 @@
 // hang, signal twice or late, ask for a restart; the Installer busy, refusing a removal; a later
 // launcher's close; the watchdog). After each run it checks what must hold of every run.
 //
-//   fleet_simulation [--runs N] [--seed S] [--first K] [--with-known | --with NAME...]
-//   fleet_simulation [--with-known | --with NAME...] [--trace] --replay D,D,...
+//   fleet_simulation [--runs N] [--seed S] [--first K]
+//   fleet_simulation [--trace] --replay D,D,...
 //
 // --first K starts at run K of the seed (run K is the same however many go before it).
 //
@@ -31,6 +31,8 @@
 #include "catalog/Distribution.h"
 #include "common/MessageIds.h"
 #include "common/RunReport.h"
+#include "common/TraceOrder.h"
+#include "common/TraceProtocol.h"
 #include "launcher/Switches.h"
 #include "tests/support/StandInMachine.h"
 #include "tests/support/TraceRecorder.h"
@@ -80,35 +82,10 @@ enum class SetupBehaviour {
 };
 constexpr int kBehaviours = 10;
 
-// The faults of the launcher that are being mended as this is written: their draws are left out
-// of the fleet (taken as the plain draw) until the mending is in, so that the fleet stays green;
-// --with-known draws them too. Each check they break stays as it is.
-enum class KnownFault { None, QueryFails, EndsWithoutSignal, LongTraceLine };
-struct KnownFaultEntry {
-    KnownFault fault;
-    const char* name; // for --with
-    const char* what;
-};
-constexpr KnownFaultEntry kKnownFaults[] = {
-    {KnownFault::LongTraceLine, "long-line",
-     "a trace line past 500 characters (a command line on a medium in a deep folder) is cut"},
-};
-// The known faults drawn all the same (--with-known: all of them; --with NAME: that one).
-std::set<KnownFault> g_withKnown;
 // --trace: a replayed run's trace is printed.
 bool g_bPrintTrace = false;
 // How many runs ended with each outcome, for the closing summary.
 std::map<std::string, int> g_outcomes;
-
-bool IsKnown(KnownFault fault) {
-    if (g_withKnown.count(fault) != 0)
-        return false;
-    for (const KnownFaultEntry& entry : kKnownFaults) {
-        if (entry.fault == fault)
-            return true;
-    }
-    return false;
-}
 
 std::string Version(int major, int minor, int build) {
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
@@ -463,7 +440,7 @@ void FleetRun::DrawMedium() {
     m_pDistribution = all.begin() + m_draws.Below(count);
     // A medium in a folder so deep that a setup's command line passes the trace's line.
     std::string root = "D:\\";
-    if (m_draws.OneIn(12) && !IsKnown(KnownFault::LongTraceLine))
+    if (m_draws.OneIn(12))
         root = "D:\\" + std::string(240, 'm') + "\\" + std::string(200, 'n') + "\\";
     m_options.strLauncherFolder = root.c_str();
     m_options.bVistaOrLater = !m_draws.OneIn(6);
@@ -580,7 +557,7 @@ void FleetRun::DrawFaults() {
         }
     }
     const unsigned failingRow = m_draws.Below(NUM_COMPONENTS * 4);
-    if (failingRow < NUM_COMPONENTS && !IsKnown(KnownFault::QueryFails) &&
+    if (failingRow < NUM_COMPONENTS &&
         installer.IsInstalled(static_cast<int>(failingRow))) {
         installer.m_failingQueries.insert(kCatalog[failingRow].pszProductCode);
         m_bQueryFailed = true;
@@ -616,12 +593,8 @@ void FleetRun::DrawFaults() {
     // What each setup the run starts will do, in the order they are started.
     for (int n = 0; n < 24; ++n) {
         SetupBehaviour behaviour = SetupBehaviour::Installs;
-        if (m_draws.OneIn(5)) {
+        if (m_draws.OneIn(5))
             behaviour = static_cast<SetupBehaviour>(1 + m_draws.Below(kBehaviours - 1));
-            if (behaviour == SetupBehaviour::EndsWithoutSignal &&
-                IsKnown(KnownFault::EndsWithoutSignal))
-                behaviour = SetupBehaviour::Installs;
-        }
         static const unsigned long kOwnCodes[] = {1603, 1625, 2, 1618, 87};
         m_behaviours.push_back(behaviour);
         m_ownCodes.push_back(kOwnCodes[m_draws.Below(5)]);
@@ -1004,16 +977,27 @@ void FleetRun::CheckPlanFollowed() {
 
 void FleetRun::CheckLog() {
     const std::vector<std::string>& texts = TracedTexts();
-    // A text the channel had to cut is as long as a text may be; a report text is one line.
-    for (const std::string& text : texts) {
+    // The stream as the channel sends it to the log and a viewer: every report text a whole line
+    // of its own, however long (one too long for a trace text is cut before its line end, which
+    // it keeps), and any other text cut at the limit ending its line there.
+    std::vector<std::string> sent;
+    CTraceOrder order;
+    const auto keep = [&sent](const char* text) { sent.emplace_back(text); };
+    for (const std::string& text : texts)
+        order.Take(text.c_str(), keep);
+    order.Flush(keep);
+    bool lineOpen = false;
+    for (const std::string& text : sent) {
         const bool report = text.rfind(REPORT_PREFIX, 0) == 0;
-        if (text.size() >= kTraceTextLimit ||
+        const bool cut = IsCutTraceText(text.c_str(), static_cast<unsigned long>(text.size()));
+        if (text.size() > kTraceTextLimit || (report && lineOpen) ||
             (report && (text.back() != '\n' || text.find('\n') != text.size() - 1))) {
             Fail("a trace line is not whole: \"" + text.substr(0, 120) + "...\"");
             break;
         }
+        lineOpen = !cut && text.back() != '\n';
     }
-    if (!texts.empty() && texts.back().back() != '\n')
+    if (lineOpen)
         Fail("the log's last line is not whole");
     if (!m_pRun->HasEnded())
         return;
@@ -1122,22 +1106,10 @@ std::vector<unsigned> ParseDraws(const char* text) {
     return draws;
 }
 
-bool KnownFaultNamed(const char* name, KnownFault& fault) {
-    for (const KnownFaultEntry& entry : kKnownFaults) {
-        if (std::strcmp(entry.name, name) == 0) {
-            fault = entry.fault;
-            return true;
-        }
-    }
-    return false;
-}
-
 int Usage() {
     std::fprintf(stderr,
-                 "usage: fleet_simulation [--runs N] [--seed S] [--first K] [--with-known | "
-                 "--with NAME...]\n"
-                 "       fleet_simulation [--with-known | --with NAME...] [--trace] "
-                 "--replay D,D,...\n");
+                 "usage: fleet_simulation [--runs N] [--seed S] [--first K]\n"
+                 "       fleet_simulation [--trace] --replay D,D,...\n");
     return 2;
 }
 
@@ -1148,7 +1120,6 @@ int main(int argc, char** argv) {
     unsigned long first = 0;
     unsigned long long seed = 1;
     const char* replay = nullptr;
-    KnownFault named = KnownFault::None;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
@@ -1159,22 +1130,11 @@ int main(int argc, char** argv) {
             first = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "--replay" && i + 1 < argc)
             replay = argv[++i];
-        else if (arg == "--with-known")
-            for (const KnownFaultEntry& entry : kKnownFaults)
-                g_withKnown.insert(entry.fault);
-        else if (arg == "--with" && i + 1 < argc && KnownFaultNamed(argv[i + 1], named))
-            g_withKnown.insert(named), ++i;
         else if (arg == "--trace")
             g_bPrintTrace = true;
         else
             return Usage();
     }
-    std::string with;
-    for (const KnownFaultEntry& entry : kKnownFaults) {
-        if (g_withKnown.count(entry.fault) != 0)
-            with += std::string(" --with ") + entry.name;
-    }
-    const char* known = with.c_str();
     if (replay) {
         Draws draws(ParseDraws(replay));
         const std::string failure = RunFrom(draws);
@@ -1197,7 +1157,7 @@ int main(int argc, char** argv) {
         const std::vector<unsigned> smallest = Shrink(draws.Taken(), failure);
         Draws again(smallest);
         std::printf("smallest case: %s\n", RunFrom(again).c_str());
-        std::printf("rerun it: fleet_simulation%s --replay %s\n", known, Joined(smallest).c_str());
+        std::printf("rerun it: fleet_simulation --replay %s\n", Joined(smallest).c_str());
         return 1;
     }
     std::string outcomes;
