@@ -557,8 +557,7 @@ void FleetRun::DrawFaults() {
         }
     }
     const unsigned failingRow = m_draws.Below(NUM_COMPONENTS * 4);
-    if (failingRow < NUM_COMPONENTS &&
-        installer.IsInstalled(static_cast<int>(failingRow))) {
+    if (failingRow < NUM_COMPONENTS && installer.IsInstalled(static_cast<int>(failingRow))) {
         installer.m_failingQueries.insert(kCatalog[failingRow].pszProductCode);
         m_bQueryFailed = true;
         m_bDeparture = true;
@@ -1107,9 +1106,8 @@ std::vector<unsigned> ParseDraws(const char* text) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: fleet_simulation [--runs N] [--seed S] [--first K]\n"
-                 "       fleet_simulation [--trace] --replay D,D,...\n");
+    std::fprintf(stderr, "usage: fleet_simulation [--runs N] [--seed S] [--first K]\n"
+                         "       fleet_simulation [--trace] --replay D,D,...\n");
     return 2;
 }
 
