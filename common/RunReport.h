@@ -104,8 +104,11 @@ constexpr const char* REPORT_INSTALL_LOG =
 constexpr const char* REPORT_INSTALL_NO_LOG =
     "Report> the Installer keeps no log of the installation of row %d: %s\n";
 // How long a run waits at most for its packages: the watchdog ends it this long after its
-// installation process started ("Starting installation process").
+// installation process started ("Starting installation process"), unless the command line set
+// another limit (/timeout), which the run then reports as it starts its watchdog.
 constexpr unsigned long REPORT_WATCHDOG_LIMIT_S = 3600;
+constexpr const char* REPORT_TIME_LIMIT =
+    "Report> time limit %lu s after the start of the installation (/timeout)\n";
 
 // A component setup's process ended: its row, display name and exit code.
 constexpr const char* REPORT_SETUP_ENDED = "Report> setup of row %d (%s) ended with %lu\n";

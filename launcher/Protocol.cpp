@@ -131,6 +131,10 @@ void CRun::CloseNow() {
 void CRun::StartWatchdog() {
     m_dwStartTick = m_machine.clock.Ticks();
     m_window.SetTimer(ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS);
+    // The summary of the log counts from the watchdog's hour unless told otherwise.
+    const unsigned long limitS = WatchdogLimitMs(m_options.switches.nTimeoutMinutes) / 1000;
+    if (limitS != REPORT_WATCHDOG_LIMIT_S)
+        TraceMessage(REPORT_TIME_LIMIT, limitS);
 }
 
 void CRun::OnTimer(unsigned id) {

@@ -219,6 +219,7 @@ struct PackageNotes {
     bool setupEndsReported = false;
     bool installationStarted = false;
     Line installationStart{0, 0, -1, std::string()};
+    unsigned long limitS = REPORT_WATCHDOG_LIMIT_S; // the run's time limit (/timeout)
     bool runEnded = false;
     bool watchdog = false; // the run ended by the watchdog's hour
 };
@@ -231,17 +232,17 @@ std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs
     return std::string();
 }
 
-// The limit a package that never signalled was waiting against: the watchdog's hour.
+// The limit a package that never signalled was waiting against: the watchdog's hour, or the
+// run's own limit.
 std::string WaitLimitText(const PackageNotes& notes) {
     std::string out = "    waiting against the watchdog's limit: the run is ended " +
-                      std::to_string(REPORT_WATCHDOG_LIMIT_S) + " s after its installation started";
+                      std::to_string(notes.limitS) + " s after its installation started";
     if (notes.installationStarted) {
         Line limit = notes.installationStart;
-        limit.ms += REPORT_WATCHDOG_LIMIT_S * 1000;
+        limit.ms += notes.limitS * 1000;
         if (limit.timeOfDayMs >= 0)
             limit.timeOfDayMs =
-                (limit.timeOfDayMs + static_cast<long>(REPORT_WATCHDOG_LIMIT_S) * 1000) %
-                (24 * 3600 * 1000L);
+                (limit.timeOfDayMs + static_cast<long>(notes.limitS) * 1000) % (24 * 3600 * 1000L);
         out += ", at " + When(limit);
     }
     return out + "\n";
@@ -507,6 +508,8 @@ void Report::Read(const Line& l) {
         notes.setupEndsReported = true;
     } else if (Match(line, REPORT_WAITING_SETUP_RUNS, v)) {
         notes.stillRunning.push_back(v[0]);
+    } else if (Match(line, REPORT_TIME_LIMIT, v)) {
+        notes.limitS = std::stoul(v[0]);
     } else if (Match(line, REPORT_EXIT_CODE, v)) {
         exitCode = v[0];
     } else if (Match(line, REPORT_OUTCOME, v)) {

@@ -553,6 +553,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "Exit code: not known: the run had not ended by the log's last line\n"
                      "Duration: at least 62.000 s, up to the log's last line\n"},
                     {"Restart requested by"}},
+        // A run given its own time limit (/timeout) waits against that one.
+        SummaryCase{"a hang with the run's own time limit",
+                    FrenchStart()
+                        .At(1000)
+                        .Launcher("Starting installation process\n")
+                        .Report(REPORT_TIME_LIMIT, "600")
+                        .At(2000)
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0),
+                    {"    waiting against the watchdog's limit: the run is ended 600 s after its "
+                     "installation started, at 09:40:01.000 (+601.000 s)\n"},
+                    {"3600 s"}},
         // The watchdog's hour falls after midnight.
         SummaryCase{"a hang that began late in the evening",
                     FrenchStart()
