@@ -228,8 +228,9 @@ TEST_P(LongFolder, GivesTheMainProductsFolderToTheVoicesAndItsLanguageToTheRun) 
     const std::vector<std::string> setups = medium.SetupLog();
     ASSERT_EQ(setups.size(), 3u);
     for (const std::string& setup : setups)
-        EXPECT_TRUE(Contains(setup, "\" /s /V\"INSTALLDIR=\\\"" + Doubled(folder) +
-                                        "\\\" ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
+        EXPECT_TRUE(
+            Contains(WithoutInstallerLog(setup), "\" /s /V\"INSTALLDIR=\\\"" + Doubled(folder) +
+                                                     "\\\" ALLUSERS=1 /qn REBOOT=ReallySuppress\""))
             << setup;
     for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
         EXPECT_EQ(InstalledVersion(kCatalog[row].pszProductCode), CatalogVersion(row))
