@@ -111,6 +111,16 @@ SwitchId SwitchNamed(const char* argument) {
     return SwitchId::Count;
 }
 
+// The value after a switch that takes one: the next argument, unless there is none or it names a
+// switch, which is then read as the switch it is ("/log /quiet" is a /log without its value).
+bool NextValue(const char*& p, CString& value) {
+    const char* next = p;
+    if (!NextArgument(next, value) || value.IsEmpty() || SwitchNamed(value) != SwitchId::Count)
+        return false;
+    p = next;
+    return true;
+}
+
 bool TakesValue(SwitchId id) {
     return id == SwitchId::Log || id == SwitchId::Products || id == SwitchId::Voices ||
            id == SwitchId::WaitForScrivo;
@@ -264,7 +274,7 @@ bool ReadArguments(const char* text, SetupSwitches& switches) {
         seen = true;
         if (!TakesValue(id)) {
             ReadFlag(id, switches);
-        } else if (!NextArgument(p, value) || value.IsEmpty()) {
+        } else if (!NextValue(p, value)) {
             error.Format("%s needs a value", argument.c_str());
             return false;
         } else if (!ReadValue(id, value, switches)) {
@@ -311,7 +321,7 @@ SetupSwitches ParseSetupSwitches(const char* arguments) {
         if (id == SwitchId::Quiet || id == SwitchId::Passive || id == SwitchId::Help ||
             id == SwitchId::Plan)
             ReadFlag(id, switches);
-        else if (id == SwitchId::Log && NextArgument(p, value))
+        else if (id == SwitchId::Log && NextValue(p, value))
             switches.strLogFile = value;
     }
     return switches;
