@@ -17,3 +17,9 @@ CString RunFileName(const RunStamp& stamp, const char* what);
 // ("_row3_removal.log"), and of the old Babel engine's ("_babel_removal.log").
 CString RowRemovalLogSuffix(int row);
 constexpr const char* BABEL_REMOVAL_LOG_SUFFIX = "_babel_removal.log";
+
+// Whether `ending`, what follows the process id in a file's name, is one that the launcher gives
+// a run's files: ".log" (the run's own log), "_row<N>_removal.log" and "_babel_removal.log", each
+// also after "_<attempt>" when the run's log took the next free name (case ignored). The one list
+// of the files that belong to a run: the clean-up of old runs removes these, nothing else.
+bool IsRunFileEnding(const char* ending);
