@@ -227,6 +227,193 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// ---- The README's deployment line on every medium ----
+
+// What the machine holds before the run: nothing, an older suite (the main product in French, the
+// core and the French voice), or the current main product alone.
+enum class MachineBefore { Fresh, Older, Current };
+
+struct DeploymentCase {
+    const char* name;
+    const char* distribution;
+    MachineBefore before;
+    unsigned long exitCode;
+    const char* outcome;      // the outcome line's start
+    const char* mode;         // of the medium's line
+    std::vector<int> current; // rows at the medium's version afterwards
+};
+
+void PrintTo(const DeploymentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::pair<int, std::string>> RowsBefore(MachineBefore before) {
+    switch (before) {
+    case MachineBefore::Fresh:
+        return {};
+    case MachineBefore::Older:
+        return {{COMPONENT_SCRIVO, "4.0.90"}, {COMPONENT_ACAPELA_CORE, "9.1.0"}, {39, "9.1.0"}};
+    case MachineBefore::Current:
+        return {{COMPONENT_SCRIVO, CatalogVersion(COMPONENT_SCRIVO)}};
+    }
+    return {};
+}
+
+class DeploymentLine : public testing::TestWithParam<DeploymentCase> {};
+
+// The line the README gives Group Policy, Configuration Manager and Intune, on each medium: what
+// the README's table says it gives, every product the machine had still there, at its version
+// or the medium's, and nothing shown.
+TEST_P(DeploymentLine, GivesEachMediumWhatTheReadmeSays) {
+    const DeploymentCase& c = GetParam();
+    const std::vector<std::pair<int, std::string>> before = RowsBefore(c.before);
+    for (const auto& [row, version] : before) {
+        if (row == COMPONENT_SCRIVO)
+            ASSERT_TRUE(InstallFrenchScrivo(version));
+        else
+            ASSERT_TRUE(InstallRow(row, version, "C:\\Program Files\\Row" + std::to_string(row)));
+    }
+    Medium medium(c.distribution);
+    ASSERT_TRUE(medium.Build());
+
+    const UnattendedRun run = RunUnattended(medium, kQuietLine);
+    EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode)) << run.runLog;
+    EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+    EXPECT_TRUE(Contains(run.runLog, std::string(" setup.exe: Report> outcome ") + c.outcome))
+        << run.runLog;
+    // The log says which medium ran.
+    EXPECT_TRUE(HasLogLine(run.runLog, std::string("Report> medium: ") + c.mode +
+                                           ", distribution " + c.distribution))
+        << run.runLog;
+    for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
+        std::string expected;
+        for (const auto& [had, version] : before)
+            expected = had == row ? version : expected;
+        if (std::find(c.current.begin(), c.current.end(), row) != c.current.end())
+            expected = CatalogVersion(row);
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), expected) << "row " << row;
+    }
+    if (c.exitCode == EXIT_CHOICE_NOT_OFFERED) {
+        // Refused before anything is looked at.
+        EXPECT_TRUE(medium.SetupLog().empty());
+        EXPECT_TRUE(
+            HasLogLine(run.runLog, "Report> machine not surveyed: the run ended before its survey"))
+            << run.runLog;
+    }
+}
+
+const std::vector<int> kFrenchSuite = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE,
+                                       COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_FR_EU, 39};
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, DeploymentLine,
+    testing::Values(
+        DeploymentCase{"FrenchSuiteFresh", "normal", MachineBefore::Fresh, 0, "completed", "normal",
+                       kFrenchSuite},
+        DeploymentCase{"FrenchSuiteOlder", "normal", MachineBefore::Older, 0, "completed", "normal",
+                       kFrenchSuite},
+        DeploymentCase{"FrenchSuiteCurrent", "normal", MachineBefore::Current, 0, "completed",
+                       "normal", kFrenchSuite},
+        DeploymentCase{"KeyboardMediumFresh",
+                       "tavlo",
+                       MachineBefore::Fresh,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_SCRIVO}},
+        DeploymentCase{"KeyboardMediumOlder",
+                       "tavlo",
+                       MachineBefore::Older,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_SCRIVO}},
+        DeploymentCase{"KeyboardMediumCurrent",
+                       "tavlo",
+                       MachineBefore::Current,
+                       0,
+                       "already-installed",
+                       "normal",
+                       {}},
+        DeploymentCase{"GermanSuiteFresh",
+                       "german",
+                       MachineBefore::Fresh,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
+                        COMPONENT_LOCALE_DE_EU, 41}},
+        DeploymentCase{"GermanSuiteOnAnOlderFrenchSuite",
+                       "german",
+                       MachineBefore::Older,
+                       EXIT_REFUSED,
+                       "refused",
+                       "normal",
+                       {}},
+        // Nothing of the French main product to upgrade: the core and the locale packs join it,
+        // the run in its language, the German voice unchecked.
+        DeploymentCase{"GermanSuiteOnTheCurrentFrenchMainProduct",
+                       "german",
+                       MachineBefore::Current,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_DE_EU}},
+        // The upgrade medium carries the main product: the name agrees with what it does.
+        DeploymentCase{"UpgradeMediumFresh",
+                       "upgradeonly",
+                       MachineBefore::Fresh,
+                       0,
+                       "nothing-to-install",
+                       "upgrade-only",
+                       {}},
+        DeploymentCase{"UpgradeMediumOlder",
+                       "upgradeonly",
+                       MachineBefore::Older,
+                       0,
+                       "completed",
+                       "upgrade-only",
+                       {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
+        DeploymentCase{"UpgradeMediumCurrent",
+                       "upgradeonly",
+                       MachineBefore::Current,
+                       0,
+                       "nothing-to-install",
+                       "upgrade-only",
+                       {}},
+        // The voices' and the add-on's media do not carry the main product.
+        DeploymentCase{"VoicesMediumFresh",
+                       "addvoices",
+                       MachineBefore::Fresh,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "add-voices",
+                       {}},
+        DeploymentCase{"VoicesMediumOlder",
+                       "addvoices",
+                       MachineBefore::Older,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "add-voices",
+                       {}},
+        DeploymentCase{"AddOnMediumFresh",
+                       "addononly",
+                       MachineBefore::Fresh,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "normal",
+                       {}},
+        DeploymentCase{"AddOnMediumOlder",
+                       "addononly",
+                       MachineBefore::Older,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "normal",
+                       {}}),
+    [](const testing::TestParamInfo<DeploymentCase>& info) {
+        return std::string(info.param.name);
+    });
+
 // ---- The run's own log ----
 
 // A run killed hard leaves its log as far as it had written it; the retry writes a new one, and
