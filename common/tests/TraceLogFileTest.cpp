@@ -483,4 +483,15 @@ TEST(OpenLogForAppending, RefusesADeviceWithoutOpeningIt) {
     CancelIo(server.get());
 }
 
+// A name that is opened but leads to a device (a link planted to one) is refused as a device.
+TEST(OpenLogForAppending, RefusesANameThatLeadsToADevice) {
+    harness::TempFolder folder;
+    const std::string link = folder.File("scrivo.log");
+    ASSERT_TRUE(harness::MakeUnixSymbolicLink(link, "Z:\\dev\\null"));
+    LogFileRefusal refusal = LogFileRefusal::None;
+    DWORD error = 0;
+    EXPECT_FALSE(OpenLogForAppending(Wide(link).c_str(), refusal, error));
+    EXPECT_EQ(refusal, LogFileRefusal::Device);
+}
+
 } // namespace
