@@ -6,7 +6,7 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
-#include "runner/CommandLine.h"
+#include "detection/CommandLine.h"
 #include "state/SetupState.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "catalog/CatalogTable.h"
 #include "common/MessageIds.h"
 #include "common/Trace.h"
+#include "detection/CommandLine.h"
 #include "detection/InstallRules.h"
-#include "runner/CommandLine.h"
 #include "state/SetupState.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
+#include "detection/CommandLine.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
 #include "plan/PackageSearch.h"
-#include "runner/CommandLine.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"

@@ -11,8 +11,8 @@
 // understood. /q, /qn, /s, /silent and /verysilent are names of /quiet.
 #pragma once
 
+#include "detection/CommandLine.h"
 #include "framework/String.h"
-#include "runner/CommandLine.h"
 #include "state/RunChoices.h"
 
 // The clean-up switches of the command line that follows the program name.

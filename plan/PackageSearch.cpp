@@ -2,8 +2,8 @@
 #include "plan/PackageSearch.h"
 
 #include "common/Trace.h"
+#include "detection/CommandLine.h"
 #include "detection/InstallRules.h"
-#include "runner/CommandLine.h"
 #include "state/SetupState.h"
 
 bool FindNextPackageToInstall(const CSetupState& state, int start, int& next) {

@@ -16,9 +16,9 @@
 
 #include "catalog/Catalog.h"
 #include "common/RunReport.h"
+#include "detection/CommandLine.h"
 #include "framework/PtrArray.h"
 #include "framework/String.h"
-#include "runner/CommandLine.h"
 #include "state/RunChoices.h"
 #include "state/RunInputs.h"
 

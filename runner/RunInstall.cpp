@@ -3,9 +3,9 @@
 #include "runner/RunInstall.h"
 
 #include "common/Trace.h"
+#include "detection/CommandLine.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
-#include "runner/CommandLine.h"
 #include "state/Machine.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"

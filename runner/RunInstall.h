@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/CommandLine.h"
+#include "detection/CommandLine.h"
 
 class CSetupState;
 class IFiles;

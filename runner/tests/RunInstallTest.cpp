@@ -18,16 +18,16 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Path.h"
+#include "detection/CommandLine.h"
 #include "detection/InstallRules.h"
-#include "runner/CommandLine.h"
 #include "runner/RunInstall.h"
 #include "state/SetupState.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/Medium.h"
 #include "tests/harness/Packages.h"
 #include "tests/support/StandInUser.h"
-#include "tests/support/TraceRecorder.h"
 #include "tests/support/ThisMachine.h"
+#include "tests/support/TraceRecorder.h"
 
 namespace {
 

@@ -13,18 +13,25 @@ A fault list holds one block per fault, blocks separated by a blank line, lines 
 
 "find" is text that occurs exactly once in the file (on one line; it may be part of a line),
 "replace" takes its place, "breaks" says what a user or the machine would notice.
+
+With --mutants N the faults are also made by rule from the lines a change touched (mutants.py):
+N of them drawn with a seed, each a fault as above.
 """
 import argparse
 import fcntl
 import hashlib
 import json
 import os
+import queue
 import re
 import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
+
+import mutants as mutation
 
 KEYS = ("file", "find", "replace", "breaks")
 # The builds of the tree, in the order their tests run: the native one is over in a second.
@@ -42,6 +49,7 @@ class Fault:
         self.origin = origin  # "list:line" of the block's first line
         self.fields = {}
         self.refusal = None
+        self.mutant = None  # the rule's mutant the fault was made from, if it was
 
     def __getattr__(self, key):
         if key in KEYS:
@@ -172,27 +180,41 @@ def say(text=""):
     print(text, flush=True)
 
 
+class Stopped(Exception):
+    """The check was asked to end while a fault's tests ran in another thread."""
+
+
 class Checker:
-    def __init__(self, args, copy, work):
+    def __init__(self, args, copy, work, label=""):
         self.args = args
         self.copy = copy
+        self.label = label  # tells the copy's own logs apart
         self.logs = os.path.join(work, "logs")
         self.baseline_file = os.path.join(work, "baseline.json")
         self.excluded = set()  # tests that fail without any fault
         self.timeout = args.timeout
         self.running = None  # the ctest process being watched
+        self.stopping = False
         os.makedirs(self.logs, exist_ok=True)
+
+    def stop(self):
+        """From another thread: ends the tests running and lets no more start."""
+        self.stopping = True
+        process = self.running
+        if process is not None and process.poll() is None:
+            end_group(process.pid)
 
     # --- building ------------------------------------------------------------------------
 
     def build_clean(self):
-        log = os.path.join(self.logs, "build.log")
+        log = os.path.join(self.logs, f"build{self.label}.log")
         with open(log, "w") as output:
             built = subprocess.run(["./scripts/build.sh"], cwd=self.copy, stdout=output,
                                    stderr=subprocess.STDOUT).returncode == 0
         if not built:
             say(first_errors(log))
-            sys.exit(f"faultcheck: the copy of the tree does not build without a fault; see {log}")
+            sys.exit(f"faultcheck: the copy of the tree at {self.copy} does not build without a "
+                     f"fault; see {log}")
 
     def build(self, log):
         with open(log, "w") as output:
@@ -262,6 +284,8 @@ class Checker:
         test that finished. With stop_at_failure the run is ended at the first failure."""
         command = ["ctest", "--test-dir", build, "-j", str(jobs), "--timeout", str(timeout),
                    "--output-on-failure", "-I", "0,0,0," + ",".join(map(str, sorted(numbers)))]
+        if self.stopping:
+            raise Stopped()
         results = {}
         with open(log, "a", errors="replace") as output:
             output.write(f"$ {' '.join(command)}\n")
@@ -287,11 +311,8 @@ class Checker:
         return results
 
     def stop_ctest(self, ended=False):
-        """Ends the watched ctest and every test it runs. ctest is stopped first, neither to start
-        more tests nor to end its tests before they have cleaned up, nor to close the pipes they
-        write to; each test is then asked to end, its Wine wrapper ends what it started in its
-        prefix and removes it, and ctest goes last. A ctest that has closed its output (ended)
-        is given time to end by itself."""
+        """Ends the watched ctest and every test it runs (end_group). A ctest that has closed its
+        output (ended) is given time to end by itself."""
         process, self.running = self.running, None
         if process is None:
             return
@@ -301,20 +322,7 @@ class Checker:
             except subprocess.TimeoutExpired:
                 pass
         if process.poll() is None:
-            group = process.pid
-            os.kill(group, signal.SIGSTOP)
-            for pid in running_members(group, but=group):
-                try:
-                    os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            deadline = time.monotonic() + 120
-            while running_members(group, but=group) and time.monotonic() < deadline:
-                time.sleep(0.2)
-            try:
-                os.killpg(group, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            end_group(process.pid)
             process.wait()
         process.stdout.close()
 
@@ -378,12 +386,18 @@ class Checker:
         say(f"Baseline: every test run once without a fault ({duration(time.monotonic() - started)})")
         self.apply_baseline(known)
 
-    def apply_baseline(self, known):
+    def apply_baseline(self, known, quiet=False):
         self.excluded = {tuple(entry) for entry in known["failing"]}
         for build, name in sorted(self.excluded):
-            say(f"  left out, fails without a fault: {name} ({build})")
+            if not quiet:
+                say(f"  left out, fails without a fault: {name} ({build})")
         if self.timeout is None:
             self.timeout = max(300, int(5 * known["longest"]))
+
+    def share_baseline(self):
+        """Takes the baseline that another copy of the same tree ran."""
+        with open(self.baseline_file) as saved:
+            self.apply_baseline(json.load(saved), quiet=True)
 
     # --- one fault -----------------------------------------------------------------------
 
@@ -437,6 +451,76 @@ class Checker:
                 os.utime(path, ns=(now, now))
 
 
+def end_group(group):
+    """Ends a ctest (the leader of its process group) and every test it runs: ctest is stopped
+    first, neither to start more tests nor to end its tests before they have cleaned up, nor to
+    close the pipes they write to; each test is then asked to end, its Wine wrapper ends what it
+    started in its prefix and removes it, and ctest goes last."""
+    try:
+        os.kill(group, signal.SIGSTOP)
+    except ProcessLookupError:
+        return
+    for pid in running_members(group, but=group):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    deadline = time.monotonic() + 120
+    while running_members(group, but=group) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+def check_side_by_side(checkers, faults, report):
+    """Checks the faults, each copy of the tree taking the next fault when it is done with one;
+    a fault's lines are printed when its check ends. Asked to end, or when a check fails, every
+    copy ends its tests and gets its clean files back before the exception goes on."""
+    waiting = queue.SimpleQueue()
+    for fault in faults:
+        waiting.put(fault)
+    printing = threading.Lock()
+    failures = []
+
+    def take_faults(checker):
+        while not checker.stopping:
+            try:
+                fault = waiting.get_nowait()
+            except queue.Empty:
+                return
+            started = time.monotonic()
+            try:
+                verdict, detail = checker.check(fault)
+            except Stopped:
+                return
+            except BaseException as error:
+                failures.append(error)
+                for other in checkers:
+                    other.stop()
+                return
+            with printing:
+                say(f"{fault.number:3} {fault.title()}")
+                report(fault, verdict, detail, duration(time.monotonic() - started))
+
+    threads = [threading.Thread(target=take_faults, args=(checker,)) for checker in checkers]
+    for thread in threads:
+        thread.start()
+    try:
+        for thread in threads:
+            while thread.is_alive():
+                thread.join(0.5)
+    except BaseException:
+        for checker in checkers:
+            checker.stop()
+        for thread in threads:
+            thread.join()
+        raise
+    if failures:
+        raise failures[0]
+
+
 def running_members(group, but):
     """The processes of a process group that have not ended, one left out."""
     members = []
@@ -472,7 +556,7 @@ def parse_arguments():
                                      description="Plants each fault of the lists in a copy of "
                                      "the tree, one at a time, builds and runs the tests, and "
                                      "prints the faults that no test caught.")
-    parser.add_argument("lists", nargs="+", metavar="LIST", help="a fault list")
+    parser.add_argument("lists", nargs="*", metavar="LIST", help="a fault list")
     parser.add_argument("-R", dest="regex", default="",
                         help="run only the tests whose names match this ctest regular expression")
     parser.add_argument("--fault", dest="faults", type=int, action="append", metavar="N",
@@ -482,12 +566,61 @@ def parse_arguments():
     parser.add_argument("--timeout", type=int, default=None, metavar="SECONDS",
                         help="a test running longer under a fault fails (default: five times "
                         "the longest test without a fault, at least 300)")
+    parser.add_argument("--parallel", type=int, default=1, metavar="K",
+                        help="check K faults at once, each in its own copy of the tree "
+                        "(default: 1)")
     parser.add_argument("--check", action="store_true",
                         help="only read the lists and check that each fault can be planted")
     parser.add_argument("--work", metavar="DIR",
                         help="where the copy of the tree, its builds and the logs live "
                         "(default: build/faultcheck)")
-    return parser.parse_args()
+    parser.add_argument("--mutants", type=int, metavar="N",
+                        help="also check N faults made by rule from the lines the change "
+                        "touched in the product's C++ sources, drawn with the seed")
+    parser.add_argument("--seed", type=int, default=1, metavar="S",
+                        help="the seed the mutants are drawn with (default: 1)")
+    parser.add_argument("--base", metavar="REV",
+                        help="the change is the working tree against REV, or the range A..B "
+                        "(default: the working tree against its merge base with main)")
+    parser.add_argument("--write-list", metavar="FILE",
+                        help="write the drawn mutants to FILE as a fault list")
+    args = parser.parse_args()
+    if not args.lists and args.mutants is None:
+        parser.error("give a fault list or --mutants N")
+    if args.parallel < 1:
+        parser.error("--parallel needs a number of at least 1")
+    if args.mutants is not None and args.mutants < 1:
+        parser.error("--mutants needs a number of at least 1")
+    if args.mutants is None and (args.base or args.write_list):
+        parser.error("--base and --write-list go with --mutants")
+    return args
+
+
+def drawn_mutants(args, root, first_number):
+    """The faults made from the sample of mutants, numbered on from first_number; says what
+    they were drawn from, and writes them as a list when asked."""
+    try:
+        base = args.base or mutation.merge_base(root)
+        lines = mutation.changed_lines(root, base)
+    except RuntimeError as error:
+        sys.exit(f"faultcheck: {error}")
+    made, dropped = mutation.all_mutants(root, lines)
+    drawn = mutation.sample(made, args.mutants, args.seed)
+    described = base if args.base else f"{base[:12]} (the merge base with main)"
+    heading = (f"{len(drawn)} of {len(made)} mutants of {sum(map(len, lines.values()))} lines "
+               f"in {len(lines)} files changed since {described}, seed {args.seed}")
+    say(f"Mutants: {heading}; {dropped} more dropped, their line not once in its file")
+    if args.write_list:
+        with open(args.write_list, "w", encoding="utf-8") as listing:
+            listing.write(mutation.fault_list(drawn, heading))
+    faults = []
+    for mutant in drawn:
+        fault = Fault(first_number + len(faults), mutant.where())
+        fault.fields = {"file": mutant.path, "find": mutant.find, "replace": mutant.replace,
+                        "breaks": mutant.breaks()}
+        fault.mutant = mutant
+        faults.append(fault)
+    return faults
 
 
 def main():
@@ -495,6 +628,8 @@ def main():
     root = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     files = tree_files(root)
     faults = read_lists(args.lists)
+    if args.mutants is not None:
+        faults += drawn_mutants(args, root, len(faults) + 1)
     for fault in faults:
         check_fault(fault, root, files)
     if args.faults:
@@ -510,6 +645,9 @@ def main():
     if args.check:
         for fault in planted:
             say(f"{fault.number:3} {fault.title()}")
+            if fault.mutant:
+                say(f"      before: {fault.mutant.before.strip()}")
+                say(f"      after:  {fault.mutant.after.strip()}")
         say(f"{len(planted)} faults can be planted, {len(refused)} refused")
         return 1 if refused else 0
     if not planted:
@@ -517,8 +655,7 @@ def main():
         return 1
 
     work = os.path.realpath(args.work or os.path.join(root, "build", "faultcheck"))
-    copy = os.path.join(work, "tree")
-    os.makedirs(copy, exist_ok=True)
+    os.makedirs(work, exist_ok=True)
     lock = open(os.path.join(work, "lock"), "w")
     try:
         fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -526,20 +663,27 @@ def main():
         sys.exit(f"faultcheck: another fault check is using {work}")
 
     started = time.monotonic()
-    sync_copy(root, files, copy, os.path.join(work, "tree-files.json"))
-    checker = Checker(args, copy, work)
-    say(f"Fault check of {len(planted)} faults in a copy of the tree at {copy}, "
-        f"tests {args.jobs} at a time")
-    checker.build_clean()
-    say(f"Built the copy ({duration(time.monotonic() - started)})")
-    checker.baseline(files)
+    checkers = []
+    for index in range(min(args.parallel, len(planted))):
+        label = f"-{index + 1}" if index else ""
+        copy = os.path.join(work, "tree" + label)
+        os.makedirs(copy, exist_ok=True)
+        sync_copy(root, files, copy, os.path.join(work, f"tree{label}-files.json"))
+        checkers.append(Checker(args, copy, work, label))
+    where = (f"a copy of the tree at {checkers[0].copy}" if len(checkers) == 1 else
+             f"{len(checkers)} copies of the tree at {work}/tree*, one fault in each at a time")
+    say(f"Fault check of {len(planted)} faults in {where}, tests {args.jobs} at a time")
+    for checker in checkers:
+        checker.build_clean()
+    say(f"Built the cop{'y' if len(checkers) == 1 else 'ies'} "
+        f"({duration(time.monotonic() - started)})")
+    checkers[0].baseline(files)
+    for checker in checkers[1:]:
+        checker.share_baseline()
 
     verdicts = {"caught": [], "build": [], "unchanged": [], "missed": []}
-    for fault in planted:
-        say(f"{fault.number:3} {fault.title()}")
-        fault_started = time.monotonic()
-        verdict, detail = checker.check(fault)
-        took = duration(time.monotonic() - fault_started)
+
+    def report(fault, verdict, detail, took):
         verdicts[verdict].append(fault)
         if verdict == "caught":
             say(f"      caught by {detail} ({took})")
@@ -550,13 +694,34 @@ def main():
         else:
             say(f"      NOT CAUGHT: every test passed ({took})")
 
+    if len(checkers) == 1:
+        for fault in planted:
+            say(f"{fault.number:3} {fault.title()}")
+            fault_started = time.monotonic()
+            verdict, detail = checkers[0].check(fault)
+            report(fault, verdict, detail, duration(time.monotonic() - fault_started))
+    else:
+        check_side_by_side(checkers, planted, report)
+    for verdict in verdicts.values():
+        verdict.sort(key=lambda fault: fault.number)
+
     not_caught = verdicts["missed"] + verdicts["unchanged"]
     say()
     say(f"{len(planted)} faults in {duration(time.monotonic() - started)}: "
         f"{len(verdicts['caught'])} caught by a test, {len(verdicts['build'])} by the build, "
         f"{len(not_caught)} not caught" + (f", {len(refused)} refused" if refused else ""))
+    drawn = [fault for fault in planted if fault.mutant]
+    if drawn:
+        caught = [fault for fault in drawn if fault in verdicts["caught"] + verdicts["build"]]
+        unchanged = [fault for fault in drawn if fault in verdicts["unchanged"]]
+        say(f"Mutants caught: {len(caught)} of {len(drawn)} ({100 * len(caught) // len(drawn)}%), "
+            f"{len(unchanged)} changing no object, {len(drawn) - len(caught) - len(unchanged)} "
+            "surviving every test")
     for fault in not_caught:
         say(f"  not caught {fault.number} ({fault.origin}): {fault.title()}")
+        if fault.mutant:
+            say(f"      before: {fault.mutant.before.strip()}")
+            say(f"      after:  {fault.mutant.after.strip()}")
     say(f"Logs: {checker.logs}")
     return 1 if not_caught or refused else 0
 

@@ -1,7 +1,7 @@
 // The command lines of the component setups, raw character for character: the four forms, the
 // target folder quoting, the silent rules of the product rows, the refused rows and languages,
 // and the silent forms of every setup in an unattended run.
-#include "runner/CommandLine.h"
+#include "detection/CommandLine.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Command line of one component setup: setup path, target folder, silent switch, pieces.
-#include "runner/CommandLine.h"
+#include "detection/CommandLine.h"
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
