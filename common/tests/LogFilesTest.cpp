@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ScrivoSetup_20261218_093012_4242_notes.log", nullptr},
         NameCase{"ScrivoSetup_20261218_093012_4242_row3_install.log", nullptr},
         NameCase{"ScrivoSetup_20261218_093012_4242_row_removal.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_removal.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_rox3_removal.log", nullptr},
         NameCase{"ScrivoSetup_20261218_093012_4242_2_3.log", nullptr},
         NameCase{"ScrivoSetup_20261218_093012_4242_row3_removal_2.log", nullptr}));
 
