@@ -3,11 +3,14 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr const char* kPrefix = "ScrivoSetup_";
 constexpr const char* kExtension = ".log";
+// The start of a run's sort key that is its start time, "YYYYMMDD_HHMMSS".
+constexpr size_t kStampLength = 15;
 // The digits of a process id in a run's sort key: every 32-bit number fits.
 constexpr int kPidDigits = 10;
 
@@ -48,15 +51,7 @@ bool RunLogRun(const char* name, CString& run) {
     const int pidDigits = static_cast<int>(p - pid);
     if (pidDigits == 0 || pidDigits > kPidDigits)
         return false;
-    if (*p == '_') {
-        ++p;
-        const char* const suffix = p;
-        while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
-            ++p;
-        if (p == suffix)
-            return false;
-    }
-    if (!EqualsIgnoringAsciiCase(p, kExtension))
+    if (!IsRunFileEnding(p))
         return false;
     run = CString(stamp, static_cast<int>(pid - stamp));
     for (int i = pidDigits; i < kPidDigits; ++i)
@@ -87,6 +82,67 @@ CString OldestKeptRun(const COwnedPtrArray<CString>& names, int kept) {
     return CString();
 }
 
+void ChooseOldRunLogs(const COwnedPtrArray<CString>& names, const char* own, int kept,
+                      COwnedPtrArray<CString>& old) {
+    CString ownRun;
+    if (!RunLogRun(own, ownRun))
+        return;
+    COwnedPtrArray<CString> counted;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        CString run;
+        const CString* name = names.GetAt(i);
+        if (name && RunLogRun(*name, run) && !(run == ownRun) &&
+            std::strncmp(run, ownRun, kStampLength) <= 0)
+            counted.Add(std::make_unique<CString>(*name));
+    }
+    const CString oldest = OldestKeptRun(counted, kept);
+    if (oldest.IsEmpty())
+        return;
+    for (int i = 0; i < counted.GetSize(); ++i) {
+        CString run;
+        RunLogRun(*counted.GetAt(i), run);
+        if (std::strcmp(run, oldest) < 0)
+            old.Add(std::make_unique<CString>(*counted.GetAt(i)));
+    }
+}
+
+bool NamesADevice(const char* path) {
+    if (std::strncmp(path, "\\\\.\\", 4) != 0 && std::strncmp(path, "\\\\?\\", 4) != 0)
+        return false;
+    const char* const rest = path + 4;
+    const bool drive =
+        std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':' && rest[2] == '\\';
+    const bool share = std::strlen(rest) >= 4 && EqualsIgnoringAsciiCase(CString(rest, 4), "UNC\\");
+    return !drive && !share;
+}
+
+namespace {
+
+// A resolved path without the prefix of the long form: "\\?\C:\x" is "C:\x", "\\?\UNC\s\x"
+// is "\\s\x".
+CString WithoutLongPrefix(const char* path) {
+    if (std::strncmp(path, "\\\\?\\UNC\\", 8) == 0) {
+        CString share("\\\\");
+        share += path + 8;
+        return share;
+    }
+    if (std::strncmp(path, "\\\\?\\", 4) == 0)
+        return CString(path + 4);
+    return CString(path);
+}
+
+} // namespace
+
+bool IsResolvedPathOf(const char* resolved, const char* resolvedFolder, const char* name) {
+    CString expected = WithoutLongPrefix(resolvedFolder);
+    if (expected.IsEmpty() || !*name)
+        return false;
+    if (expected[expected.GetLength() - 1] != '\\')
+        expected += '\\';
+    expected += name;
+    return EqualsIgnoringAsciiCase(WithoutLongPrefix(resolved), expected);
+}
+
 LogFileRefusal RefusalOfOpenedLog(unsigned long attributes, unsigned long links) {
     if (attributes & LOG_ATTRIBUTE_REPARSE_POINT)
         return LogFileRefusal::ReparsePoint;
@@ -103,6 +159,10 @@ const char* LogFileRefusalText(LogFileRefusal refusal) {
         return "it is a folder";
     case LogFileRefusal::HardLinks:
         return "it has more than one hard link";
+    case LogFileRefusal::Device:
+        return "it is a device, not a file";
+    case LogFileRefusal::Elsewhere:
+        return "it resolves to another file, through a link";
     case LogFileRefusal::None:
         break;
     }

@@ -21,3 +21,10 @@ CString RowRemovalLogSuffix(int row);
 // setup is told to write ("_row3_install.log").
 CString RowInstallLogSuffix(int row);
 constexpr const char* BABEL_REMOVAL_LOG_SUFFIX = "_babel_removal.log";
+
+// Whether `ending`, what follows the process id in a file's name, is one that the launcher gives
+// a run's files: ".log" (the run's own log), "_row<N>_removal.log", "_babel_removal.log" and
+// "_row<N>_install.log", each
+// also after "_<attempt>" when the run's log took the next free name (case ignored). The one list
+// of the files that belong to a run: the clean-up of old runs removes these, nothing else.
+bool IsRunFileEnding(const char* ending);

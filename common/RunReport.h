@@ -33,7 +33,11 @@ constexpr const char* REPORT_ANSWER_CANCEL = "Cancel";
 constexpr const char* REPORT_ANSWER_CLOSED = "closed";
 constexpr const char* REPORT_ANSWER_OTHER = "other";
 
-// The mode of the medium's distribution, first thing in a run: one of the REPORT_MEDIUM_ words.
+// The mode of the medium's distribution, first thing in a run (one of the REPORT_MEDIUM_ words),
+// and the distribution's name (catalog/Distributions.cpp), so that a collected log says which
+// medium ran.
+constexpr const char* REPORT_MEDIUM_OF_DISTRIBUTION = "Report> medium: %s, distribution %s\n";
+// The line without the name, as launchers built before wrote it.
 constexpr const char* REPORT_MEDIUM = "Report> medium: %s\n";
 constexpr const char* REPORT_MEDIUM_NORMAL = "normal";
 constexpr const char* REPORT_MEDIUM_UPGRADE_ONLY = "upgrade-only";

@@ -3,9 +3,12 @@
 #include "common/TraceLogFile.h"
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
+#include <new>
 #include <utility>
 
+#include "common/FunctionLookup.h"
 #include "common/Path.h"
 #include "common/RunHeader.h"
 #include "common/Trace.h"
@@ -60,32 +63,162 @@ UniqueFileHandle CreateNewFile(const char* path) {
 
 } // namespace
 
+namespace {
+
+// Vista and later; looked up, so that the programs still start on XP.
+using GetFinalPathNameByHandleWFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+constexpr int kFileDispositionInfo = 4; // FILE_INFO_BY_HANDLE_CLASS
+
+template <typename Function> Function Kernel32Function(const char* name) {
+    return LookUpFunction<Function>(GetModuleHandleA("kernel32.dll"), name);
+}
+
+// The path the system resolves the opened `file` to (UTF-8); empty when it cannot say.
+CString ResolvedPath(GetFinalPathNameByHandleWFn finalPath, HANDLE file) {
+    for (DWORD size = MAX_PATH;;) {
+        const std::unique_ptr<wchar_t[]> path(new (std::nothrow) wchar_t[size]);
+        if (!path)
+            return CString();
+        const DWORD length = finalPath(file, path.get(), size, 0);
+        if (length == 0)
+            return CString();
+        if (length < size)
+            return WideToUtf8(path.get());
+        size = length + 1;
+    }
+}
+
+// Whether the opened `file` is the file `name` of `folder` (wide, full paths), where the system
+// resolves it: a link resolves elsewhere, also one that shows no reparse point (a Unix symbolic
+// link under Wine, which a write or a delete would follow). Before Vista, whose only links are
+// junctions and show as reparse points, nothing more is asked.
+bool ResolvesWhereAsked(HANDLE file, const wchar_t* folder, const wchar_t* name) {
+    const auto finalPath =
+        Kernel32Function<GetFinalPathNameByHandleWFn>("GetFinalPathNameByHandleW");
+    if (!finalPath)
+        return true;
+    const UniqueFileHandle folderHandle(CreateFileW(
+        folder, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folderHandle)
+        return false;
+    const CString resolved = ResolvedPath(finalPath, file);
+    const CString resolvedFolder = ResolvedPath(finalPath, folderHandle.get());
+    return IsResolvedPathOf(resolved, resolvedFolder, WideToUtf8(name));
+}
+
+// The full path of `path` (wide), split into its folder and its name; false when it has none.
+bool SplitFullPath(const wchar_t* path, std::unique_ptr<wchar_t[]>& folder, const wchar_t*& name) {
+    const DWORD size = GetFullPathNameW(path, 0, nullptr, nullptr);
+    folder.reset(size ? new (std::nothrow) wchar_t[size + 1] : nullptr);
+    if (!folder || GetFullPathNameW(path, size, folder.get(), nullptr) >= size)
+        return false;
+    wchar_t* const last = wcsrchr(folder.get(), L'\\');
+    if (!last || !last[1]) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    // The name moves one place on, so that the folder keeps its backslash ("C:\" for a root).
+    wmemmove(last + 2, last + 1, wcslen(last + 1) + 1);
+    last[1] = L'\0';
+    name = last + 2;
+    return true;
+}
+
+} // namespace
+
 UniqueFileHandle OpenLogForAppending(const wchar_t* path, LogFileRefusal& refusal, DWORD& error) {
     refusal = LogFileRefusal::None;
     error = ERROR_SUCCESS;
-    // A link is opened itself, not followed, so that what was opened can be looked at.
-    UniqueFileHandle file(CreateFileW(
-        path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION information = {};
-    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(file.get(), &information)) {
+    std::unique_ptr<wchar_t[]> folder;
+    const wchar_t* name = nullptr;
+    if (!SplitFullPath(path, folder, name)) {
         error = GetLastError();
-        if (error == ERROR_SUCCESS)
-            error = ERROR_INVALID_HANDLE;
+        return UniqueFileHandle();
+    }
+    // A device is never opened: a pipe server would see the launcher connect.
+    CString full = WideToUtf8(folder.get());
+    full += WideToUtf8(name);
+    if (NamesADevice(full)) {
+        refusal = LogFileRefusal::Device;
+        return UniqueFileHandle();
+    }
+    // A link is opened itself, not followed, so that what was opened can be looked at; a name
+    // that is not there is created new, which never goes through a link (a Unix symbolic link
+    // whose target is missing, too). A pipe that the name still reaches (on another machine) may
+    // only identify the launcher, never act as it.
+    UniqueFileHandle file;
+    for (int attempt = 0; attempt < 2 && !file; ++attempt) {
+        const DWORD disposition = attempt == 0 ? OPEN_EXISTING : CREATE_NEW;
+        file.reset(CreateFileW(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
+                                   SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                               nullptr));
+        if (!file && GetLastError() != ERROR_FILE_NOT_FOUND)
+            break;
+    }
+    if (!file) {
+        error = GetLastError();
+        return UniqueFileHandle();
+    }
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        refusal = LogFileRefusal::Device;
+        return UniqueFileHandle();
+    }
+    if (!GetFileInformationByHandle(file.get(), &information)) {
+        error = GetLastError();
         return UniqueFileHandle();
     }
     refusal = RefusalOfOpenedLog(information.dwFileAttributes, information.nNumberOfLinks);
+    if (refusal == LogFileRefusal::None && !ResolvesWhereAsked(file.get(), folder.get(), name))
+        refusal = LogFileRefusal::Elsewhere;
     if (refusal != LogFileRefusal::None)
         return UniqueFileHandle();
     return file;
 }
 
+namespace {
+
+// Deletes the file `name` of `folder` (wide, the folder with its trailing backslash) only where
+// it is: never a link, a folder, or a file that the system resolves elsewhere, which a delete
+// would go through to. What was looked at is what goes, through the same handle (before Vista
+// by its name).
+bool DeleteFileWhereItIs(const wchar_t* folder, const wchar_t* name) {
+    const std::unique_ptr<wchar_t[]> path(new (std::nothrow)
+                                              wchar_t[wcslen(folder) + wcslen(name) + 1]);
+    if (!path)
+        return false;
+    wcscat(wcscpy(path.get(), folder), name);
+    const UniqueFileHandle file(CreateFileW(path.get(), DELETE | FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                            nullptr));
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!file || !GetFileInformationByHandle(file.get(), &information) ||
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+        !ResolvesWhereAsked(file.get(), folder, name))
+        return false;
+    const auto setInformation =
+        Kernel32Function<SetFileInformationByHandleFn>("SetFileInformationByHandle");
+    if (!setInformation)
+        return DeleteFileW(path.get()) != FALSE;
+    BOOLEAN deleteFile = TRUE;
+    return setInformation(file.get(), kFileDispositionInfo, &deleteFile, sizeof deleteFile) !=
+           FALSE;
+}
+
+} // namespace
+
 int RemoveOldRunLogs(const char* folder, const char* own) {
     CString pattern = folder;
     pattern += "ScrivoSetup_*";
     const std::unique_ptr<wchar_t[]> widePattern = Utf8ToWide(pattern);
-    if (!widePattern)
+    const std::unique_ptr<wchar_t[]> wideFolder = Utf8ToWide(folder);
+    if (!widePattern || !wideFolder)
         return 0;
     COwnedPtrArray<CString> names;
     WIN32_FIND_DATAW found = {};
@@ -99,20 +232,12 @@ int RemoveOldRunLogs(const char* folder, const char* own) {
             names.Add(std::make_unique<CString>(std::move(name)));
     } while (FindNextFileW(search.get(), &found));
 
-    const CString oldest = OldestKeptRun(names, RUN_LOGS_KEPT);
-    if (oldest.IsEmpty())
-        return 0;
+    COwnedPtrArray<CString> old;
+    ChooseOldRunLogs(names, own, RUN_LOGS_KEPT, old);
     int removed = 0;
-    for (int i = 0; i < names.GetSize(); ++i) {
-        const CString& name = *names.GetAt(i);
-        CString run;
-        if (!RunLogRun(name, run) || std::strcmp(run, oldest) >= 0 || name == own)
-            continue;
-        CString path = folder;
-        path += name;
-        const std::unique_ptr<wchar_t[]> widePath = Utf8ToWide(path);
-        // A link planted under such a name goes itself; what it points to stays.
-        if (widePath && DeleteFileW(widePath.get()))
+    for (int i = 0; i < old.GetSize(); ++i) {
+        const std::unique_ptr<wchar_t[]> name = Utf8ToWide(*old.GetAt(i));
+        if (name && DeleteFileWhereItIs(wideFolder.get(), name.get()))
             ++removed;
     }
     return removed;

@@ -141,9 +141,11 @@ RunStep CRun::RunCleanup() {
 
 void CRun::ReportMedium() const {
     const MediumContents& medium = m_state.m_medium;
-    TraceMessage(REPORT_MEDIUM, medium.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
-                                : medium.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
-                                                             : REPORT_MEDIUM_NORMAL);
+    TraceMessage(REPORT_MEDIUM_OF_DISTRIBUTION,
+                 medium.IsAddVoicesMode()     ? REPORT_MEDIUM_ADD_VOICES
+                 : medium.IsUpgradeOnlyMode() ? REPORT_MEDIUM_UPGRADE_ONLY
+                                              : REPORT_MEDIUM_NORMAL,
+                 medium.distribution.pszName);
 }
 
 bool CRun::SurveyMachine() {

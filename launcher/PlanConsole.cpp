@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "common/WideText.h"
 #include "framework/String.h"
 
 CPlanConsole::CPlanConsole() {
@@ -26,8 +27,11 @@ void CPlanConsole::Write(const char* line) const {
     CString text(line);
     text.Replace("\n", "\r\n");
     DWORD written = 0;
+    // A file or a pipe gets UTF-8, as the logs do, whatever the code page of the machine that
+    // reads it.
     if (!m_bConsole) {
-        WriteFile(m_out, text.c_str(), static_cast<DWORD>(text.GetLength()), &written, nullptr);
+        const CString utf8 = AnsiToUtf8(text);
+        WriteFile(m_out, utf8.c_str(), static_cast<DWORD>(utf8.GetLength()), &written, nullptr);
         return;
     }
     const int length = MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0);

@@ -15,7 +15,8 @@ class CPlanConsole {
 
     bool IsThere() const { return m_out != nullptr; }
     // One line, ending with "\n": written with a CR LF line end; to a console through its
-    // wide-character output, so that the ANSI text reads right whatever the console's code page.
+    // wide-character output, so that the ANSI text reads right whatever the console's code page;
+    // to a file or a pipe in UTF-8, without a byte order mark (the output may be appended to).
     void Write(const char* line) const;
 
   private:

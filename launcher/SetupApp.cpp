@@ -100,11 +100,21 @@ class CAboutDlg : public CDialog {
     explicit CAboutDlg(HWND parent) : CDialog(IDD_ABOUTBOX, parent) {}
 };
 
-// The user's temporary folder, with its trailing backslash (as SYSTEM, the system's), in UTF-8.
-CString TemporaryFolder() {
+// The folders that the run's own log may go to, in this order, each with its trailing backslash,
+// in UTF-8 (empty where the system names none): the user's temporary folder (as SYSTEM, the
+// system's), which a missing %TEMP% leaves unusable, then the system's, the Windows folder's Temp.
+constexpr int kRunLogFolders = 2;
+void RunLogFolders(CString (&folders)[kRunLogFolders]) {
     wchar_t folder[MAX_PATH + 1] = L"";
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    return length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    folders[0] = length > 0 && length <= MAX_PATH ? WideToUtf8(folder) : CString();
+    length = GetSystemWindowsDirectoryW(folder, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH - 6)
+        return;
+    folders[1] = WideToUtf8(folder);
+    if (folders[1][folders[1].GetLength() - 1] != '\\')
+        folders[1] += '\\';
+    folders[1] += "Temp\\";
 }
 
 // The setups' command lines are ANSI: a target folder read in UTF-8 is taken in the code page,
@@ -269,9 +279,16 @@ bool CVel12App::OnCmdMsg(UINT id) {
 }
 
 bool CVel12App::StartLogs() {
-    const CString folder = TemporaryFolder();
-    DWORD runLogError = 0;
-    const bool runLog = m_log.StartRunLog(folder, runLogError);
+    CString folders[kRunLogFolders];
+    RunLogFolders(folders);
+    DWORD errors[kRunLogFolders] = {ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND};
+    int used = -1;
+    for (int i = 0; i < kRunLogFolders && used < 0; ++i) {
+        const bool tried = i > 0 && EqualsIgnoringAsciiCase(folders[i], folders[0]);
+        if (!folders[i].IsEmpty() && !tried && m_log.StartRunLog(folders[i], errors[i]))
+            used = i;
+    }
+    const bool runLog = used >= 0;
     // The list of switches writes no file of the administrator's.
     const CString& file = m_options.switches.strLogFile;
     // A relative path is the system's to resolve, against the folder the launcher started in.
@@ -279,13 +296,29 @@ bool CVel12App::StartLogs() {
     LogFileRefusal refusal = LogFileRefusal::None;
     DWORD error = 0;
     const bool appended = path.IsEmpty() || m_log.AppendTo(path, refusal, error);
-    // Where the run's own log is goes to FILE too.
+    // Where the run's own log is, and why it is not in the user's temporary folder, go to FILE
+    // too.
+    CString notCreated;
+    notCreated.Format("no log could be created in %s (error %lu)", Utf8ToAnsi(folders[0]).c_str(),
+                      errors[0]);
     if (runLog) {
         TraceMessage(REPORT_RUN_LOG, Utf8ToAnsi(m_log.RunLogPath()).c_str());
-        RemoveOldRunLogs(folder, FileNameOfPath(m_log.RunLogPath()));
+        if (used > 0)
+            TraceMessage("CVel12App::InitInstance> %s: the log is in %s\n", notCreated.c_str(),
+                         Utf8ToAnsi(folders[used]).c_str());
+        RemoveOldRunLogs(folders[used], FileNameOfPath(m_log.RunLogPath()));
     } else {
-        TraceMessage("CVel12App::InitInstance> no log could be created in %s (error %lu)\n",
-                     Utf8ToAnsi(folder).c_str(), runLogError);
+        CString folder;
+        folder.Format(" nor in %s (error %lu)", Utf8ToAnsi(folders[1]).c_str(), errors[1]);
+        notCreated += folder;
+        TraceMessage("CVel12App::InitInstance> %s\n", notCreated.c_str());
+    }
+    // Nobody would learn what the run did: it stops before it starts (a FILE that cannot be
+    // written either is said below).
+    if (!runLog && path.IsEmpty() && IsUnattended(m_options.switches) &&
+        !m_options.switches.bHelp) {
+        EndAtStart(RunOutcome::LogFailure, notCreated);
+        return false;
     }
     if (appended)
         return true;

@@ -13,12 +13,11 @@ bool CRun::AcceptCommandLine() {
     RunOutcome outcome = RunOutcome::BadCommandLine;
     if (!switches.strError.IsEmpty()) {
         why.Format("The command line was not understood: %s.", switches.strError.c_str());
-    } else if (const char* refusal =
-                   RefusalOfGivenChoices(m_state.m_medium, switches.choices, IsRemoval(switches))) {
-        why = refusal;
-        outcome = RunOutcome::ChoiceNotOffered;
     } else {
-        return true;
+        why = RefusalOfGivenChoices(m_state.m_medium, switches.choices, IsRemoval(switches));
+        if (why.IsEmpty())
+            return true;
+        outcome = RunOutcome::ChoiceNotOffered;
     }
     RefuseCommandLine(outcome, why);
     return false;

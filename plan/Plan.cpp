@@ -303,9 +303,9 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     CPlanner planner(state, setup, mode.strInstallLogStem, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3 || mode.bUninstall;
-    const char* refusal =
-        chosen.bTaken ? nullptr : RefusalOfGivenChoices(state.m_medium, mode.given, cleanup);
-    if (refusal) {
+    const CString refusal =
+        chosen.bTaken ? CString() : RefusalOfGivenChoices(state.m_medium, mode.given, cleanup);
+    if (!refusal.IsEmpty()) {
         planner.Refuse(RunOutcome::ChoiceNotOffered, refusal);
     } else if (cleanup) {
         int rows[NUM_COMPONENTS];

@@ -29,15 +29,33 @@ CString VoiceNames(const VoiceList& list, const RunChoices& given) {
 
 } // namespace
 
-const char* RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& given,
-                                  bool cleanup) {
+CString RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& given, bool cleanup) {
     if (!given.AnyGiven())
-        return nullptr;
+        return CString();
     if (cleanup)
         return "The command line names products or voices, which a removal does not ask for.";
-    if (!medium.IsNormalMode())
+    CString refusal;
+    const int products[] = {COMPONENT_SCRIVO, COMPONENT_VOCORA};
+    for (int row : products) {
+        const bool named = row == COMPONENT_SCRIVO ? given.bInstallScrivo : given.bInstallVocora;
+        if (named && !medium.Carries(row)) {
+            refusal.Format("The product \"%s\" is not on this medium.",
+                           ProductNames(row == COMPONENT_SCRIVO, row == COMPONENT_VOCORA).c_str());
+            return refusal;
+        }
+    }
+    for (int row = 0; row < NUM_COMPONENTS; ++row) {
+        if (given.bVoice[row] && !medium.Carries(row)) {
+            refusal.Format("The voice \"%s\" is not on this medium.", VoiceName(row));
+            return refusal;
+        }
+    }
+    // A medium that asks nothing takes a product it carries as agreeing with what it does; no
+    // product, or voices of the administrator's choosing, it cannot follow.
+    const bool noProduct = given.bProductsGiven && !given.bInstallScrivo && !given.bInstallVocora;
+    if (!medium.IsNormalMode() && (noProduct || given.bVoicesGiven))
         return "The command line names products or voices, which this medium does not ask for.";
-    return nullptr;
+    return CString();
 }
 
 ProductOffers OfferedProducts(const MediumContents& medium, const SurveyFindings& found,

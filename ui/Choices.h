@@ -7,10 +7,11 @@
 #include "state/RunChoices.h"
 #include "state/RunInputs.h"
 
-// The refusal of choices given on the command line to a run that asks for none (a clean-up, or a
-// medium that shows no dialog); null when none are given or they may be.
-const char* RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& given,
-                                  bool cleanup);
+// The refusal of choices given on the command line that no machine could be offered, decided
+// before anything is looked at: any choice given to a clean-up, a product or a voice that the
+// medium does not carry, and, on a medium that asks nothing, "none" or voices. Such a medium takes
+// a product it carries as agreeing with what it does. Empty when none are given or they may be.
+CString RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& given, bool cleanup);
 
 // What the product dialog offers in the run's language.
 struct ProductOffers {

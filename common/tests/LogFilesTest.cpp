@@ -60,7 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ScrivoSetup_20261218-093012_4242.log", nullptr},
         NameCase{"scrivosetup_20261218_093012_4242.log", nullptr},
         NameCase{"MyScrivoSetup_20261218_093012_4242.log", nullptr},
-        NameCase{"setup-20261218-093012.log", nullptr}, NameCase{"", nullptr}));
+        NameCase{"setup-20261218-093012.log", nullptr}, NameCase{"", nullptr},
+        // Only the endings the launcher gives a run's files.
+        NameCase{"ScrivoSetup_20261218_093012_4242_2_row3_removal.log",
+                 "20261218_093012_0000004242"},
+        NameCase{"ScrivoSetup_20261218_093012_4242_babel_removal.log",
+                 "20261218_093012_0000004242"},
+        NameCase{"ScrivoSetup_20261218_093012_4242_ROW12_Removal.LOG",
+                 "20261218_093012_0000004242"},
+        NameCase{"ScrivoSetup_20261218_093012_4242_notes.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_1_row12_install.log",
+                 "20261218_093012_0000004242"},
+        NameCase{"ScrivoSetup_20261218_093012_4242_row3_installed.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_row_removal.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_removal.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_rox3_removal.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_2_3.log", nullptr},
+        NameCase{"ScrivoSetup_20261218_093012_4242_row3_removal_2.log", nullptr}));
 
 struct Folder {
     COwnedPtrArray<CString> names;
@@ -112,6 +128,97 @@ TEST(OldestKeptRun, OrdersRunsOfOneSecondByProcessId) {
     EXPECT_EQ(std::string(OldestKeptRun(Folder(files).names, 3)), run.c_str());
 }
 
+std::vector<std::string> OldOf(const std::vector<std::string>& files, const std::string& own) {
+    COwnedPtrArray<CString> old;
+    ChooseOldRunLogs(Folder(files).names, own.c_str(), 3, old);
+    std::vector<std::string> names;
+    for (int i = 0; i < old.GetSize(); ++i)
+        names.push_back(old.GetAt(i)->c_str());
+    return names;
+}
+
+// Of five runs before the own one, three are kept: the two oldest go, with their removals' logs.
+// Runs dated after the own one's start are neither counted nor removed; the own run is not
+// counted, and its files stay.
+TEST(ChooseOldRunLogs, CountsTheRunsBeforeTheOwnOneOnly) {
+    std::vector<std::string> files;
+    for (int run = 0; run < 5; ++run)
+        files.push_back(LogOf(run, 100));
+    files.push_back(LogOf(0, 100, "_row3_removal"));
+    const std::string own = LogOf(10, 4242);
+    files.push_back(own);
+    files.push_back(LogOf(10, 4242, "_row1_removal"));
+    EXPECT_EQ(OldOf(files, own), (std::vector<std::string>{LogOf(0, 100), LogOf(1, 100),
+                                                           LogOf(0, 100, "_row3_removal")}));
+
+    // Planted later names change nothing; one of the same second as the own start counts.
+    for (int run = 11; run < 30; ++run)
+        files.push_back(LogOf(run, 9));
+    files.push_back(LogOf(10, 1));
+    EXPECT_EQ(OldOf(files, own),
+              (std::vector<std::string>{LogOf(0, 100), LogOf(1, 100), LogOf(2, 100),
+                                        LogOf(0, 100, "_row3_removal")}));
+    EXPECT_TRUE(OldOf(files, "notes.log").empty());
+}
+
+struct DeviceCase {
+    const char* path;
+    bool device;
+};
+
+class DevicePaths : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DevicePaths, AreThoseOutsideTheDrivesAndShares) {
+    EXPECT_EQ(NamesADevice(GetParam().path), GetParam().device) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullPaths, DevicePaths,
+    testing::Values(DeviceCase{"\\\\.\\pipe\\scrivo", true},
+                    DeviceCase{"\\\\?\\pipe\\scrivo", true}, DeviceCase{"\\\\.\\NUL", true},
+                    DeviceCase{"\\\\.\\CON", true}, DeviceCase{"\\\\.\\COM1", true},
+                    DeviceCase{"\\\\?\\GLOBALROOT\\Device\\Null", true},
+                    DeviceCase{"\\\\.\\C:\\logs\\a.log", false},
+                    DeviceCase{"\\\\?\\c:\\a.log", false},
+                    DeviceCase{"\\\\?\\UNC\\server\\share\\a.log", false},
+                    DeviceCase{"\\\\?\\unc\\server\\share\\a.log", false},
+                    DeviceCase{"\\\\.\\C:", true}, DeviceCase{"C:\\logs\\a.log", false},
+                    DeviceCase{"\\\\server\\share\\a.log", false}, DeviceCase{"", false}));
+
+struct ResolvedCase {
+    const char* resolved;
+    const char* folder;
+    const char* name;
+    bool same;
+};
+
+class ResolvedPaths : public testing::TestWithParam<ResolvedCase> {};
+
+TEST_P(ResolvedPaths, AreTheFileAskedForOnlyInItsOwnFolderUnderItsOwnName) {
+    const ResolvedCase& c = GetParam();
+    EXPECT_EQ(IsResolvedPathOf(c.resolved, c.folder, c.name), c.same) << c.resolved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsTheSystemAnswers, ResolvedPaths,
+    testing::Values(ResolvedCase{"\\\\?\\C:\\Temp\\a.log", "\\\\?\\C:\\Temp", "a.log", true},
+                    ResolvedCase{"\\\\?\\C:\\Temp\\A.LOG", "\\\\?\\c:\\temp\\", "a.log", true},
+                    ResolvedCase{"C:\\Temp\\a.log", "C:\\Temp", "a.log", true},
+                    ResolvedCase{"\\\\?\\C:\\a.log", "\\\\?\\C:\\", "a.log", true},
+                    ResolvedCase{"\\\\?\\UNC\\srv\\logs\\a.log", "\\\\?\\UNC\\srv\\logs", "a.log",
+                                 true},
+                    ResolvedCase{"\\\\srv\\logs\\a.log", "\\\\?\\UNC\\srv\\logs", "a.log", true},
+                    // A link leads elsewhere: another folder, another name, another drive.
+                    ResolvedCase{"\\\\?\\Z:\\tmp\\target.txt", "\\\\?\\C:\\Temp", "a.log", false},
+                    ResolvedCase{"\\\\?\\C:\\Windows\\a.log", "\\\\?\\C:\\Temp", "a.log", false},
+                    ResolvedCase{"\\\\?\\C:\\Temp\\b.log", "\\\\?\\C:\\Temp", "a.log", false},
+                    ResolvedCase{"\\\\?\\C:\\Temp\\sub\\a.log", "\\\\?\\C:\\Temp", "a.log", false},
+                    ResolvedCase{"\\\\?\\C:\\Tempa.log", "\\\\?\\C:\\Temp", "a.log", false},
+                    // What the system could not say is never taken for the same file.
+                    ResolvedCase{"", "\\\\?\\C:\\Temp", "a.log", false},
+                    ResolvedCase{"\\\\?\\C:\\Temp\\a.log", "", "a.log", false},
+                    ResolvedCase{"\\\\?\\C:\\Temp\\", "\\\\?\\C:\\Temp", "", false}));
+
 struct RefusalCase {
     unsigned long attributes;
     unsigned long links;
@@ -148,6 +255,10 @@ TEST(OpenedLogs, SayWhyTheyAreRefused) {
     EXPECT_EQ(std::string(LogFileRefusalText(LogFileRefusal::HardLinks)),
               "it has more than one hard link");
     EXPECT_EQ(std::string(LogFileRefusalText(LogFileRefusal::Folder)), "it is a folder");
+    EXPECT_EQ(std::string(LogFileRefusalText(LogFileRefusal::Device)),
+              "it is a device, not a file");
+    EXPECT_EQ(std::string(LogFileRefusalText(LogFileRefusal::Elsewhere)),
+              "it resolves to another file, through a link");
 }
 
 } // namespace

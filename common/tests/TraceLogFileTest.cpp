@@ -16,6 +16,7 @@
 #include "common/Trace.h"
 #include "common/TraceLogFile.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/Packages.h"
 
 namespace {
 
@@ -367,7 +368,7 @@ TEST(RemoveOldRunLogs, KeepsTheNewestRunsFiles) {
         if (run % 3 == 0)
             WriteBytes(folder.File(logOf(run, "_row3_removal").c_str()), "removal");
     }
-    const std::string own = RunLogName({2026, 1, 1, 0, 0, 0, 4}, 0).c_str();
+    const std::string own = RunLogName({2027, 1, 1, 0, 0, 0, 4}, 0).c_str();
     WriteBytes(folder.File(own.c_str()), "own");
     const std::vector<std::string> others = {"ScrivoSetup_notes.log", "setup-20261218-093012.log",
                                              "ScrivoSetup_20260101_000000_4.log.txt"};
@@ -376,7 +377,7 @@ TEST(RemoveOldRunLogs, KeepsTheNewestRunsFiles) {
     const std::string folderNamedLikeALog = folder.File(logOf(0, "_9").c_str());
     ASSERT_TRUE(CreateDirectoryA(folderNamedLikeALog.c_str(), nullptr));
 
-    // The own run is the oldest by its name: the 20 newest besides it stay.
+    // The own run is the newest: the 20 newest besides it stay.
     EXPECT_EQ(RemoveOldRunLogs(folder.Path().c_str(), own.c_str()), 5 + 2);
     for (int run = 0; run < runs; ++run) {
         const bool kept = run >= runs - RUN_LOGS_KEPT;
@@ -390,6 +391,117 @@ TEST(RemoveOldRunLogs, KeepsTheNewestRunsFiles) {
         EXPECT_EQ(ReadBytes(folder.File(other.c_str())), "other") << other;
     EXPECT_TRUE(Exists(folderNamedLikeALog));
     RemoveDirectoryA(folderNamedLikeALog.c_str());
+}
+
+// Names dated after the run's own start (planted to push the real logs out) neither count nor go;
+// nor does a name the launcher never gives a file.
+TEST(RemoveOldRunLogs, CountsNoNameDatedAfterTheRunsStartNorAnotherName) {
+    harness::TempFolder folder;
+    auto logOf = [](int year, int run) {
+        return std::string(RunLogName({year, 12, 18, 9, 0, run, 6000UL + run}, 0).c_str());
+    };
+    const int real = RUN_LOGS_KEPT + 2;
+    for (int run = 0; run < real; ++run)
+        WriteBytes(folder.File(logOf(2026, run).c_str()), "real");
+    for (int run = 0; run < RUN_LOGS_KEPT; ++run)
+        WriteBytes(folder.File(logOf(2099, run).c_str()), "planted");
+    const std::string notOurs = "ScrivoSetup_20200101_000000_1_notes.log";
+    WriteBytes(folder.File(notOurs.c_str()), "other");
+    const std::string own = RunLogName({2026, 12, 18, 10, 0, 0, 4}, 0).c_str();
+    WriteBytes(folder.File(own.c_str()), "own");
+
+    EXPECT_EQ(RemoveOldRunLogs(folder.Path().c_str(), own.c_str()), 2);
+    for (int run = 0; run < real; ++run)
+        EXPECT_EQ(Exists(folder.File(logOf(2026, run).c_str())), run >= 2) << run;
+    for (int run = 0; run < RUN_LOGS_KEPT; ++run)
+        EXPECT_TRUE(Exists(folder.File(logOf(2099, run).c_str()))) << run;
+    EXPECT_EQ(ReadBytes(folder.File(notOurs.c_str())), "other");
+}
+
+// A name of an old run that is a link (under Wine a Unix symbolic link, which shows no reparse
+// point) is neither followed nor deleted through: the file it leads to stays, and so does it.
+TEST(RemoveOldRunLogs, NeverDeletesThroughALink) {
+    harness::TempFolder folder;
+    harness::TempFolder elsewhere;
+    const std::string target = elsewhere.File("system.ini");
+    WriteBytes(target, "[boot]\r\n");
+    auto logOf = [](int run) {
+        return std::string(RunLogName({2026, 12, 18, 9, 0, run, 7000UL + run}, 0).c_str());
+    };
+    for (int run = 1; run <= RUN_LOGS_KEPT + 1; ++run)
+        WriteBytes(folder.File(logOf(run).c_str()), "real");
+    const std::string link = folder.File(logOf(0).c_str());
+    ASSERT_TRUE(harness::MakeUnixSymbolicLink(link, target));
+    const std::string own = RunLogName({2026, 12, 18, 10, 0, 0, 4}, 0).c_str();
+    WriteBytes(folder.File(own.c_str()), "own");
+
+    EXPECT_EQ(RemoveOldRunLogs(folder.Path().c_str(), own.c_str()), 1);
+    EXPECT_EQ(ReadBytes(target), "[boot]\r\n");
+    EXPECT_TRUE(Exists(link));
+    EXPECT_FALSE(Exists(folder.File(logOf(1).c_str())));
+    EXPECT_TRUE(Exists(folder.File(logOf(2).c_str())));
+    DeleteFileA(link.c_str());
+}
+
+// A FILE that is a Unix symbolic link is refused, whether what it leads to is there or not: the
+// file stays as it was, and none is made where the link points.
+TEST(OpenLogForAppending, RefusesAUnixSymbolicLink) {
+    harness::TempFolder folder;
+    harness::TempFolder elsewhere;
+    const std::string target = elsewhere.File("system.ini");
+    WriteBytes(target, "[boot]\r\n");
+    const std::string link = folder.File("scrivo.log");
+    ASSERT_TRUE(harness::MakeUnixSymbolicLink(link, target));
+    LogFileRefusal refusal = LogFileRefusal::None;
+    DWORD error = 0;
+    EXPECT_FALSE(OpenLogForAppending(Wide(link).c_str(), refusal, error));
+    EXPECT_EQ(refusal, LogFileRefusal::Elsewhere);
+    CTraceLogFile log;
+    EXPECT_FALSE(log.AppendTo(link.c_str(), refusal, error));
+    TraceMessage("goes nowhere\n");
+    log.End(0);
+    EXPECT_EQ(ReadBytes(target), "[boot]\r\n");
+
+    // Nor is a link whose target has gone followed to make it.
+    ASSERT_TRUE(DeleteFileA(target.c_str()));
+    EXPECT_FALSE(OpenLogForAppending(Wide(link).c_str(), refusal, error));
+    EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A device is no log: refused for what it is, in words, and a pipe is never connected to.
+TEST(OpenLogForAppending, RefusesADeviceWithoutOpeningIt) {
+    const std::string pipeName = "\\\\.\\pipe\\scrivo-log-" + std::to_string(GetCurrentProcessId());
+    const UniqueFileHandle server(CreateNamedPipeA(pipeName.c_str(),
+                                                   PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                                                   PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(server);
+    OVERLAPPED connected = {};
+    const UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    connected.hEvent = event.get();
+    EXPECT_FALSE(ConnectNamedPipe(server.get(), &connected));
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+
+    for (const std::string& path : {pipeName, std::string("NUL"), std::string("CON"),
+                                    std::string("C:\\logs\\nul"), std::string("COM1.log")}) {
+        LogFileRefusal refusal = LogFileRefusal::None;
+        DWORD error = 0;
+        EXPECT_FALSE(OpenLogForAppending(Wide(path).c_str(), refusal, error)) << path;
+        EXPECT_EQ(refusal, LogFileRefusal::Device) << path;
+    }
+    EXPECT_EQ(WaitForSingleObject(event.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_STREQ(LogFileRefusalText(LogFileRefusal::Device), "it is a device, not a file");
+    CancelIo(server.get());
+}
+
+// A name that is opened but leads to a device (a link planted to one) is refused as a device.
+TEST(OpenLogForAppending, RefusesANameThatLeadsToADevice) {
+    harness::TempFolder folder;
+    const std::string link = folder.File("scrivo.log");
+    ASSERT_TRUE(harness::MakeUnixSymbolicLink(link, "Z:\\dev\\null"));
+    LogFileRefusal refusal = LogFileRefusal::None;
+    DWORD error = 0;
+    EXPECT_FALSE(OpenLogForAppending(Wide(link).c_str(), refusal, error));
+    EXPECT_EQ(refusal, LogFileRefusal::Device);
 }
 
 } // namespace

@@ -378,6 +378,59 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0,
                      {"Report> removal of row 1 answered 0\n"}},
+        // The README's deployment line on the upgrade medium: it carries the main product, and
+        // takes the name as agreeing with what it does: the same upgrade; the log names the
+        // medium's distribution.
+        WholeRunCase{"TheDeploymentLineOnTheUpgradeMedium",
+                     "upgradeonly",
+                     [](Launcher& l) {
+                         l.WithFrenchScrivo("4.0.90");
+                         l.options.switches = ParseSetupSwitches("/products scrivo");
+                     },
+                     [](Launcher& l) { l.Signal(); },
+                     {"box 61218: <text 61239>", kSuccessFr},
+                     {COMPONENT_SCRIVO},
+                     {"\"D:\\Scrivo\\scrivosetup.exe\" /s /V\"INSTALLDIR=\\\"C:\\\\Scrivo\\\" "
+                      "ALLUSERS=1 /qb\""},
+                     false,
+                     RunOutcome::Completed,
+                     "",
+                     0,
+                     {"Report> medium: upgrade-only, distribution upgradeonly\n"}},
+        // A name the medium does not carry at all is refused before the survey, whatever the
+        // machine holds: the add-on's medium lacks the main product, the voices' medium a voice.
+        WholeRunCase{"AProductTheMediumLacks",
+                     "addononly",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/products scrivo");
+                     },
+                     Nothing,
+                     {"box 0: The product \"scrivo\" is not on this medium."},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::ChoiceNotOffered,
+                     "The product \"scrivo\" is not on this medium.",
+                     EXIT_CHOICE_NOT_OFFERED,
+                     {"Report> medium: normal, distribution addononly\n",
+                      "Report> machine not surveyed: the run ended before its survey\n"}},
+        WholeRunCase{"AVoiceTheMediumLacks",
+                     "addvoices",
+                     [](Launcher& l) {
+                         FrenchScrivo(l);
+                         l.options.switches = ParseSetupSwitches("/voices antoine,claire");
+                     },
+                     Nothing,
+                     {"box 0: The voice \"claire\" is not on this medium."},
+                     {},
+                     {},
+                     false,
+                     RunOutcome::ChoiceNotOffered,
+                     "The voice \"claire\" is not on this medium.",
+                     EXIT_CHOICE_NOT_OFFERED,
+                     {"Report> medium: add-voices, distribution addvoices\n",
+                      "Report> machine not surveyed: the run ended before its survey\n"}},
         // The Installer refuses the removal: 61216 for the main product, nothing started, the
         // Installer's answer the exit code; the main product is still there, so the marker goes.
         WholeRunCase{"ARefusedRemoval",

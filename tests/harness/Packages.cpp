@@ -200,6 +200,22 @@ bool BuildPackage(const PackageSpec& wanted, const std::string& msiPath) {
     return FileIsThere(msiPath);
 }
 
+bool MakeUnixSymbolicLink(const std::string& link, const std::string& target) {
+    const std::string from = UnixPath(target);
+    const std::string to = UnixPath(link);
+    if (from.empty() || to.empty())
+        return false;
+    RunLinuxCommand("ln -s '" + from + "' '" + to + "'", link + ".done");
+    DeleteFileA((link + ".done").c_str());
+    // A link whose target is missing has no attributes, but is listed.
+    WIN32_FIND_DATAA found = {};
+    const HANDLE made = FindFirstFileA(link.c_str(), &found);
+    if (made == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(made);
+    return true;
+}
+
 UINT InstallPackage(const std::string& msiPath, const std::string& properties) {
     return Silently([&] { return MsiInstallProductA(msiPath.c_str(), properties.c_str()); });
 }

@@ -76,4 +76,9 @@ class InstalledRows {
     std::vector<std::string> m_productCodes;
 };
 
+// A Unix symbolic link at `link` to `target` (Windows paths of this Wine prefix), made by the
+// system's ln: under Wine it shows no reparse point, and a write or a delete through its name
+// reaches the target. False when it could not be made.
+bool MakeUnixSymbolicLink(const std::string& link, const std::string& target);
+
 } // namespace harness

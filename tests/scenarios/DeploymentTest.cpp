@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -241,6 +242,193 @@ INSTANTIATE_TEST_SUITE_P(
                          "nothing-to-install",
                          {}}),
     [](const testing::TestParamInfo<FreshMachineCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// ---- The README's deployment line on every medium ----
+
+// What the machine holds before the run: nothing, an older suite (the main product in French, the
+// core and the French voice), or the current main product alone.
+enum class MachineBefore { Fresh, Older, Current };
+
+struct DeploymentCase {
+    const char* name;
+    const char* distribution;
+    MachineBefore before;
+    unsigned long exitCode;
+    const char* outcome;      // the outcome line's start
+    const char* mode;         // of the medium's line
+    std::vector<int> current; // rows at the medium's version afterwards
+};
+
+void PrintTo(const DeploymentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::pair<int, std::string>> RowsBefore(MachineBefore before) {
+    switch (before) {
+    case MachineBefore::Fresh:
+        return {};
+    case MachineBefore::Older:
+        return {{COMPONENT_SCRIVO, "4.0.90"}, {COMPONENT_ACAPELA_CORE, "9.1.0"}, {39, "9.1.0"}};
+    case MachineBefore::Current:
+        return {{COMPONENT_SCRIVO, CatalogVersion(COMPONENT_SCRIVO)}};
+    }
+    return {};
+}
+
+class DeploymentLine : public testing::TestWithParam<DeploymentCase> {};
+
+// The line the README gives Group Policy, Configuration Manager and Intune, on each medium: what
+// the README's table says it gives, every product the machine had still there, at its version
+// or the medium's, and nothing shown.
+TEST_P(DeploymentLine, GivesEachMediumWhatTheReadmeSays) {
+    const DeploymentCase& c = GetParam();
+    const std::vector<std::pair<int, std::string>> before = RowsBefore(c.before);
+    for (const auto& [row, version] : before) {
+        if (row == COMPONENT_SCRIVO)
+            ASSERT_TRUE(InstallFrenchScrivo(version));
+        else
+            ASSERT_TRUE(InstallRow(row, version, "C:\\Program Files\\Row" + std::to_string(row)));
+    }
+    Medium medium(c.distribution);
+    ASSERT_TRUE(medium.Build());
+
+    const UnattendedRun run = RunUnattended(medium, kQuietLine);
+    EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode)) << run.runLog;
+    EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+    EXPECT_TRUE(Contains(run.runLog, std::string(" setup.exe: Report> outcome ") + c.outcome))
+        << run.runLog;
+    // The log says which medium ran.
+    EXPECT_TRUE(HasLogLine(run.runLog, std::string("Report> medium: ") + c.mode +
+                                           ", distribution " + c.distribution))
+        << run.runLog;
+    for (int row = 0; row < NUMSCRIVO4_COMPONENTS; ++row) {
+        std::string expected;
+        for (const auto& [had, version] : before)
+            expected = had == row ? version : expected;
+        if (std::find(c.current.begin(), c.current.end(), row) != c.current.end())
+            expected = CatalogVersion(row);
+        EXPECT_EQ(InstalledVersion(ProductCode(row)), expected) << "row " << row;
+    }
+    if (c.exitCode == EXIT_CHOICE_NOT_OFFERED) {
+        // Refused before anything is looked at.
+        EXPECT_TRUE(medium.SetupLog().empty());
+        EXPECT_TRUE(
+            HasLogLine(run.runLog, "Report> machine not surveyed: the run ended before its survey"))
+            << run.runLog;
+    }
+}
+
+const std::vector<int> kFrenchSuite = {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE,
+                                       COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_FR_EU, 39};
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, DeploymentLine,
+    testing::Values(
+        DeploymentCase{"FrenchSuiteFresh", "normal", MachineBefore::Fresh, 0, "completed", "normal",
+                       kFrenchSuite},
+        DeploymentCase{"FrenchSuiteOlder", "normal", MachineBefore::Older, 0, "completed", "normal",
+                       kFrenchSuite},
+        DeploymentCase{"FrenchSuiteCurrent", "normal", MachineBefore::Current, 0, "completed",
+                       "normal", kFrenchSuite},
+        DeploymentCase{"KeyboardMediumFresh",
+                       "tavlo",
+                       MachineBefore::Fresh,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_SCRIVO}},
+        DeploymentCase{"KeyboardMediumOlder",
+                       "tavlo",
+                       MachineBefore::Older,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_SCRIVO}},
+        DeploymentCase{"KeyboardMediumCurrent",
+                       "tavlo",
+                       MachineBefore::Current,
+                       0,
+                       "already-installed",
+                       "normal",
+                       {}},
+        DeploymentCase{"GermanSuiteFresh",
+                       "german",
+                       MachineBefore::Fresh,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US,
+                        COMPONENT_LOCALE_DE_EU, 41}},
+        DeploymentCase{"GermanSuiteOnAnOlderFrenchSuite",
+                       "german",
+                       MachineBefore::Older,
+                       EXIT_REFUSED,
+                       "refused",
+                       "normal",
+                       {}},
+        // Nothing of the French main product to upgrade: the core and the locale packs join it,
+        // the run in its language, the German voice unchecked.
+        DeploymentCase{"GermanSuiteOnTheCurrentFrenchMainProduct",
+                       "german",
+                       MachineBefore::Current,
+                       0,
+                       "completed",
+                       "normal",
+                       {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_EN_US, COMPONENT_LOCALE_DE_EU}},
+        // The upgrade medium carries the main product: the name agrees with what it does.
+        DeploymentCase{"UpgradeMediumFresh",
+                       "upgradeonly",
+                       MachineBefore::Fresh,
+                       0,
+                       "nothing-to-install",
+                       "upgrade-only",
+                       {}},
+        DeploymentCase{"UpgradeMediumOlder",
+                       "upgradeonly",
+                       MachineBefore::Older,
+                       0,
+                       "completed",
+                       "upgrade-only",
+                       {COMPONENT_SCRIVO, COMPONENT_ACAPELA_CORE, 39}},
+        DeploymentCase{"UpgradeMediumCurrent",
+                       "upgradeonly",
+                       MachineBefore::Current,
+                       0,
+                       "nothing-to-install",
+                       "upgrade-only",
+                       {}},
+        // The voices' and the add-on's media do not carry the main product.
+        DeploymentCase{"VoicesMediumFresh",
+                       "addvoices",
+                       MachineBefore::Fresh,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "add-voices",
+                       {}},
+        DeploymentCase{"VoicesMediumOlder",
+                       "addvoices",
+                       MachineBefore::Older,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "add-voices",
+                       {}},
+        DeploymentCase{"AddOnMediumFresh",
+                       "addononly",
+                       MachineBefore::Fresh,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "normal",
+                       {}},
+        DeploymentCase{"AddOnMediumOlder",
+                       "addononly",
+                       MachineBefore::Older,
+                       EXIT_CHOICE_NOT_OFFERED,
+                       "choice-not-offered: The product \"scrivo\"",
+                       "normal",
+                       {}}),
+    [](const testing::TestParamInfo<DeploymentCase>& info) {
         return std::string(info.param.name);
     });
 
@@ -491,7 +679,20 @@ INSTANTIATE_TEST_SUITE_P(
                                               f.File("system.ini").c_str(), nullptr);
                               return f.File("scrivo.log");
                           },
-                          "it has more than one hard link)"}),
+                          "it has more than one hard link)"},
+        // A device is refused for what it is, in words, before it is opened.
+        UnwritableLogCase{"TheConsole", [](const TempFolder&) { return std::string("CON"); },
+                          "it is a device, not a file)"},
+        UnwritableLogCase{"TheNullDevice", [](const TempFolder&) { return std::string("NUL"); },
+                          "it is a device, not a file)"},
+        // Under Wine a Unix symbolic link shows no reparse point: it resolves elsewhere.
+        UnwritableLogCase{"AUnixSymbolicLink",
+                          [](const TempFolder& f) {
+                              std::ofstream(f.File("system.ini"), std::ios::binary) << "[boot]\r\n";
+                              MakeUnixSymbolicLink(f.File("scrivo.log"), f.File("system.ini"));
+                              return f.File("scrivo.log");
+                          },
+                          "it resolves to another file, through a link)"}),
     [](const testing::TestParamInfo<UnwritableLogCase>& info) {
         return std::string(info.param.name);
     });
@@ -510,6 +711,177 @@ TEST(UnwritableLog, ThatIsAHardLinkLeavesTheFileItLinksToAsItWas) {
     EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_INSTALL_LOG_FAILURE));
     EXPECT_EQ(ReadBytes(target), "[boot]\r\nshell=explorer.exe\r\n");
     EXPECT_TRUE(medium.SetupLog().empty());
+}
+
+// A pipe that another program serves is never connected to: the server sees no client, nothing
+// is written to it, and the run ends with 1622 saying why.
+TEST(UnwritableLog, ThatIsAPipeIsNeverConnectedTo) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    const std::string pipe =
+        "\\\\.\\pipe\\scrivo-deployment-" + std::to_string(GetCurrentProcessId());
+    const UniqueFileHandle server(CreateNamedPipeA(pipe.c_str(),
+                                                   PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                                                   PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(server);
+    const UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    OVERLAPPED connection = {};
+    connection.hEvent = event.get();
+    EXPECT_FALSE(ConnectNamedPipe(server.get(), &connection));
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+
+    const UnattendedRun run = RunUnattended(medium, std::string(kQuietLine) + " /log " + pipe);
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_INSTALL_LOG_FAILURE));
+    EXPECT_TRUE(Contains(run.runLog, " setup.exe: Report> outcome log-failed: the log " + pipe +
+                                         " cannot be written (it is a device, not a file)\r\n"))
+        << run.runLog;
+    EXPECT_EQ(WaitForSingleObject(event.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(medium.SetupLog().empty());
+    CancelIo(server.get());
+}
+
+// "/log /quiet" is a /log without its value: the run is quiet, refuses the command line with
+// 1639 and makes no file named after the switch.
+TEST(BadCommandLine, ASwitchIsNoValue) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    TempFolder folder;
+    const UnattendedRun run = RunUnattended(medium, "/log /quiet", folder.Path().c_str());
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_INVALID_COMMAND_LINE));
+    EXPECT_TRUE(run.windows.empty()) << testing::PrintToString(run.windows);
+    EXPECT_TRUE(HasLogLine(run.runLog, "Report> outcome bad-command-line: The command line was "
+                                       "not understood: /log needs a value."))
+        << run.runLog;
+    const std::string root = folder.Path().substr(0, 3);
+    EXPECT_EQ(GetFileAttributesA((root + "quiet").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(folder.File("quiet").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(medium.SetupLog().empty());
+}
+
+// ---- A log on every machine ----
+
+// The launcher's environment with TEMP and TMP naming a folder that does not exist, while the
+// object lives.
+class MissingTemp {
+  public:
+    MissingTemp() {
+        for (int i = 0; i < 2; ++i) {
+            char value[MAX_PATH] = "";
+            GetEnvironmentVariableA(kNames[i], value, MAX_PATH);
+            m_saved[i] = value;
+            SetEnvironmentVariableA(kNames[i], "C:\\no such temp");
+        }
+    }
+    ~MissingTemp() {
+        for (int i = 0; i < 2; ++i)
+            SetEnvironmentVariableA(kNames[i], m_saved[i].c_str());
+    }
+    MissingTemp(const MissingTemp&) = delete;
+    MissingTemp& operator=(const MissingTemp&) = delete;
+
+  private:
+    static constexpr const char* kNames[2] = {"TEMP", "TMP"};
+    std::string m_saved[2];
+};
+
+// The record lines of a log: what follows the header's blank line.
+std::string Records(const std::string& log) {
+    const size_t start = log.find("\r\n\r\n");
+    return start == std::string::npos ? std::string() : log.substr(start + 4);
+}
+
+std::string SystemTemporaryFolder() {
+    char windows[MAX_PATH] = "";
+    GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + "\\Temp\\";
+}
+
+// Without the user's temporary folder the log goes to the system's, and its opening lines say
+// where it is and why.
+TEST(RunLog, OfAMachineWithoutItsTemporaryFolderIsInTheSystemsOne) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    long exitCode = -1;
+    DWORD pid = 0;
+    {
+        const MissingTemp missing;
+        ChildProcess launcher = ChildProcess::Start("\"" + medium.LauncherPath() + "\" /quiet");
+        ASSERT_TRUE(launcher.IsStarted());
+        pid = launcher.Id();
+        exitCode = launcher.Wait(kRunPatience);
+    }
+    EXPECT_EQ(exitCode, static_cast<long>(EXIT_REFUSED));
+    const std::string folder = SystemTemporaryFolder();
+    WIN32_FIND_DATAA found = {};
+    const UniqueFindHandle search(
+        FindFirstFileA((folder + "ScrivoSetup_*_" + std::to_string(pid) + ".log").c_str(), &found));
+    ASSERT_TRUE(search);
+    const std::string path = folder + found.cFileName;
+    const std::string log = ReadBytes(path);
+    const std::vector<std::string> lines = LinesOf(Records(log));
+    ASSERT_GE(lines.size(), 2u) << log;
+    EXPECT_TRUE(EndsWith(lines[0], " setup.exe: Report> log " + path)) << log;
+    EXPECT_TRUE(EndsWith(lines[1], " setup.exe: CVel12App::InitInstance> no log could be created "
+                                   "in C:\\no such temp\\ (error 3): the log is in " +
+                                       folder))
+        << log;
+    EXPECT_TRUE(HasLogLine(log, "Report> outcome refused: message 61313")) << log;
+}
+
+// With no folder for its log, an unattended run ends with 1622 before anything is looked at.
+TEST(RunLog, ThatNoFolderCanTakeEndsAQuietRunBeforeAnythingChanges) {
+    Medium medium("normal");
+    ASSERT_TRUE(medium.Build());
+    std::string folder = SystemTemporaryFolder();
+    folder.pop_back();
+    const std::string away = folder + ".away";
+    ASSERT_TRUE(MoveFileA(folder.c_str(), away.c_str()));
+    long exitCode = -1;
+    {
+        const MissingTemp missing;
+        ChildProcess launcher =
+            ChildProcess::Start("\"" + medium.LauncherPath() + "\" " + kQuietLine);
+        exitCode = launcher.Wait(kRunPatience);
+    }
+    EXPECT_TRUE(MoveFileA(away.c_str(), folder.c_str()));
+    EXPECT_EQ(exitCode, static_cast<long>(EXIT_INSTALL_LOG_FAILURE));
+    EXPECT_TRUE(medium.SetupLog().empty());
+    EXPECT_EQ(InstalledVersion(ProductCode(COMPONENT_SCRIVO)), "");
+}
+
+// Names planted in the temporary folder, dated after the run (to push the real logs out) or
+// linked to a file elsewhere, take nothing with them: the real logs of the 20 newest runs stay,
+// the planted ones too, and a link's target is never deleted through it.
+TEST(RunLog, KeepsTheRealLogsBesidePlantedNames) {
+    Medium medium("addvoices");
+    ASSERT_TRUE(medium.Build());
+    const std::string temp = TemporaryFolder();
+    auto logOf = [&temp](int year, int run) {
+        char name[80];
+        std::snprintf(name, sizeof name, "ScrivoSetup_%04d0101_0000%02d_%d.log", year, run,
+                      100 + run);
+        return temp + name;
+    };
+    TempFolder elsewhere;
+    const std::string target = elsewhere.File("precious.txt");
+    std::ofstream(target, std::ios::binary) << "precious";
+    for (int run = 0; run < 20; ++run)
+        std::ofstream(logOf(2099, run), std::ios::binary) << "planted";
+    // The oldest real run's name is a link to a file elsewhere.
+    ASSERT_TRUE(MakeUnixSymbolicLink(logOf(2020, 0), target));
+    for (int run = 1; run < 22; ++run)
+        std::ofstream(logOf(2020, run), std::ios::binary) << "real";
+
+    const UnattendedRun run = RunUnattended(medium, "/quiet");
+    EXPECT_EQ(run.exitCode, static_cast<long>(EXIT_REFUSED));
+    EXPECT_EQ(ReadBytes(target), "precious");
+    for (int planted = 0; planted < 20; ++planted)
+        EXPECT_EQ(ReadBytes(logOf(2099, planted)), "planted") << planted;
+    // 21 real runs and the link's: the two oldest go, but the link is never deleted through.
+    EXPECT_EQ(GetFileAttributesA(logOf(2020, 1).c_str()), INVALID_FILE_ATTRIBUTES);
+    for (int real = 2; real < 22; ++real)
+        EXPECT_EQ(ReadBytes(logOf(2020, real)), "real") << real;
+    EXPECT_FALSE(run.runLog.empty());
 }
 
 // ---- The list of switches ----

@@ -122,16 +122,6 @@ std::string AsOutput(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The launcher writes to its standard output in the ANSI code page; its log is UTF-8.
-std::string AnsiToUtf8(const std::string& text) {
-    if (text.empty())
-        return text;
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                    static_cast<int>(wide.size())));
-    return Utf8(wide);
-}
-
 struct Installed {
     int row;
     const char* version;
@@ -184,7 +174,8 @@ TEST_P(PlanOnly, ChangesNothingAndNamesWhatTheRunThenDoes) {
     EXPECT_EQ(planned.plannedOutcome, c.outcome);
     EXPECT_EQ(planned.outcome, "planned");
     EXPECT_TRUE(planned.done.empty());
-    EXPECT_EQ(AnsiToUtf8(plan.output), AsOutput(planned.planLines));
+    // In UTF-8, as in the log, the French boxes' accents too.
+    EXPECT_EQ(plan.output, AsOutput(planned.planLines));
 
     const Launch run = RunLauncher(medium, std::string("/quiet ") + c.arguments);
     EXPECT_EQ(run.exitCode, static_cast<long>(c.exitCode)) << run.log;
@@ -267,9 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{.name = "KeyboardMediumWithNothingInstalled",
                          .distribution = "tavlo",
                          .outcome = "completed"},
+                    // The dialog's preselected answer (a main product this medium does not
+                    // carry, named, is refused before anything is looked at).
                     Case{.name = "AddOnMediumWithoutTheMainProduct",
                          .distribution = "addononly",
-                         .arguments = "/products scrivo,vocora",
                          .exitCode = EXIT_REFUSED,
                          .outcome = "refused"},
                     Case{.name = "GermanMediumWithNothingInstalled",
@@ -295,7 +287,7 @@ TEST(PlanOnlyRun, ShowsNothingAndEndsWithZeroWithSomeoneAtTheScreen) {
     const Launch plan = RunLauncher(medium, "/plan");
     EXPECT_EQ(plan.exitCode, 0);
     EXPECT_TRUE(plan.windows.empty()) << ::testing::PrintToString(plan.windows);
-    EXPECT_NE(AnsiToUtf8(plan.output).find("Report> plan box 61313: Scrivo must be installed"),
+    EXPECT_NE(plan.output.find("Report> plan box 61313: Scrivo must be installed"),
               std::string::npos)
         << plan.output;
     EXPECT_NE(plan.output.find("Report> plan outcome refused: message 61313\r\n"),

@@ -394,6 +394,7 @@ struct Report {
     std::vector<std::string> askedToClose; // process ids
     std::string language;
     std::string medium;
+    std::string distribution; // empty in the logs of launchers that did not name it
     bool notSurveyed = false;
     std::string exitCode; // as the launcher reported it, empty when it did not
     PackageNotes notes;
@@ -445,6 +446,9 @@ void Report::Read(const Line& l) {
             Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), ""});
     } else if (Match(line, REPORT_LANGUAGE, v)) {
         language = v[1];
+    } else if (Match(line, REPORT_MEDIUM_OF_DISTRIBUTION, v)) {
+        medium = v[0];
+        distribution = v[1];
     } else if (Match(line, REPORT_MEDIUM, v)) {
         medium = v[0];
     } else if (Match(line, REPORT_FOUND, v)) {
@@ -636,7 +640,8 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
     std::string out = OutcomeLines(timed, end);
     out += "Language: " + (language.empty() ? std::string("not reported") : language) + "\n";
     if (!medium.empty())
-        out += "Medium: " + medium + "\n";
+        out += "Medium: " + medium +
+               (distribution.empty() ? "" : ", distribution " + distribution) + "\n";
     out += "Products found installed:";
     if (notSurveyed)
         out += " not looked for: the run ended before its survey\n";

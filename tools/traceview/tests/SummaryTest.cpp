@@ -399,6 +399,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "installed at an older version, and found none\nLanguage: none\nMedium: "
                      "upgrade-only\nProducts found installed: none\n"},
                     {"everything this medium carries"}},
+        // The medium's line names its distribution: the summary says which medium ran, and still
+        // reads what its mode does.
+        SummaryCase{
+            "an upgrade-only medium named by its distribution",
+            Log()
+                .Report(REPORT_MEDIUM_OF_DISTRIBUTION, REPORT_MEDIUM_UPGRADE_ONLY, "upgradeonly")
+                .Report(REPORT_LANGUAGE, "-1", "none")
+                .Launcher("Report> outcome nothing-to-install\n"),
+            {"Outcome: nothing to do: this upgrade-only medium upgrades products that are "
+             "installed at an older version, and found none\nLanguage: none\nMedium: "
+             "upgrade-only, distribution upgradeonly\n"}},
+        SummaryCase{"the keyboard product's medium named by its distribution",
+                    FrenchStart()
+                        .Report(REPORT_MEDIUM_OF_DISTRIBUTION, REPORT_MEDIUM_NORMAL, "tavlo")
+                        .Launcher("Report> outcome completed\n"),
+                    {"Medium: normal, distribution tavlo\n"},
+                    {"Medium: normal\n"}},
         SummaryCase{"an add-voices medium with everything current",
                     FrenchStart()
                         .Report(REPORT_MEDIUM, REPORT_MEDIUM_ADD_VOICES)
