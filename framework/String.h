@@ -12,9 +12,9 @@
 class CString {
   public:
     CString() = default;
-    CString(const char* text) { Assign(text, Measure(text)); }
-    CString(const char* text, int length) { Assign(text, length); }
-    CString(const CString& other) { Assign(other.m_pData, other.m_nLength); }
+    CString(const char* text);
+    CString(const char* text, int length);
+    CString(const CString& other);
     CString(CString&& other) noexcept;
     ~CString();
     CString& operator=(const CString& other);
