@@ -87,6 +87,10 @@ void CString::Reserve(int capacity) {
     m_nCapacity = target;
 }
 
+void CString::Empty() {
+    SetLength(0);
+}
+
 void CString::SetLength(int length) {
     if (length == 0 && !m_nCapacity)
         return;

@@ -22,7 +22,7 @@ class CString {
 
     int GetLength() const { return m_nLength; }
     bool IsEmpty() const { return m_nLength == 0; }
-    void Empty() { SetLength(0); }
+    void Empty();
     const char* c_str() const { return m_pData; }
     operator const char*() const { return m_pData; }
     char operator[](int index) const { return m_pData[index]; }
