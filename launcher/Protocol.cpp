@@ -132,7 +132,7 @@ void CRun::StartWatchdog() {
     m_dwStartTick = m_machine.clock.Ticks();
     m_window.SetTimer(ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS);
     // The summary of the log counts from the watchdog's hour unless told otherwise.
-    const unsigned long limitS = WatchdogLimitMs(m_options.switches.nTimeoutMinutes) / 1000;
+    const unsigned long limitS = m_options.switches.nTimeoutMinutes * 60;
     if (limitS != REPORT_WATCHDOG_LIMIT_S)
         TraceMessage(REPORT_TIME_LIMIT, limitS);
 }

@@ -918,7 +918,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0,
                      {}},
-        // /timeout 5: the watchdog ends the run five minutes after its start, not before.
+        // /timeout 5: the watchdog ends the run five minutes after its start, not before, and the
+        // log says which limit the run has.
         WholeRunCase{"TheTimeLimitOfTheCommandLine",
                      "addvoices",
                      [](Launcher& l) {
@@ -939,7 +940,8 @@ INSTANTIATE_TEST_SUITE_P(
                      RunOutcome::ClosedByWatchdog,
                      "",
                      1460,
-                     {"Report> outcome watchdog\n"}},
+                     {"Report> time limit 300 s after the start of the installation (/timeout)\n",
+                      "Report> outcome watchdog\n"}},
         // /targetdir on a machine without the main product: its first setup installs it there
         // (its own user interface, the folder in its /V argument), and the rows after it follow.
         WholeRunCase{

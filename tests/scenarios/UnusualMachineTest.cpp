@@ -106,9 +106,10 @@ TEST(MissingTemporaryFolder, TheInstalledMainProductIsStillFoundAndUpgradedInIts
 
     const std::vector<std::string> setups = medium.SetupLog();
     ASSERT_FALSE(setups.empty());
-    EXPECT_EQ(setups[0], "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
-                             "\" /s /V\"INSTALLDIR=\\\"C:\\\\Program Files\\\\Scrivo\\\" "
-                             "ALLUSERS=1 /qn REBOOT=ReallySuppress\"");
+    EXPECT_EQ(WithoutInstallerLog(setups[0]),
+              "\"" + medium.SetupPath(COMPONENT_SCRIVO, LANGUAGE_FRENCH) +
+                  "\" /s /V\"INSTALLDIR=\\\"C:\\\\Program Files\\\\Scrivo\\\" "
+                  "ALLUSERS=1 /qn REBOOT=ReallySuppress\"");
     EXPECT_EQ(InstalledVersion(kCatalog[COMPONENT_SCRIVO].pszProductCode),
               CatalogVersion(COMPONENT_SCRIVO));
     EXPECT_EQ(InstalledFolderOfRow(COMPONENT_SCRIVO), kScrivoFolder);

@@ -588,6 +588,15 @@ INSTANTIATE_TEST_SUITE_P(
                         .Launcher("Starting installation process\n")
                         .Package("3", "\"D:\\Core\\setup.exe\"", 0),
                     {"after its installation started, at 00:30:01.000 (+54001.000 s)\n"}},
+        // A day's limit (/timeout 1440) falls at the same time of day, a day later.
+        SummaryCase{"a hang with a day's limit that began late in the evening",
+                    FrenchStart()
+                        .At(14 * 3600 * 1000UL + 1000)
+                        .Launcher("Starting installation process\n")
+                        .Report(REPORT_TIME_LIMIT, "86400")
+                        .Package("3", "\"D:\\Core\\setup.exe\"", 0),
+                    {"the run is ended 86400 s after its installation started, at 23:30:01.000 "
+                     "(+136801.000 s)\n"}},
         // A setup that failed: the outcome points to its own Installer log.
         SummaryCase{"a failed setup's Installer log",
                     FrenchStart()
