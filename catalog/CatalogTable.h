@@ -9,24 +9,25 @@
 #include "catalog/Catalog.h"
 
 // Which variant table a multi-language row points to.
-enum class CatalogVariants { None, Scrivo, Vocora };
+enum class CatalogVariants : unsigned char { None, Scrivo, Vocora };
 
 // One catalog row: the component's constants, the same for every medium and every run.
+// The numbers and flags are small: the narrowest types that hold them keep the 65 rows small.
 struct CatalogEntry {
     const char* pszProductCode;
-    int nMajor;
-    int nMinor;
-    int nBuild;
+    short nMajor;
+    short nMinor;
+    short nBuild;
     const char* pszName;
     const char* pszComponentCode;
-    int nParentLevels;
+    signed char nParentLevels;
     const char* pszSetupPath;
-    int bUseOtherInstallDir;
-    int nInstallDirComponent;
-    int bMultiLanguageProduct;
-    int bIsVoice;
+    signed char bUseOtherInstallDir;
+    signed char nInstallDirComponent;
+    signed char bMultiLanguageProduct;
+    signed char bIsVoice;
     CatalogVariants variants;
-    int nLanguage; // a voice's language; rows 1 and 2 start with none until the survey
+    signed char nLanguage; // a voice's language; rows 1 and 2 start with none until the survey
 };
 
 // Every row in installation order: the current generation; then rows 44 to 54, the products of

@@ -152,19 +152,17 @@ LogFileRefusal RefusalOfOpenedLog(unsigned long attributes, unsigned long links)
 }
 
 const char* LogFileRefusalText(LogFileRefusal refusal) {
-    switch (refusal) {
-    case LogFileRefusal::ReparsePoint:
-        return "it is a symbolic link, a junction or another reparse point";
-    case LogFileRefusal::Folder:
-        return "it is a folder";
-    case LogFileRefusal::HardLinks:
-        return "it has more than one hard link";
-    case LogFileRefusal::Device:
-        return "it is a device, not a file";
-    case LogFileRefusal::Elsewhere:
-        return "it resolves to another file, through a link";
-    case LogFileRefusal::None:
-        break;
-    }
-    return "";
+    // In the order of LogFileRefusal.
+    static constexpr const char* kTexts[] = {
+        "",
+        "it is a symbolic link, a junction or another reparse point",
+        "it is a folder",
+        "it has more than one hard link",
+        "it is a device, not a file",
+        "it resolves to another file, through a link",
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] ==
+                      static_cast<size_t>(LogFileRefusal::Elsewhere) + 1,
+                  "a text for each refusal");
+    return kTexts[static_cast<int>(refusal)];
 }

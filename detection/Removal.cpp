@@ -23,14 +23,8 @@ CString MakeRemovalLog(IFiles& files, const char* what, const char* runFileStem,
     }
     CString path(runFileStem);
     path += suffix;
-    unsigned long error = 0;
-    const NewFile made = files.MakeNew(path, error);
-    if (made != NewFile::Made) {
-        CString why;
-        if (made == NewFile::AlreadyThere)
-            why.Format("%s was there already, made by someone else", path.c_str());
-        else
-            why.Format("%s could not be made (error %lu)", path.c_str(), error);
+    CString why;
+    if (!MakeInstallerLogFile(files, path, why)) {
         TraceMessage(REPORT_REMOVAL_NO_LOG, what, why.c_str());
         return CString();
     }
@@ -70,6 +64,18 @@ void ReportRefusal(IMessages& messages, const char* what, const LoggedRemoval& r
 }
 
 } // namespace
+
+bool MakeInstallerLogFile(IFiles& files, const char* path, CString& why) {
+    unsigned long error = 0;
+    const NewFile made = files.MakeNew(path, error);
+    if (made == NewFile::Made)
+        return true;
+    if (made == NewFile::AlreadyThere)
+        why.Format("%s was there already, made by someone else", path);
+    else
+        why.Format("%s could not be made (error %lu)", path, error);
+    return false;
+}
 
 int UninstallRow(const RunMachine& machine, const SurveyFindings& found, int index, int ui,
                  const char* runFileStem, unsigned* pError) {

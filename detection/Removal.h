@@ -5,6 +5,8 @@
 // the Installer, the files and the system's words are the machine's (state/Machine.h).
 #pragma once
 
+class CString;
+class IFiles;
 class IRunUser;
 struct RunMachine;
 struct SurveyFindings;
@@ -18,6 +20,11 @@ int UninstallRow(const RunMachine& machine, const SurveyFindings& found, int ind
                  const char* runFileStem, unsigned* pError = nullptr);
 // The same for the old Babel engine, its log "_babel_removal.log".
 int UninstallOldBabel(const RunMachine& machine, int ui, const char* runFileStem);
+
+// Makes the new file `path` for one of the Installer's logs: true when made; false, with why
+// not for the report's line ("<path> was there already, made by someone else", "<path> could
+// not be made (error N)"), when not.
+bool MakeInstallerLogFile(IFiles& files, const char* path, CString& why);
 
 // The Installer's UI during a removal the run asks for: the basic UI for the person at the
 // screen, none when nobody is there.

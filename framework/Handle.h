@@ -36,7 +36,8 @@ template <typename Traits> class UniqueResource {
 
     Type release() { return std::exchange(m_value, Traits::Invalid()); }
 
-    void reset(Type value = Traits::Invalid()) {
+    // Out of line: one copy for each kind of handle, not one at every owner's end.
+    __attribute__((noinline)) void reset(Type value = Traits::Invalid()) {
         if (m_value != Traits::Invalid()) {
             const DWORD lastError = GetLastError();
             Traits::Close(m_value);

@@ -12,7 +12,8 @@ template <typename T> class COwnedPtrArray {
     COwnedPtrArray() = default;
     COwnedPtrArray(const COwnedPtrArray&) = delete;
     COwnedPtrArray& operator=(const COwnedPtrArray&) = delete;
-    ~COwnedPtrArray() {
+    // Out of line: one copy for each element type, not one at every array's end.
+    __attribute__((noinline)) ~COwnedPtrArray() {
         for (int i = 0; i < m_nSize; ++i)
             delete m_pItems[i];
         std::free(m_pItems);

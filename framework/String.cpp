@@ -13,6 +13,18 @@ void OutOfMemory() {
     std::abort();
 }
 
+CString::CString(const char* text) {
+    Assign(text, Measure(text));
+}
+
+CString::CString(const char* text, int length) {
+    Assign(text, length);
+}
+
+CString::CString(const CString& other) {
+    Assign(other.m_pData, other.m_nLength);
+}
+
 CString::CString(CString&& other) noexcept
     : m_pData(std::exchange(other.m_pData, s_empty)), m_nLength(std::exchange(other.m_nLength, 0)),
       m_nCapacity(std::exchange(other.m_nCapacity, 0)) {}
@@ -73,6 +85,10 @@ void CString::Reserve(int capacity) {
         static_cast<char*>(block)[0] = '\0';
     m_pData = static_cast<char*>(block);
     m_nCapacity = target;
+}
+
+void CString::Empty() {
+    SetLength(0);
 }
 
 void CString::SetLength(int length) {

@@ -12,9 +12,9 @@
 class CString {
   public:
     CString() = default;
-    CString(const char* text) { Assign(text, Measure(text)); }
-    CString(const char* text, int length) { Assign(text, length); }
-    CString(const CString& other) { Assign(other.m_pData, other.m_nLength); }
+    CString(const char* text);
+    CString(const char* text, int length);
+    CString(const CString& other);
     CString(CString&& other) noexcept;
     ~CString();
     CString& operator=(const CString& other);
@@ -22,7 +22,7 @@ class CString {
 
     int GetLength() const { return m_nLength; }
     bool IsEmpty() const { return m_nLength == 0; }
-    void Empty() { SetLength(0); }
+    void Empty();
     const char* c_str() const { return m_pData; }
     operator const char*() const { return m_pData; }
     char operator[](int index) const { return m_pData[index]; }

@@ -327,18 +327,14 @@ bool CVel12App::StartLogs() {
         why = LogFileRefusalText(refusal);
     else
         why.Format("error %lu", error);
-    const CString shownPath = Utf8ToAnsi(path);
+    CString detail;
+    detail.Format("the log %s cannot be written (%s)", Utf8ToAnsi(path).c_str(), why.c_str());
     if (!IsUnattended(m_options.switches)) {
-        TraceMessage("CVel12App::InitInstance> the log %s cannot be written (%s): the run goes on "
-                     "without it\n",
-                     shownPath.c_str(), why.c_str());
+        TraceMessage("CVel12App::InitInstance> %s: the run goes on without it\n", detail.c_str());
         return true;
     }
     // Nobody would learn that the record asked for is missing: the run stops before it starts.
-    TraceMessage("CVel12App::InitInstance> the log %s cannot be written (%s): the run ends\n",
-                 shownPath.c_str(), why.c_str());
-    CString detail;
-    detail.Format("the log %s cannot be written (%s)", shownPath.c_str(), why.c_str());
+    TraceMessage("CVel12App::InitInstance> %s: the run ends\n", detail.c_str());
     EndAtStart(RunOutcome::LogFailure, detail);
     return false;
 }

@@ -193,12 +193,8 @@ bool TakeChoices(CSetupState& state, const RunMode& mode, CPlanner& planner) {
     return true;
 }
 
-// The plan from the check of the medium on, once the state holds the findings and the language.
-void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner) {
-    const MediumContents& medium = state.m_medium;
-    const FoundProduct& scrivo = state.m_found.rows[COMPONENT_SCRIVO];
-    DecideUnfinishedUpgrade(medium, state.m_found, mode.bUpgradeMarker, state.m_decided);
-
+// The check of the medium: false, the run ended, when a setup the plan needs is missing.
+bool MediumComplete(const MediumContents& medium, CPlanner& planner) {
     const auto present = [&medium](int row, int language) {
         return language == LANGUAGE_NONE ? medium.bRowSetupPresent[row]
                                          : medium.VariantSetupPresent(row, language);
@@ -208,10 +204,37 @@ void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner
         text.Format("Internal error: %s missing", name);
         planner.Text(text);
     };
-    if (!CheckSourcePathsWith(medium, present, missing)) {
-        planner.End(RunOutcome::MediumIncomplete);
+    if (CheckSourcePathsWith(medium, present, missing))
+        return true;
+    planner.End(RunOutcome::MediumIncomplete);
+    return false;
+}
+
+// Each package that `findNext` finds, in catalog order, then the run's success; nothing to
+// install when it finds none.
+void InstallEach(const CSetupState& state, bool (*findNext)(const CSetupState&, int, int&),
+                 CPlanner& planner) {
+    int next = 0;
+    if (!findNext(state, 0, next)) {
+        planner.End(RunOutcome::NothingToInstall);
         return;
     }
+    do {
+        if (!planner.Install(next))
+            return;
+    } while (findNext(state, next + 1, next));
+    planner.Message(IDS_INSTALL_SUCCESS);
+    planner.End(RunOutcome::Completed);
+}
+
+// The plan from the check of the medium on, once the state holds the findings and the language.
+void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner) {
+    const MediumContents& medium = state.m_medium;
+    const FoundProduct& scrivo = state.m_found.rows[COMPONENT_SCRIVO];
+    DecideUnfinishedUpgrade(medium, state.m_found, mode.bUpgradeMarker, state.m_decided);
+
+    if (!MediumComplete(medium, planner))
+        return;
 
     if (medium.IsNormalMode()) {
         if (!TakeChoices(state, mode, planner))
@@ -237,47 +260,16 @@ void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner
         planner.Message(IDS_VOICES_WILL_INSTALL);
     }
 
-    int next = 0;
-    if (!FindNextPackageToInstall(state, 0, next)) {
-        planner.End(RunOutcome::NothingToInstall);
-        return;
-    }
-    do {
-        if (!planner.Install(next))
-            return;
-    } while (FindNextPackageToInstall(state, next + 1, next));
-    planner.Message(IDS_INSTALL_SUCCESS);
-    planner.End(RunOutcome::Completed);
+    InstallEach(state, FindNextPackageToInstall, planner);
 }
 
 // /repair: the check of the medium, then each product it carries that is installed at its
 // version (reinstalled in place) or older (upgraded), in catalog order.
 void PlanRepair(CSetupState& state, CPlanner& planner) {
     const MediumContents& medium = state.m_medium;
-    const auto present = [&medium](int row, int language) {
-        return language == LANGUAGE_NONE ? medium.bRowSetupPresent[row]
-                                         : medium.VariantSetupPresent(row, language);
-    };
-    const auto missing = [&planner](int, int, const char* name) {
-        CString text;
-        text.Format("Internal error: %s missing", name);
-        planner.Text(text);
-    };
-    if (!CheckSourcePathsWith(medium, present, missing)) {
-        planner.End(RunOutcome::MediumIncomplete);
+    if (!MediumComplete(medium, planner))
         return;
-    }
-    int next = 0;
-    if (!FindNextPackageToRepair(state, 0, next)) {
-        planner.End(RunOutcome::NothingToInstall);
-        return;
-    }
-    do {
-        if (!planner.Install(next))
-            return;
-    } while (FindNextPackageToRepair(state, next + 1, next));
-    planner.Message(IDS_INSTALL_SUCCESS);
-    planner.End(RunOutcome::Completed);
+    InstallEach(state, FindNextPackageToRepair, planner);
 }
 
 } // namespace

@@ -7,30 +7,33 @@
 
 namespace {
 
+// In the order of StartPreparation.
+constexpr const char* kPreparationTexts[] = {
+    "",
+    "the Acapela voices' token enumerator removed",
+    "the old Babel engine removed",
+};
+static_assert(sizeof kPreparationTexts / sizeof kPreparationTexts[0] ==
+                  static_cast<size_t>(StartPreparation::RemoveOldBabelEngine) + 1,
+              "a text for each preparation");
+
+// In the order of StartFollowUp.
+constexpr const char* kFollowUpTexts[] = {
+    "",
+    "the keyboard product's settings mapped to the user's key",
+    "the main product's row surveyed again",
+    "the desktop shortcut removed when its setup created it",
+};
+static_assert(sizeof kFollowUpTexts / sizeof kFollowUpTexts[0] ==
+                  static_cast<size_t>(StartFollowUp::RemoveNewShortcut) + 1,
+              "a text for each follow-up");
+
 const char* PreparationText(StartPreparation preparation) {
-    switch (preparation) {
-    case StartPreparation::RemoveSpeechTokenEnum:
-        return "the Acapela voices' token enumerator removed";
-    case StartPreparation::RemoveOldBabelEngine:
-        return "the old Babel engine removed";
-    case StartPreparation::None:
-        break;
-    }
-    return "";
+    return kPreparationTexts[static_cast<int>(preparation)];
 }
 
 const char* FollowUpText(StartFollowUp followUp) {
-    switch (followUp) {
-    case StartFollowUp::MapKeyboardSettings:
-        return "the keyboard product's settings mapped to the user's key";
-    case StartFollowUp::SurveyMainProductAgain:
-        return "the main product's row surveyed again";
-    case StartFollowUp::RemoveNewShortcut:
-        return "the desktop shortcut removed when its setup created it";
-    case StartFollowUp::None:
-        break;
-    }
-    return "";
+    return kFollowUpTexts[static_cast<int>(followUp)];
 }
 
 } // namespace

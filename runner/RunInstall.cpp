@@ -33,17 +33,11 @@ CString MakeInstallLog(IFiles& files, const char* installLogStem, int index) {
     const CString path = InstallLogPath(installLogStem, index);
     if (path.IsEmpty())
         return path;
-    unsigned long error = 0;
-    const NewFile made = files.MakeNew(path, error);
-    if (made == NewFile::Made) {
+    CString why;
+    if (MakeInstallerLogFile(files, path, why)) {
         TraceMessage(REPORT_INSTALL_LOG, index, path.c_str());
         return path;
     }
-    CString why;
-    if (made == NewFile::AlreadyThere)
-        why.Format("%s was there already, made by someone else", path.c_str());
-    else
-        why.Format("%s could not be made (error %lu)", path.c_str(), error);
     TraceMessage(REPORT_INSTALL_NO_LOG, index, why.c_str());
     return CString();
 }
