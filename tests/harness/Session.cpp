@@ -55,6 +55,10 @@ void LauncherSession::Look(DWORD pid, std::vector<HWND>& known) {
         SeenWindow seen;
         seen.seenTick = GetTickCount();
         seen.view = ReadDialog(hwnd);
+        // The wait window after the last package is gone again at once: one that went while it
+        // was being read was not seen whole (under load its text can already be gone).
+        if (!IsWindow(hwnd) && !HasButtons(seen.view))
+            continue;
         seen.caption = Utf8(seen.view.caption);
         if (seen.view.Control(0xFFFF))
             seen.text = Utf8(seen.view.Text());
