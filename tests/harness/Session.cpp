@@ -34,6 +34,10 @@ SeenWindow::Paint PaintState(HWND hwnd) {
 
 } // namespace
 
+bool IsWaitWindow(const SeenWindow& seen) {
+    return seen.buttons.empty() && seen.view.Control(WAIT_TEXT_ID) != nullptr;
+}
+
 bool WaitsToBePainted(HWND hwnd) {
     RECT r;
     bool pending = GetUpdateRect(hwnd, &r, FALSE) != 0;

@@ -36,6 +36,11 @@ struct SeenWindow {
     Paint paintedWhenUncovered = Paint::Unknown;
 };
 
+// Whether a window seen is the launcher's wait window (template 132: no buttons, its one text
+// control), not the Installer's own progress window of a removal, which may show the same caption
+// for a moment before it names its product.
+bool IsWaitWindow(const SeenWindow& seen);
+
 // Whether a window, or any of its controls, still waits to be painted (its update region is not
 // empty), as seen from any process.
 bool WaitsToBePainted(HWND hwnd);

@@ -248,7 +248,7 @@ TEST_P(Scenarios, Run) {
     for (const SeenWindow& w : session.Seen()) {
         if (!w.buttons.empty())
             boxes.push_back(w);
-        else if (w.caption == "Setup")
+        else if (w.caption == "Setup" && IsWaitWindow(w))
             waitTexts.push_back(w.text);
     }
     ASSERT_EQ(boxes.size(), s.boxes.size()) << session.Transcript();
@@ -268,7 +268,7 @@ TEST_P(Scenarios, Run) {
     size_t waitsLookedAt = 0;
     size_t waitsRepainted = 0;
     for (const SeenWindow& w : session.Seen()) {
-        if (!w.buttons.empty() || w.caption != "Setup" ||
+        if (!w.buttons.empty() || w.caption != "Setup" || !IsWaitWindow(w) ||
             w.paintedWhenShown == SeenWindow::Paint::Unknown)
             continue;
         ++waitsLookedAt;
