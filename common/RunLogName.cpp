@@ -53,6 +53,6 @@ bool IsRunFileEnding(const char* ending) {
     SkipNumbered(p, "");
     if (EqualsIgnoringAsciiCase(p, ".log") || EqualsIgnoringAsciiCase(p, BABEL_REMOVAL_LOG_SUFFIX))
         return true;
-    return SkipNumbered(p, "row") &&
-           (EqualsIgnoringAsciiCase(p, "_removal.log") || EqualsIgnoringAsciiCase(p, "_install.log"));
+    return SkipNumbered(p, "row") && (EqualsIgnoringAsciiCase(p, "_removal.log") ||
+                                      EqualsIgnoringAsciiCase(p, "_install.log"));
 }

@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{false, R"(\"C:\\D2\")",
                  R"("L:\S\s.exe" /V"INSTALLDIR=\"C:\\D2\" /l*v \"C:\\T\\R.log\"")",
                  SetupUi::Interactive, "", R"(C:\T\R.log)"},
-        FormCase{false, "", R"("L:\S\s.exe" /V"/l*v \"C:\\My Logs\\R.log\"")", SetupUi::Interactive, "",
-                 R"(C:\My Logs\R.log)"},
+        FormCase{false, "", R"("L:\S\s.exe" /V"/l*v \"C:\\My Logs\\R.log\"")", SetupUi::Interactive,
+                 "", R"(C:\My Logs\R.log)"},
         // A repair's properties and the Installer's log together: the log's option still last.
         FormCase{true, R"(\"C:\\D2\")",
                  R"("L:\S\s.exe" /s /V"INSTALLDIR=\"C:\\D2\" REINSTALL=ALL REINSTALLMODE=omus )"
