@@ -6,9 +6,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "catalog/CatalogTable.h"
+
 namespace harness {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string CatalogVersion(int row) {
+    const CatalogEntry& c = kCatalog[row];
+    return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
+           std::to_string(c.nBuild);
+}
 
 namespace {
 

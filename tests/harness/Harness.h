@@ -127,6 +127,12 @@ HWND WaitForDialog(const char* caption = nullptr, DWORD pid = 0, DWORD timeoutMs
 // Presses a button of a dialog the way a click would.
 void PressButton(HWND dialog, int id);
 
+// A file's whole contents; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
+bool Contains(const std::string& text, const std::string& part);
+// Row `row`'s version on the medium, "major.minor.build" as the Installer reports it.
+std::string CatalogVersion(int row);
+
 // Text in UTF-8 from UTF-16, for readable assertions.
 std::string Utf8(const std::wstring& text);
 

@@ -67,21 +67,6 @@ const char* ProductCode(int row) {
     return kCatalog[row].pszProductCode;
 }
 
-std::string CatalogVersion(int row) {
-    const CatalogEntry& c = kCatalog[row];
-    return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
-           std::to_string(c.nBuild);
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -31,21 +31,6 @@ namespace {
 constexpr DWORD kRunPatience = 240000;
 const char kTargetFolder[] = "C:\\Apps\\Scrivo Suite";
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string CatalogVersion(int row) {
-    const CatalogEntry& c = kCatalog[row];
-    return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
-           std::to_string(c.nBuild);
-}
-
 // Every row's installed version: what the machine keeps of the suite.
 std::map<int, std::string> InstalledVersions() {
     std::map<int, std::string> versions;

@@ -30,11 +30,6 @@ namespace {
 const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 const char kSettingsKey[] = "SOFTWARE\\Scrivo";
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 void WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }

@@ -41,11 +41,6 @@ const char kMarkerKey[] = "SOFTWARE\\Scrivo\\UpgradeInstall";
 constexpr int CHOOSE_SCRIVO = 1015;
 constexpr int CHOOSE_BOTH = 1014;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The launcher's process id once its window exists (for a run that the session starts).
 DWORD LauncherPid() {
     HWND frame = FindWindowA("SCVSETUP", nullptr);

@@ -25,21 +25,6 @@ namespace {
 
 constexpr DWORD kRunPatience = 180000;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string CatalogVersion(int row) {
-    const CatalogEntry& c = kCatalog[row];
-    return std::to_string(c.nMajor) + "." + std::to_string(c.nMinor) + "." +
-           std::to_string(c.nBuild);
-}
-
 // An environment variable of this process set to `value` while the object lives, and then put
 // back as it was; the launchers the test starts inherit it.
 class EnvironmentValue {

@@ -18,7 +18,7 @@ namespace viewer_runs {
 // A whole launcher run takes some seconds; a test waits this long only when it hangs.
 constexpr DWORD kRunPatience = 180000;
 
-std::string ReadBytes(const std::string& path);
+using harness::ReadBytes;
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
