@@ -29,8 +29,9 @@ constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "Ger
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunWindow& window, const RunMachine& machine)
-    : m_state(distribution), m_options(options), m_user(user), m_window(window),
-      m_machine(machine) {
+    : m_user(user), m_window(window), m_machine(machine),
+      m_protocol(*this, window, machine, options.switches.nTimeoutMinutes), m_options(options),
+      m_state(distribution), m_watch(machine, window) {
     m_state.m_medium.strLauncherFolder = options.strLauncherFolder;
 }
 
@@ -237,7 +238,7 @@ RunStep CRun::Start() {
     PlanTheRun();
 
     TraceMessage("Starting installation process\n");
-    StartWatchdog();
+    m_protocol.StartWatchdog();
 
     if (medium.IsNormalMode()) {
         ComputeMustUpgradeFlags(m_state.m_found, m_state.m_chosen, m_state.m_decided);
@@ -290,7 +291,7 @@ RunStep CRun::Start() {
 RunStep CRun::StartRepair() {
     PlanTheRun();
     TraceMessage("Starting installation process\n");
-    StartWatchdog();
+    m_protocol.StartWatchdog();
     // The main product removed for its upgrade is installed again by the next run if this one
     // ends before its setup.
     const SurveyFindings& found = m_state.m_found;

@@ -1,13 +1,14 @@
-// CRun: one run of the launcher, from the survey to its outcome. It owns the run's state and how
-// far it is, and its part in the window protocol: its phase (RunPhase.h: ReactTo decides what
-// each message does), the completion signal kept while a handler waits, the close (who asked,
-// whether a handler waits), the watchdog's expiry, and whether the upgrade marker stays. It asks
-// the user through IRunUser, works on the machine through its interfaces (state/Machine.h), and
-// asks of its window (IRunWindow) only to post itself a close, end the boxes, go, set a timer and
-// wait while handling its messages. The window protocol (Protocol.cpp), the driver (Driver.cpp),
-// the package sequencing (Sequencing.cpp), what the run learns of its setups (SetupEnds.cpp),
-// the unattended run (Unattended.cpp) and the plan (Planning.cpp) are its operations.
-// Platform-free.
+// CRun: one run of the launcher, from the survey to its outcome: the installation driver. It owns
+// the run's state and how far it is, decides and carries out the run's steps (the survey, the
+// language, the clean-up, the plan, the removals, the starts and the post-install actions) and
+// its outcome; it owns the run's part in the window protocol (CRunProtocol, RunProtocol.h), which
+// calls it back through IRunDriver, and the watch of the setups it started (CSetupWatch,
+// SetupWatch.h), whose verdicts it turns into boxes and outcomes. It asks the user through
+// IRunUser, works on the machine through its interfaces (state/Machine.h), and asks of its window
+// (IRunWindow) only to post itself a close, end the boxes, go, set a timer and wait while handling
+// its messages. The driver (Driver.cpp), the package sequencing (Sequencing.cpp), the unattended
+// run (Unattended.cpp), the plan (Planning.cpp) and what the run does with the protocol's calls and
+// the watch's verdicts (Run.cpp) are its operations. Platform-free.
 #pragma once
 
 #include <cstdint>
@@ -17,41 +18,13 @@
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
 #include "launcher/RunPhase.h"
+#include "launcher/RunProtocol.h"
+#include "launcher/RunWindow.h"
+#include "launcher/SetupWatch.h"
 #include "plan/Plan.h"
 #include "state/Machine.h"
 #include "state/RunUser.h"
 #include "state/SetupState.h"
-
-// The timers a run asks its window for; every timer message, whatever its id, runs the watchdog's
-// test.
-constexpr unsigned ID_TIMER_WATCHDOG = 100;
-constexpr unsigned WATCHDOG_PERIOD_MS = 60000;
-// How often the run looks whether a setup it started has ended, and whether the running
-// package's setup has failed without a signal.
-constexpr unsigned ID_TIMER_SETUP_WATCH = 101;
-constexpr unsigned SETUP_WATCH_PERIOD_MS = 1000;
-
-// What a run asks of its window (launcher/MainFrame.h; a stand-in in the tests).
-class IRunWindow {
-  public:
-    // Posts the window a close of its own, handled from its queue.
-    virtual void PostClose() = 0;
-    // Ends every box and dialog of the launcher as if cancelled, and keeps new ones from
-    // appearing: the launcher is ending.
-    virtual void EndBoxes() = 0;
-    // The window goes now; the launcher's message loop, and its process, end with it.
-    virtual void Close() = 0;
-    // The timer `id` ticks every `periodMs` until the window goes.
-    virtual void SetTimer(unsigned id, unsigned periodMs) = 0;
-    // A completion signal waits in the window's queue.
-    virtual bool IsSignalQueued() = 0;
-    // Waits while `condition` holds, handling the window's messages, at most `patienceMs`.
-    // False when it still held then. A close of the run ends the wait at once.
-    virtual bool WaitWhile(CFunctionRef<bool()> condition, unsigned long patienceMs) = 0;
-
-  protected:
-    ~IRunWindow() = default;
-};
 
 // How far the run is; written only by the run.
 struct RunProgress {
@@ -66,13 +39,7 @@ struct RunProgress {
     int m_bScrivoIconPreviouslyExisted = 0;
 };
 
-// What the run is doing once one of its operations has returned.
-enum class RunStep {
-    PackageRunning, // a component setup runs; its completion signal continues the run
-    Ended,          // the run is over; the launcher closes
-};
-
-class CRun {
+class CRun final : private IRunDriver {
   public:
     CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
          IRunWindow& window, const RunMachine& machine);
@@ -83,30 +50,29 @@ class CRun {
     // phase is ReactTo's decision (RunPhase.h). The start message; a completion signal, posted at
     // tick `postedTick`; a close, from the later launcher of process `closerPid` when it named
     // itself (0: not known); a timer tick of timer `id`.
-    void OnStartMessage();
-    void OnSignalMessage(std::uint32_t postedTick);
-    void OnCloseMessage(unsigned long closerPid);
-    void OnTimer(unsigned id);
+    void OnStartMessage() { m_protocol.OnStartMessage(); }
+    void OnSignalMessage(std::uint32_t postedTick) {
+        m_protocol.OnSignalMessage(postedTick, m_watch.PackageStartTick());
+    }
+    void OnCloseMessage(unsigned long closerPid) { m_protocol.OnCloseMessage(closerPid); }
+    void OnTimer(unsigned id) { m_protocol.OnTimer(id); }
     // Any other handler of the window (another message, the About box) runs while one lives: a
     // close or a signal that comes meanwhile waits for it, and is taken once no handler runs.
     class CHandling {
       public:
-        explicit CHandling(CRun& run);
-        ~CHandling();
-        CHandling(const CHandling&) = delete;
-        CHandling& operator=(const CHandling&) = delete;
+        explicit CHandling(CRun& run) : m_handling(run.m_protocol) {}
 
       private:
-        CRun& m_run;
+        const CRunProtocol::CHandling m_handling;
     };
-    RunPhase Phase() const { return m_phase; }
+    RunPhase Phase() const { return m_protocol.Phase(); }
 
     // The installation driver: survey, language, clean-up, the medium, the user's choices, the
     // validation, confirmations, the upgrade marker, the main product closed, the first package.
-    RunStep Start();
+    RunStep Start() override;
     // The completion signal of the running package: its post-install actions, the gap, the next
     // package or the success message.
-    RunStep OnPackageSignal();
+    RunStep OnPackageSignal() override;
     // /plan: the survey, the language and the command line's choices (or the dialogs'
     // preselected answers), then the plan, written; nothing is shown, removed or started. The
     // run ends as planned; with nobody at the screen its exit code is the plan's outcome's.
@@ -118,10 +84,10 @@ class CRun {
     // A close from outside (`ClosedFromOutside` or `ClosedByWatchdog`, with who closed it in
     // `detail` when that is known) ends the run; it stands unless the run had ended before. It
     // is reported by ReportOutcome, once the box that the close ended has answered.
-    void EndByClose(RunOutcome outcome, const char* detail = "");
+    void EndByClose(RunOutcome outcome, const char* detail = "") override;
     // Traces the outcome of a run that has ended, once: "Report> outcome ...", after the line
     // that says the machine was not surveyed when the run ended before its survey.
-    void ReportOutcome();
+    void ReportOutcome() override;
     bool HasEnded() const { return m_bEnded; }
     RunOutcome Outcome() const { return m_outcome; }
     // What the outcome concerns, as its report line says.
@@ -130,29 +96,24 @@ class CRun {
     // /plan, that of the outcome its plan foresees.
     unsigned long ExitCode() const;
 
-    // While the run waits for the running package's signal: traces the end of every setup the
-    // run started that has ended since; a package's setup that has ended with an error and no
-    // completion signal (none is in the queue) ends the run with 61216 for it and the setup's exit
-    // code, instead of waiting for the watchdog's hour. One that ended well is given a short
-    // while for its signal (AwaitLateSignal). Answers PackageRunning while the setup runs or its
-    // signal may still come (a restart asked for is remembered).
-    RunStep CheckRunningSetup();
+    // While the run waits for the running package's signal and none is queued, the watch's
+    // verdict (CSetupWatch::CheckRunningSetup) on its setup: a setup that has ended with an error
+    // ends the run with 61216 for it and the setup's exit code, instead of waiting for the
+    // watchdog's hour. One that ended well and sent no signal while the Installer was idle for
+    // half a minute: installed at the medium's version (or newer), the run goes on as after the
+    // signal; otherwise 61216 and PackageFailed (1603 for an unattended run: the setup's code was
+    // a success). Answers PackageRunning while the setup runs or its signal may still come (a
+    // restart asked for is remembered).
+    RunStep CheckRunningSetup() override;
     // Traces the end of every setup the run started that has ended since it last looked.
-    void NoteEndedSetups();
-    // The running package's setup, row `row`, ended well and no signal is queued: once the
-    // Installer has been idle for half a minute since, the Installer is asked about the row. At
-    // the medium's version (or newer) the run goes on as after the signal, and the log says that
-    // none came; otherwise 61216 and PackageFailed (1603 for an unattended run: the setup's code
-    // was a success). While the Installer is busy (the setup handed its installation on) the run
-    // waits on, as for a setup that still runs.
-    RunStep AwaitLateSignal(int row);
+    void NoteEndedSetups() override { m_watch.NoteEndedSetups(); }
     // The minute's line while the run waits: for which row, how long, and its setup's state.
-    void ReportWaiting();
+    void ReportWaiting() override;
 
     // The main product is absent because an upgrade removed it (this run, or an earlier one that
     // did not finish) and its setup has not been started: the upgrade marker stays when the
     // launcher closes, so that the next run installs it again.
-    bool KeepsUpgradeMarker() const;
+    bool KeepsUpgradeMarker() const override;
     const CSetupState& State() const { return m_state; }
     const RunProgress& Progress() const { return m_progress; }
 
@@ -245,68 +206,11 @@ class CRun {
     // codes tell a restart), then each row started is asked of the Installer once more; a row
     // not installed at the medium's version ends the run as failed, else the success message.
     RunStep CompleteRun();
-    void WaitForStartedSetups();
-    // The first row the run started that the Installer does not now have at the medium's version
-    // (every row's finding traced), with what is wrong in `detail`; -1 when there is none.
-    int FirstRowNotInstalled(CString& detail);
-    // "row 3 (Acapela Core Files), ..." for the setups that asked for a restart; empty for none.
-    CString RestartRequests() const;
-    bool AnySetupRuns() const;
 
-    // What the run knows of the setup it started for one row.
-    struct StartedSetup {
-        bool bStarted = false;
-        // Its process (of the machine's processes), until its end has been seen; 0: none.
-        unsigned process = 0;
-        bool bEnded = false;
-        unsigned long dwExitCode = 0;
-        // Ended well with no signal: since when the Installer has been seen idle.
-        bool bIdleSeen = false;
-        std::uint32_t dwIdleSince = 0;
-    };
-
-    // The window protocol's message `message`, as ReactTo decides in the run's phase.
-    void OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage = false,
-                           unsigned long closerPid = 0);
-    // After the run's start or a signal: a package runs, or the window closes.
-    void Continue(RunStep step);
-    // A close from outside ends the run: the watchdog's, a later launcher's, or anyone else's.
-    void EndRunByClose(unsigned long closerPid);
-    // The window goes: the outcome is reported, the upgrade marker kept or removed.
-    void CloseNow();
-    // Every close removes the upgrade marker, unless the run leaves the main product removed.
-    void KeepOrRemoveUpgradeMarker();
-    // The ends of the setups the run started; a package's setup that failed without a signal
-    // ends the run.
-    void WatchRunningSetup();
-    // Once no handler runs any more: a close or a signal that came meanwhile is taken now.
-    void TakeWhatWaited();
-    // The run's installation process has started: the launcher ends itself one hour from now.
-    void StartWatchdog();
-
-    CSetupState m_state;
-    RunProgress m_progress;
-    // The clean-up's error text, which the run shows.
-    CString m_strError;
-    const RunOptions m_options;
+    // The members read most come first, where an offset from the run takes one byte of code.
     IRunUser& m_user;
     IRunWindow& m_window;
     const RunMachine m_machine;
-    // When the run's installation process started; the watchdog measures from it.
-    std::uint32_t m_dwStartTick = 0;
-    // When the running package's setup was started: a signal posted before is not its end.
-    std::uint32_t m_dwPackageStartTick = 0;
-    RunPhase m_phase = RunPhase::Created;
-    // Depth of the window's handlers running now; above 1 while a handler waits in a modal loop
-    // that dispatches another message to the window.
-    int m_nHandlerDepth = 0;
-    // The running package's signal came while a handler waited.
-    bool m_bSignalKept = false;
-    // The watchdog has asked the window to close.
-    bool m_bWatchdogExpired = false;
-    // The row whose setup was started last, whose completion signal the run waits for; -1 before.
-    int m_nRunningPackage = -1;
-    StartedSetup m_setups[NUM_COMPONENTS];
     // The failing component's own code when it is known, for the exit code.
     unsigned m_nComponentCode = 0;
     bool m_bScrivoRemoved = false;
@@ -315,11 +219,18 @@ class CRun {
     bool m_bOutcomeReported = false;
     // The survey has run: a run that ends before it says so.
     bool m_bSurveyed = false;
+    bool m_bPlanned = false;
     int m_nWaitWindows = 0;
     RunOutcome m_outcome = RunOutcome::Completed;
-    CString m_strOutcomeDetail;
-    RunPlan m_plan;
-    bool m_bPlanned = false;
     // Where the run stands in its plan: the index of the next action to look at.
     int m_nPlanCursor = 0;
+    RunProgress m_progress;
+    CString m_strOutcomeDetail;
+    // The clean-up's error text, which the run shows.
+    CString m_strError;
+    CRunProtocol m_protocol;
+    const RunOptions m_options;
+    CSetupState m_state;
+    CSetupWatch m_watch;
+    RunPlan m_plan;
 };

@@ -64,6 +64,8 @@ RunStep CRun::InstallNextPackage(int index) {
         }
     }
     bool started = false;
+    std::uint32_t startTick = 0;
+    unsigned process = 0;
     if (failure.IsEmpty()) {
         if (index == COMPONENT_ACAPELA_CORE)
             m_machine.shell.DeleteAcapelaTokenEnum();
@@ -88,10 +90,9 @@ RunStep CRun::InstallNextPackage(int index) {
             stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
             return !stillBusy && !m_user.IsCloseRequested();
         };
-        started =
-            RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
-                       SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
-                       m_dwPackageStartTick, m_setups[index].process, mayStart, installLog) != 0;
+        started = RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
+                             SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
+                             startTick, process, mayStart, installLog) != 0;
         if (stillBusy)
             return EndInstallerBusy(start);
         if (index == COMPONENT_SCRIVO)
@@ -101,8 +102,7 @@ RunStep CRun::InstallNextPackage(int index) {
     }
 
     if (started) {
-        m_setups[index].bStarted = true;
-        m_nRunningPackage = index;
+        m_watch.Started(index, process, startTick);
         m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
         m_progress.m_nCurrentPackage = index + 1;
         return RunStep::PackageRunning;
@@ -147,7 +147,7 @@ RunStep CRun::OnPackageSignal() {
         TraceMessage("Signal message received\n");
         found = FinishPackageAndStartNext(step);
         if (!found)
-            WaitForStartedSetups();
+            m_watch.WaitForStartedSetups();
     }
     if (step == RunStep::Ended || m_user.IsCloseRequested())
         return RunStep::Ended;
@@ -178,7 +178,7 @@ bool CRun::FinishPackageAndStartNext(RunStep& step) {
         m_machine.clock.WaitPaintingOnly(m_machine.clock.Ticks(), PACKAGE_GAP_MS);
         // The package's setup has ended meanwhile, as a rule: its exit code is known before the
         // next one starts.
-        NoteEndedSetups();
+        m_watch.NoteEndedSetups();
         m_progress.m_nCurrentPackage = next;
         step = InstallNextPackage(next);
     }

@@ -56,7 +56,7 @@ unsigned long CRun::ExitCode() const {
     if (m_outcome == RunOutcome::Planned)
         return m_options.switches.bCheck ? CheckExitCode(m_plan) : ExitCodeOf(m_plan.outcome, 0);
     // Everything was installed, and a restart finishes it: the deployment schedules one.
-    if (m_outcome == RunOutcome::Completed && !RestartRequests().IsEmpty())
+    if (m_outcome == RunOutcome::Completed && !m_watch.RestartRequests().IsEmpty())
         return EXIT_RESTART_REQUIRED;
     return ExitCodeOf(m_outcome, m_nComponentCode);
 }

@@ -1,21 +1,22 @@
 // The run's part in the window protocol: the start message, a completion signal, a close and the
 // timers, decided by the run's phase (RunPhase.h) and carried out here; the watchdog; the upgrade
 // marker on every close.
-#include "launcher/Run.h"
+#include "launcher/RunProtocol.h"
 
 #include "common/Trace.h"
+#include "framework/String.h"
 #include "launcher/Watchdog.h"
 
-CRun::CHandling::CHandling(CRun& run) : m_run(run) {
-    ++m_run.m_nHandlerDepth;
+CRunProtocol::CHandling::CHandling(CRunProtocol& protocol) : m_protocol(protocol) {
+    ++m_protocol.m_nHandlerDepth;
 }
 
-CRun::CHandling::~CHandling() {
-    if (--m_run.m_nHandlerDepth == 0)
-        m_run.TakeWhatWaited();
+CRunProtocol::CHandling::~CHandling() {
+    if (--m_protocol.m_nHandlerDepth == 0)
+        m_protocol.TakeWhatWaited();
 }
 
-void CRun::TakeWhatWaited() {
+void CRunProtocol::TakeWhatWaited() {
     // No handler waits any more: a close or a signal that came meanwhile is taken now; once the
     // window has gone, nothing is.
     if (m_phase == RunPhase::Closed)
@@ -29,32 +30,32 @@ void CRun::TakeWhatWaited() {
     }
 }
 
-void CRun::OnStartMessage() {
+void CRunProtocol::OnStartMessage() {
     OnProtocolMessage(ProtocolMessage::Start);
 }
 
-void CRun::OnSignalMessage(std::uint32_t postedTick) {
+void CRunProtocol::OnSignalMessage(std::uint32_t postedTick, std::uint32_t packageStartTick) {
     // The unsigned difference as a signed one: a signal posted shortly before the start.
-    const bool postedBefore = static_cast<std::int32_t>(postedTick - m_dwPackageStartTick) < 0;
+    const bool postedBefore = static_cast<std::int32_t>(postedTick - packageStartTick) < 0;
     OnProtocolMessage(ProtocolMessage::Signal, postedBefore);
 }
 
-void CRun::OnCloseMessage(unsigned long closerPid) {
+void CRunProtocol::OnCloseMessage(unsigned long closerPid) {
     OnProtocolMessage(ProtocolMessage::Close, false, closerPid);
 }
 
-void CRun::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage,
-                             unsigned long closerPid) {
+void CRunProtocol::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage,
+                                     unsigned long closerPid) {
     switch (ReactTo(m_phase, message, m_nHandlerDepth > 0, postedBeforePackage)) {
     case Reaction::Handle:
         if (message == ProtocolMessage::Start) {
             m_phase = RunPhase::Driving;
             const CHandling handling(*this);
-            Continue(Start());
+            Continue(m_driver.Start());
         } else {
             m_phase = RunPhase::FinishingPackage;
             const CHandling handling(*this);
-            Continue(OnPackageSignal());
+            Continue(m_driver.OnPackageSignal());
         }
         break;
     case Reaction::Keep:
@@ -91,7 +92,7 @@ void CRun::OnProtocolMessage(ProtocolMessage message, bool postedBeforePackage,
     }
 }
 
-void CRun::Continue(RunStep step) {
+void CRunProtocol::Continue(RunStep step) {
     if (step == RunStep::Ended) {
         m_window.PostClose();
     } else if (m_phase != RunPhase::Closing) {
@@ -100,63 +101,62 @@ void CRun::Continue(RunStep step) {
     }
 }
 
-void CRun::EndRunByClose(unsigned long closerPid) {
+void CRunProtocol::EndRunByClose(unsigned long closerPid) {
     if (m_bWatchdogExpired) {
-        EndByClose(RunOutcome::ClosedByWatchdog);
+        m_driver.EndByClose(RunOutcome::ClosedByWatchdog, "");
         return;
     }
     CString closer;
     if (closerPid)
         closer.Format(REPORT_CLOSED_BY, closerPid);
-    EndByClose(RunOutcome::ClosedFromOutside, closer);
+    m_driver.EndByClose(RunOutcome::ClosedFromOutside, closer);
 }
 
-void CRun::KeepOrRemoveUpgradeMarker() {
+void CRunProtocol::KeepOrRemoveUpgradeMarker() {
     // Kept, or set again when a close that came during the main product's removal had removed
     // it already.
-    if (KeepsUpgradeMarker())
-        m_machine.shell.SetUpgradeMarker();
+    if (m_driver.KeepsUpgradeMarker())
+        m_shell.SetUpgradeMarker();
     else
-        m_machine.shell.DeleteUpgradeMarker();
+        m_shell.DeleteUpgradeMarker();
 }
 
-void CRun::CloseNow() {
+void CRunProtocol::CloseNow() {
     m_phase = RunPhase::Closed;
     // A close's outcome comes after the answer of the box it ended.
-    ReportOutcome();
+    m_driver.ReportOutcome();
     KeepOrRemoveUpgradeMarker();
     m_window.Close();
 }
 
-void CRun::StartWatchdog() {
-    m_dwStartTick = m_machine.clock.Ticks();
+void CRunProtocol::StartWatchdog() {
+    m_dwStartTick = m_clock.Ticks();
     m_window.SetTimer(ID_TIMER_WATCHDOG, WATCHDOG_PERIOD_MS);
     // The summary of the log counts from the watchdog's hour unless told otherwise.
-    const unsigned long limitS = m_options.switches.nTimeoutMinutes * 60;
+    const unsigned long limitS = m_nTimeoutMinutes * 60;
     if (limitS != REPORT_WATCHDOG_LIMIT_S)
         TraceMessage(REPORT_TIME_LIMIT, limitS);
 }
 
-void CRun::OnTimer(unsigned id) {
-    if (WatchdogExpired(m_machine.clock.Ticks(), m_dwStartTick,
-                        WatchdogLimitMs(m_options.switches.nTimeoutMinutes))) {
+void CRunProtocol::OnTimer(unsigned id) {
+    if (WatchdogExpired(m_clock.Ticks(), m_dwStartTick, WatchdogLimitMs(m_nTimeoutMinutes))) {
         m_bWatchdogExpired = true;
         m_window.PostClose();
     }
     if (id == ID_TIMER_WATCHDOG && m_phase == RunPhase::WaitingForPackage)
-        ReportWaiting();
+        m_driver.ReportWaiting();
     if (id == ID_TIMER_SETUP_WATCH)
         WatchRunningSetup();
 }
 
-void CRun::WatchRunningSetup() {
+void CRunProtocol::WatchRunningSetup() {
     // A signal already queued, or kept while a handler waits, is the package's end, whatever its
     // setup did next.
     if (m_phase != RunPhase::WaitingForPackage || m_bSignalKept || m_window.IsSignalQueued()) {
-        NoteEndedSetups();
+        m_driver.NoteEndedSetups();
         return;
     }
     // The failure's box may be shown: a signal that comes meanwhile is no running package's.
     m_phase = RunPhase::FinishingPackage;
-    Continue(CheckRunningSetup());
+    Continue(m_driver.CheckRunningSetup());
 }

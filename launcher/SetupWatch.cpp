@@ -1,13 +1,13 @@
 // What a run learns of the component setups it started: each setup's end and exit code, the
-// failure of one that ended without its completion signal, the minute's line while the run
+// verdict on one that ended without its completion signal, the minute's line while the run
 // waits, and the check of the machine before the run completes.
-#include "launcher/Run.h"
+#include "launcher/SetupWatch.h"
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "detection/Survey.h"
-#include "ui/resource.h"
+#include "common/RunReport.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ constexpr std::uint32_t LATE_SIGNAL_PATIENCE_MS = 30000;
 
 } // namespace
 
-void CRun::NoteEndedSetups() {
+void CSetupWatch::NoteEndedSetups() {
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
         StartedSetup& setup = m_setups[row];
         unsigned long exitCode = 0;
-        if (!setup.process || !m_machine.processes.HasEnded(setup.process, exitCode))
+        if (!setup.process || !m_processes.HasEnded(setup.process, exitCode))
             continue;
-        m_machine.processes.Release(setup.process);
+        m_processes.Release(setup.process);
         setup.process = 0;
         setup.bEnded = true;
         setup.dwExitCode = exitCode;
@@ -36,64 +36,47 @@ void CRun::NoteEndedSetups() {
     }
 }
 
-RunStep CRun::CheckRunningSetup() {
-    if (m_bEnded || m_nRunningPackage < 0)
-        return RunStep::PackageRunning;
+SetupVerdict CSetupWatch::CheckRunningSetup(SurveyFindings& found) {
+    if (m_nRunningPackage < 0)
+        return SetupVerdict::Running;
     NoteEndedSetups();
     const int row = m_nRunningPackage;
-    const StartedSetup& setup = m_setups[row];
-    if (!setup.bEnded)
-        return RunStep::PackageRunning;
-    if (SetupSucceeded(setup.dwExitCode))
-        return AwaitLateSignal(row);
-    m_nComponentCode = setup.dwExitCode;
-    CString detail;
-    detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal", row,
-                  kCatalog[row].pszName, setup.dwExitCode);
-    return ReportProblem(row, RunOutcome::PackageFailed, detail);
-}
-
-RunStep CRun::AwaitLateSignal(int row) {
     StartedSetup& setup = m_setups[row];
+    if (!setup.bEnded)
+        return SetupVerdict::Running;
+    if (!SetupSucceeded(setup.dwExitCode))
+        return SetupVerdict::Failed;
     // A setup that ended well may have handed its installation on: while the Installer works,
     // the signal may still come, and the run waits as long as the watchdog lets it.
-    if (m_machine.installer.IsBusy()) {
+    if (m_installer.IsBusy()) {
         setup.bIdleSeen = false;
-        return RunStep::PackageRunning;
+        return SetupVerdict::Running;
     }
-    const std::uint32_t now = m_machine.clock.Ticks();
+    const std::uint32_t now = m_clock.Ticks();
     if (!setup.bIdleSeen) {
         setup.bIdleSeen = true;
         setup.dwIdleSince = now;
     }
     if (now - setup.dwIdleSince < LATE_SIGNAL_PATIENCE_MS)
-        return RunStep::PackageRunning;
+        return SetupVerdict::Running;
 
     const CatalogEntry& entry = kCatalog[row];
     const unsigned long seconds = LATE_SIGNAL_PATIENCE_MS / 1000;
-    const bool current = RefreshInstalledState(m_machine.installer, m_state.m_found, row) &&
-                         !NeedsUpgrade(m_state.m_found, row);
-    if (current) {
+    if (RefreshInstalledState(m_installer, found, row) && !NeedsUpgrade(found, row)) {
         TraceMessage(REPORT_NO_SIGNAL_INSTALLED, row, entry.pszName, setup.dwExitCode, seconds);
-        return OnPackageSignal();
+        return SetupVerdict::InstalledLate;
     }
     TraceMessage(REPORT_NO_SIGNAL_NOT_INSTALLED, row, entry.pszName, setup.dwExitCode, seconds);
-    // Its success code is no exit code of a failure: the Installer's ERROR_INSTALL_FAILURE is.
-    m_nComponentCode = 0;
-    CString detail;
-    detail.Format("row %d (%s): its setup ended with %lu and sent no completion signal, and the "
-                  "Installer does not have it at the medium's version",
-                  row, entry.pszName, setup.dwExitCode);
-    return ReportProblem(row, RunOutcome::PackageFailed, detail);
+    return SetupVerdict::NotInstalled;
 }
 
-void CRun::ReportWaiting() {
-    if (m_bEnded || m_nRunningPackage < 0)
+void CSetupWatch::ReportWaiting() {
+    if (m_nRunningPackage < 0)
         return;
     NoteEndedSetups();
     const int row = m_nRunningPackage;
     const StartedSetup& setup = m_setups[row];
-    const unsigned long seconds = (m_machine.clock.Ticks() - m_dwPackageStartTick) / 1000;
+    const unsigned long seconds = (m_clock.Ticks() - m_dwPackageStartTick) / 1000;
     if (setup.bEnded)
         TraceMessage(REPORT_WAITING_SETUP_ENDED, row, kCatalog[row].pszName, seconds,
                      setup.dwExitCode);
@@ -101,16 +84,16 @@ void CRun::ReportWaiting() {
         TraceMessage(REPORT_WAITING_SETUP_RUNS, row, kCatalog[row].pszName, seconds);
 }
 
-bool CRun::AnySetupRuns() const {
+bool CSetupWatch::AnySetupRuns() const {
     for (const StartedSetup& setup : m_setups) {
         unsigned long exitCode = 0;
-        if (setup.process && !m_machine.processes.HasEnded(setup.process, exitCode))
+        if (setup.process && !m_processes.HasEnded(setup.process, exitCode))
             return true;
     }
     return false;
 }
 
-void CRun::WaitForStartedSetups() {
+void CSetupWatch::WaitForStartedSetups() {
     m_window.WaitWhile([this] { return AnySetupRuns(); }, SETUP_END_PATIENCE_MS);
     NoteEndedSetups();
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
@@ -121,7 +104,7 @@ void CRun::WaitForStartedSetups() {
     }
 }
 
-CString CRun::RestartRequests() const {
+CString CSetupWatch::RestartRequests() const {
     CString rows;
     for (int row = 0; row < NUM_COMPONENTS; ++row) {
         const StartedSetup& setup = m_setups[row];
@@ -134,13 +117,13 @@ CString CRun::RestartRequests() const {
     return rows;
 }
 
-int CRun::FirstRowNotInstalled(CString& detail) {
+int CSetupWatch::FirstRowNotInstalled(SurveyFindings& found, CString& detail) {
     int first = -1;
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         if (!m_setups[index].bStarted)
             continue;
         const CatalogEntry& entry = kCatalog[index];
-        const FoundProduct& row = m_state.m_found.rows[index];
+        const FoundProduct& row = found.rows[index];
         // The install rules' own test: a row at the medium's version or newer is current, and the
         // next run would leave it alone.
         // Asked with the trace silenced, as the plan's queries are: the report lines below say
@@ -148,8 +131,8 @@ int CRun::FirstRowNotInstalled(CString& detail) {
         bool current = false;
         {
             const CTraceSilence silence;
-            current = RefreshInstalledState(m_machine.installer, m_state.m_found, index) &&
-                      !NeedsUpgrade(m_state.m_found, index);
+            current =
+                RefreshInstalledState(m_installer, found, index) && !NeedsUpgrade(found, index);
         }
         if (row.bInstalled)
             TraceMessage(REPORT_END_INSTALLED, index, entry.pszName, row.nInstMajor, row.nInstMinor,
@@ -169,24 +152,6 @@ int CRun::FirstRowNotInstalled(CString& detail) {
             detail.Format("row %d (%s): its setup signalled, but the Installer does not have it "
                           "installed",
                           index, entry.pszName);
-        // A setup that signalled and then ended with an error said why itself.
-        const StartedSetup& setup = m_setups[index];
-        if (setup.bEnded && !SetupSucceeded(setup.dwExitCode))
-            m_nComponentCode = setup.dwExitCode;
     }
     return first;
-}
-
-RunStep CRun::CompleteRun() {
-    CString detail;
-    const int missing = FirstRowNotInstalled(detail);
-    if (missing >= 0)
-        return ReportProblem(missing, RunOutcome::PackageFailed, detail);
-    AskMessage(IDS_INSTALL_SUCCESS, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION, true);
-    const CString restarts = RestartRequests();
-    if (restarts.IsEmpty())
-        return End(RunOutcome::Completed);
-    CString asked;
-    asked.Format("a restart is required, asked for by %s", restarts.c_str());
-    return End(RunOutcome::Completed, asked);
 }
