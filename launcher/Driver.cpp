@@ -10,7 +10,7 @@
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"
 #include "detection/Validation.h"
-#include "plan/PackageSearch.h"
+#include "plan/PackageStep.h"
 #include "plan/RunLanguage.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
@@ -25,12 +25,20 @@ constexpr const char kBeforeSurvey[] = "the survey";
 
 constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "German", "Spanish",
                                                        "Norwegian"};
+
+// What the run says of every setup it starts: the command line's, and the stem of the
+// Installer's logs that start-up chose.
+SetupOptions SetupOptionsOfRun(const RunOptions& options) {
+    SetupOptions setup = SetupOptionsOf(options.switches);
+    setup.strInstallLogStem = options.strInstallLogStem;
+    return setup;
+}
 } // namespace
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunWindow& window, const RunMachine& machine)
-    : m_state(distribution), m_options(options), m_user(user), m_window(window),
-      m_machine(machine) {
+    : m_state(distribution), m_options(options), m_setup(SetupOptionsOfRun(options)), m_user(user),
+      m_window(window), m_machine(machine) {
     m_state.m_medium.strLauncherFolder = options.strLauncherFolder;
 }
 
@@ -304,11 +312,6 @@ RunStep CRun::StartRepair() {
     return StartFirstPackage();
 }
 
-bool CRun::FindNextPackage(int start, int& next) const {
-    return m_options.switches.bRepair ? FindNextPackageToRepair(m_state, start, next)
-                                      : FindNextPackageToInstall(m_state, start, next);
-}
-
 RunStep CRun::StartFirstPackage() {
     if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
         return RunStep::Ended;
@@ -320,12 +323,12 @@ RunStep CRun::StartFirstPackage() {
 
     m_progress.m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
-    int next = 0;
-    if (!FindNextPackage(0, next))
+    PackageStep first;
+    if (!DecideNextStep(m_state, m_setup, 0, first))
         return End(RunOutcome::NothingToInstall);
-    m_progress.m_nCurrentPackage = next;
-    TraceMessage("Installing component: %d\n", next);
-    return InstallNextPackage(next);
+    m_progress.m_nCurrentPackage = first.row;
+    TraceMessage("Installing component: %d\n", first.row);
+    return InstallNextPackage(first);
 }
 
 void CRun::ResumeInterruptedUpgrade() {

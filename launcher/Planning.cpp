@@ -29,10 +29,7 @@ void CRun::PlanTheRun() {
     mode.bClean3 = m_options.switches.bClean3 != 0;
     mode.bUninstall = m_options.switches.bUninstall;
     mode.uninstall = m_options.switches.uninstall;
-    mode.setupUi = SetupUiOf(m_options.switches);
-    mode.strTargetFolder = m_options.switches.strTargetFolder;
-    mode.bRepair = m_options.switches.bRepair;
-    mode.strInstallLogStem = m_options.strInstallLogStem;
+    mode.setup = m_setup;
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
     mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();

@@ -17,6 +17,7 @@
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
 #include "launcher/RunPhase.h"
+#include "plan/PackageStep.h"
 #include "plan/Plan.h"
 #include "state/Machine.h"
 #include "state/RunUser.h"
@@ -62,6 +63,8 @@ struct RunProgress {
     // actions follow its completion signal.
     int m_bPostInstallScrivo = 0;
     int m_bPostInstallTavlo = 0;
+    // With the main product's: a desktop shortcut its setup made goes (the step says when).
+    bool m_bRemoveNewShortcut = false;
     // The main product's desktop shortcut was there before its setup was started.
     int m_bScrivoIconPreviouslyExisted = 0;
 };
@@ -187,8 +190,6 @@ class CRun {
     // The main product closed (asked, or waited for with nobody at the screen), then the first
     // package of the run.
     RunStep StartFirstPackage();
-    // The next package from `start` on: the install rules', or a repair's.
-    bool FindNextPackage(int start, int& next) const;
     // Makes the run's plan from what the survey found, the medium as it is now, the choices (the
     // command line's when the run took none) and the mode, and writes it (the report lines of the
     // plan) before the run's first action.
@@ -230,9 +231,15 @@ class CRun {
     // An upgrade marker with no main product installed: an earlier run removed it and never
     // installed it again. This run installs it when the medium carries its setup.
     void ResumeInterruptedUpgrade();
-    // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
-    // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
-    RunStep InstallNextPackage(int index);
+    // Carries out `step` (`m_nCurrentPackage`, which holds the index the next search starts
+    // from, is its row now): the installed copy removed, the actions before the start, the
+    // start; shows 61216 when it cannot.
+    RunStep InstallNextPackage(const PackageStep& step);
+    // The installed copy of row `index` removed before `start`; PackageRunning when the start
+    // may follow.
+    RunStep RemoveBeforeStart(int index, const char* start);
+    // The actions before the start of `step`, the Installer's log made, the start.
+    RunStep StartPackage(const PackageStep& step, const char* start);
     // 61216 for package `index`, and the run's end with `outcome`.
     RunStep ReportProblem(int index, RunOutcome outcome, const char* detail);
     RunStep CannotStart(int index, const char* why);
@@ -289,6 +296,8 @@ class CRun {
     // The clean-up's error text, which the run shows.
     CString m_strError;
     const RunOptions m_options;
+    // What the run says of every setup it starts; its steps and its plan read it.
+    const SetupOptions m_setup;
     IRunUser& m_user;
     IRunWindow& m_window;
     const RunMachine m_machine;
