@@ -234,12 +234,13 @@ class CRun {
     // Carries out `step` (`m_nCurrentPackage`, which holds the index the next search starts
     // from, is its row now): the installed copy removed, the actions before the start, the
     // start; shows 61216 when it cannot.
-    RunStep InstallNextPackage(const PackageStep& step);
+    RunStep InstallNextPackage(PackageStep& step);
     // The installed copy of row `index` removed before `start`; PackageRunning when the start
     // may follow.
     RunStep RemoveBeforeStart(int index, const char* start);
-    // The actions before the start of `step`, the Installer's log made, the start.
-    RunStep StartPackage(const PackageStep& step, const char* start);
+    // The actions before the start of `step`, the Installer's log made (`step` loses it when the
+    // file cannot be), the start.
+    RunStep StartPackage(PackageStep& step, const char* start);
     // 61216 for package `index`, and the run's end with `outcome`.
     RunStep ReportProblem(int index, RunOutcome outcome, const char* detail);
     RunStep CannotStart(int index, const char* why);

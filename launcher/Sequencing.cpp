@@ -18,7 +18,7 @@ constexpr std::uint32_t PACKAGE_GAP_MS = 3000;
 
 } // namespace
 
-RunStep CRun::InstallNextPackage(const PackageStep& step) {
+RunStep CRun::InstallNextPackage(PackageStep& step) {
     TraceMessage("InstallNextPackage> running install for package %d\n",
                  m_progress.m_nCurrentPackage);
     const int index = step.row;
@@ -71,7 +71,7 @@ RunStep CRun::RemoveBeforeStart(int index, const char* start) {
     return RunStep::PackageRunning;
 }
 
-RunStep CRun::StartPackage(const PackageStep& step, const char* start) {
+RunStep CRun::StartPackage(PackageStep& step, const char* start) {
     const int index = step.row;
     if (step.bRemovesSpeechTokenEnum)
         m_machine.shell.DeleteAcapelaTokenEnum();
@@ -80,18 +80,17 @@ RunStep CRun::StartPackage(const PackageStep& step, const char* start) {
         TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
                      m_progress.m_bScrivoIconPreviouslyExisted);
     }
-    PackageStep started = step;
     if (!step.strInstallLog.IsEmpty() &&
         !MakeInstallLog(m_machine.files, step.strInstallLog, index))
-        DropInstallLog(m_state, m_setup, started);
-    FollowPlan(PlanActionKind::Start, index, started.strCommandLine);
+        DropInstallLog(m_state, m_setup, step);
+    FollowPlan(PlanActionKind::Start, index, step.strCommandLine);
     // Another installation may take the Installer while the old Babel engine is removed.
     bool stillBusy = false;
     const auto mayStart = [this, start, &stillBusy] {
         stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
         return !stillBusy && !m_user.IsCloseRequested();
     };
-    const bool launched = RunInstall(m_machine, started.strCommandLine, step.bRemovesOldBabelEngine,
+    const bool launched = RunInstall(m_machine, step.strCommandLine, step.bRemovesOldBabelEngine,
                                      m_user, m_options.strRunFileStem, m_dwPackageStartTick,
                                      m_setups[index].process, mayStart);
     if (stillBusy)

@@ -22,7 +22,6 @@ bool DecideNextStep(const CSetupState& state, const SetupOptions& setup, int sta
     if (!found)
         return false;
     const bool installed = state.m_found.rows[row].bInstalled != 0;
-    step = PackageStep();
     step.row = row;
     step.bRemovesInstalled = installed && !RepairsInPlace(setup, state.m_found, row);
     step.bAnnouncesUpgrade = row == COMPONENT_SCRIVO && step.bRemovesInstalled;
