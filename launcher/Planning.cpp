@@ -25,8 +25,8 @@ void CRun::PlanTheRun() {
     // The medium as it is now: which of its setup programs are there.
     ProbeMedium(m_machine.files, m_options.strLauncherFolder, m_state.m_medium);
     RunMode mode;
-    mode.bCleanAll = m_options.switches.bCleanAll != 0;
-    mode.bClean3 = m_options.switches.bClean3 != 0;
+    mode.bCleanAll = m_options.switches.bCleanAll;
+    mode.bClean3 = m_options.switches.bClean3;
     mode.bUninstall = m_options.switches.bUninstall;
     mode.uninstall = m_options.switches.uninstall;
     mode.setup = m_setup;

@@ -76,9 +76,9 @@ RunStep CRun::StartPackage(PackageStep& step, const char* start) {
     if (step.bRemovesSpeechTokenEnum)
         m_machine.shell.DeleteAcapelaTokenEnum();
     if (step.bNotesMainProductShortcut) {
-        m_progress.m_bScrivoIconPreviouslyExisted = m_machine.shell.ScrivoIconExists() ? 1 : 0;
+        m_progress.m_bScrivoIconPreviouslyExisted = m_machine.shell.ScrivoIconExists();
         TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
-                     m_progress.m_bScrivoIconPreviouslyExisted);
+                     m_progress.m_bScrivoIconPreviouslyExisted ? 1 : 0);
     }
     if (!step.strInstallLog.IsEmpty() &&
         !MakeInstallLog(m_machine.files, step.strInstallLog, index))
@@ -97,8 +97,8 @@ RunStep CRun::StartPackage(PackageStep& step, const char* start) {
         return EndInstallerBusy(start);
     // The follow-ups wait for the completion signal, whether the setup started or not: a run
     // whose setup did not start ends before any signal can use them.
-    m_progress.m_bPostInstallScrivo = step.bSurveysMainProductAgain ? 1 : 0;
-    m_progress.m_bPostInstallTavlo = step.bMapsKeyboardSettings ? 1 : 0;
+    m_progress.m_bPostInstallScrivo = step.bSurveysMainProductAgain;
+    m_progress.m_bPostInstallTavlo = step.bMapsKeyboardSettings;
     m_progress.m_bRemoveNewShortcut = step.bRemovesNewShortcut;
     if (!launched)
         return CannotStart(index, "its setup program could not be started");
@@ -155,11 +155,11 @@ RunStep CRun::OnPackageSignal() {
 
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
     if (m_progress.m_bPostInstallTavlo) {
-        m_progress.m_bPostInstallTavlo = 0;
+        m_progress.m_bPostInstallTavlo = false;
         m_machine.shell.RegistryMapIniFile();
     }
     if (m_progress.m_bPostInstallScrivo) {
-        m_progress.m_bPostInstallScrivo = 0;
+        m_progress.m_bPostInstallScrivo = false;
         FinishMainProduct();
     }
 

@@ -102,8 +102,8 @@ struct RunPlan {
 
 // The plan of the run; `plan` is to be empty. `chosen`: the run's choices, gone by when they
 // were taken. False only when memory ran out.
-bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
-              const RunMode& mode, RunPlan& plan);
+[[nodiscard]] bool MakePlan(const SurveyFindings& found, const MediumContents& medium,
+                            const ChoicesMade& chosen, const RunMode& mode, RunPlan& plan);
 
 // Whether the plan removes or starts anything.
 bool PlanChangesMachine(const RunPlan& plan);
