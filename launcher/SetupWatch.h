@@ -64,7 +64,7 @@ class CSetupWatch {
     // minute since, the Installer is asked about the row (written into `found`), and the log
     // says that no signal came; while the Installer is busy (the setup handed its installation
     // on) it counts as running.
-    SetupVerdict CheckRunningSetup(SurveyFindings& found);
+    [[nodiscard]] SetupVerdict CheckRunningSetup(SurveyFindings& found);
     // The minute's line while the run waits: for which row, how long, and its setup's state.
     void ReportWaiting();
     // After the last package's signal: waits, at most half a minute, while a setup started still
@@ -75,7 +75,7 @@ class CSetupWatch {
     // The first row started that the Installer does not now have at the medium's version (every
     // started row asked again, into `found`, and its finding traced), with what is wrong in
     // `detail`; -1 when there is none.
-    int FirstRowNotInstalled(SurveyFindings& found, CString& detail);
+    [[nodiscard]] int FirstRowNotInstalled(SurveyFindings& found, CString& detail);
 
   private:
     bool AnySetupRuns() const;

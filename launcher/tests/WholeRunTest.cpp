@@ -1334,4 +1334,46 @@ TEST(WholeRepair, StartsWithTheFirstRowOfTheCatalog) {
     EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
 }
 
+// The end check asks for the first row of the catalog as for any other: the keyboard product's
+// upgrade whose setup signals without installing ends the run as failed, its box an error, where
+// a good run ends with the success message, an information; both system modal.
+TEST(WholeRunEnd, ChecksEveryRowStartedAndShowsItsLastBoxWithItsIcon) {
+    for (const bool installsKeyboard : {true, false}) {
+        SCOPED_TRACE(installsKeyboard ? "the keyboard product installed" : "not installed");
+        Launcher launcher(*FindDistribution("upgradeonly"));
+        launcher.machine.installer.Install(COMPONENT_TAVLO, "0.0.1", "C:\\Tavlo");
+        const auto installs = launcher.machine.processes.m_onStart;
+        launcher.machine.processes.m_onStart =
+            [installs, installsKeyboard](StandInProcesses::Started& setup) {
+                if (installsKeyboard || setup.row != COMPONENT_TAVLO)
+                    installs(setup);
+                setup.bEnded = true;
+            };
+        std::vector<unsigned> lastBox;
+        launcher.user.m_answerBox = [&lastBox](const BoxRequest& box) {
+            lastBox = {box.messageId, box.type};
+            return ANSWER_OK;
+        };
+        launcher.Start();
+        for (int signal = 0; signal < 4 && !launcher.Run().HasEnded(); ++signal)
+            launcher.Signal();
+
+        ASSERT_TRUE(launcher.Run().HasEnded());
+        EXPECT_EQ(launcher.Removed(), std::vector<int>{COMPONENT_TAVLO});
+        ASSERT_EQ(launcher.Started().size(), 1u);
+        if (installsKeyboard) {
+            EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
+            EXPECT_EQ(lastBox, (std::vector<unsigned>{IDS_INSTALL_SUCCESS,
+                                                      BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION}));
+        } else {
+            EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::PackageFailed);
+            EXPECT_EQ(std::string(launcher.Run().OutcomeDetail().c_str()),
+                      std::string("row 0 (") + kCatalog[COMPONENT_TAVLO].pszName +
+                          "): its setup signalled, but the Installer does not have it installed");
+            EXPECT_EQ(lastBox, (std::vector<unsigned>{IDS_INSTALL_PROBLEM,
+                                                      BOX_SYSTEM_MODAL | BOX_ICON_ERROR}));
+        }
+    }
+}
+
 } // namespace
