@@ -1403,9 +1403,8 @@ TEST(WholeRepair, StartsWithTheFirstRowOfTheCatalog) {
 }
 
 // The end check asks for the first row of the catalog as for any other: the keyboard product's
-// upgrade whose setup signals without installing ends the run as failed, its box an error, where
-// a good run ends with the success message, an information; both system modal.
-TEST(WholeRunEnd, ChecksEveryRowStartedAndShowsItsLastBoxWithItsIcon) {
+// upgrade whose setup signals without installing ends the run as failed, with 61216 for it.
+TEST(WholeRunEnd, ChecksTheFirstRowOfTheCatalogAsAnyOther) {
     for (const bool installsKeyboard : {true, false}) {
         SCOPED_TRACE(installsKeyboard ? "the keyboard product installed" : "not installed");
         Launcher launcher(*FindDistribution("upgradeonly"));
@@ -1417,29 +1416,22 @@ TEST(WholeRunEnd, ChecksEveryRowStartedAndShowsItsLastBoxWithItsIcon) {
                     installs(setup);
                 setup.bEnded = true;
             };
-        std::vector<unsigned> lastBox;
-        launcher.user.m_answerBox = [&lastBox](const BoxRequest& box) {
-            lastBox = {box.messageId, box.type};
-            return ANSWER_OK;
-        };
         launcher.Start();
         for (int signal = 0; signal < 4 && !launcher.Run().HasEnded(); ++signal)
             launcher.Signal();
 
         ASSERT_TRUE(launcher.Run().HasEnded());
         EXPECT_EQ(launcher.Removed(), std::vector<int>{COMPONENT_TAVLO});
-        ASSERT_EQ(launcher.Started().size(), 1u);
+        EXPECT_EQ(launcher.Started().size(), 1u);
         if (installsKeyboard) {
             EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
-            EXPECT_EQ(lastBox, (std::vector<unsigned>{IDS_INSTALL_SUCCESS,
-                                                      BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION}));
+            EXPECT_EQ(launcher.user.m_boxFlags, Lines{"61217: 0x1040"});
         } else {
             EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::PackageFailed);
             EXPECT_EQ(std::string(launcher.Run().OutcomeDetail().c_str()),
                       std::string("row 0 (") + kCatalog[COMPONENT_TAVLO].pszName +
                           "): its setup signalled, but the Installer does not have it installed");
-            EXPECT_EQ(lastBox, (std::vector<unsigned>{IDS_INSTALL_PROBLEM,
-                                                      BOX_SYSTEM_MODAL | BOX_ICON_ERROR}));
+            EXPECT_EQ(launcher.user.m_boxFlags, Lines{"61216: 0x1010"});
         }
     }
 }
