@@ -1403,19 +1403,34 @@ TEST(WholeRepair, StartsWithTheFirstRowOfTheCatalog) {
 }
 
 // The end check asks for the first row of the catalog as for any other: the keyboard product's
-// upgrade whose setup signals without installing ends the run as failed, with 61216 for it.
+// upgrade whose setup signals without installing ends the run as failed, with 61216 for it, and
+// with the setup's own code when it ended with an error, never with a success's (a restart asked
+// for would tell a deployment that all went well).
 TEST(WholeRunEnd, ChecksTheFirstRowOfTheCatalogAsAnyOther) {
-    for (const bool installsKeyboard : {true, false}) {
-        SCOPED_TRACE(installsKeyboard ? "the keyboard product installed" : "not installed");
+    const struct {
+        bool installs;
+        unsigned long setupExitCode;
+        RunOutcome outcome;
+        unsigned long exitCode;
+        const char* boxes;
+    } cases[] = {
+        {true, 0, RunOutcome::Completed, 0, "61217: 0x1040"},
+        {false, 0, RunOutcome::PackageFailed, 1603, "61216: 0x1010"},
+        {false, 3010, RunOutcome::PackageFailed, 1603, "61216: 0x1010"},
+        {false, 1625, RunOutcome::PackageFailed, 1625, "61216: 0x1010"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.installs ? "installed" : "not installed") +
+                     ", setup ended with " + std::to_string(c.setupExitCode));
         Launcher launcher(*FindDistribution("upgradeonly"));
         launcher.machine.installer.Install(COMPONENT_TAVLO, "0.0.1", "C:\\Tavlo");
         const auto installs = launcher.machine.processes.m_onStart;
-        launcher.machine.processes.m_onStart =
-            [installs, installsKeyboard](StandInProcesses::Started& setup) {
-                if (installsKeyboard || setup.row != COMPONENT_TAVLO)
-                    installs(setup);
-                setup.bEnded = true;
-            };
+        launcher.machine.processes.m_onStart = [installs, &c](StandInProcesses::Started& setup) {
+            if (c.installs || setup.row != COMPONENT_TAVLO)
+                installs(setup);
+            setup.bEnded = true;
+            setup.exitCode = c.setupExitCode;
+        };
         launcher.Start();
         for (int signal = 0; signal < 4 && !launcher.Run().HasEnded(); ++signal)
             launcher.Signal();
@@ -1423,15 +1438,13 @@ TEST(WholeRunEnd, ChecksTheFirstRowOfTheCatalogAsAnyOther) {
         ASSERT_TRUE(launcher.Run().HasEnded());
         EXPECT_EQ(launcher.Removed(), std::vector<int>{COMPONENT_TAVLO});
         EXPECT_EQ(launcher.Started().size(), 1u);
-        if (installsKeyboard) {
-            EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::Completed);
-            EXPECT_EQ(launcher.user.m_boxFlags, Lines{"61217: 0x1040"});
-        } else {
-            EXPECT_EQ(launcher.Run().Outcome(), RunOutcome::PackageFailed);
+        EXPECT_EQ(launcher.Run().Outcome(), c.outcome);
+        EXPECT_EQ(launcher.Run().ExitCode(), c.exitCode);
+        EXPECT_EQ(launcher.user.m_boxFlags, Lines{c.boxes});
+        if (!c.installs) {
             EXPECT_EQ(std::string(launcher.Run().OutcomeDetail().c_str()),
                       std::string("row 0 (") + kCatalog[COMPONENT_TAVLO].pszName +
                           "): its setup signalled, but the Installer does not have it installed");
-            EXPECT_EQ(launcher.user.m_boxFlags, Lines{"61216: 0x1010"});
         }
     }
 }
