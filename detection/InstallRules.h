@@ -21,8 +21,11 @@ bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index);
 // /repair takes row `index`: the medium carries it and it is installed at the medium's version
 // (reinstalled in place) or older (upgraded as a run would); each product once.
 bool ShouldRepair(const MediumContents& medium, const SurveyFindings& found, int index);
-bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent, int& nMajor,
-                            int& nMinor, int& nBuild);
+// The version row `index` will have after the run: bPresent 1 with the version (the package's when
+// the run installs or upgrades it, else the installed one), bPresent 0 when it will be absent;
+// false, with nothing written, outside the catalog.
+[[nodiscard]] bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent,
+                                          int& nMajor, int& nMinor, int& nBuild);
 // The must-upgrade flags of `decided`, from what the survey found and the user chose.
 void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& chosen,
                              RunDecisions& decided);

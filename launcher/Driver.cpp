@@ -278,10 +278,12 @@ RunStep CRun::Start() {
         WaitForEarlierLaunchers();
         if (m_user.IsCloseRequested())
             return RunStep::Ended;
+        // The marker only lets a later run resume; this run goes on the same without it, and a
+        // marker that was not there is the usual answer of its removal.
         if (scrivoInstalled)
-            m_machine.shell.SetUpgradeMarker();
+            (void)m_machine.shell.SetUpgradeMarker();
         else if (!m_state.m_decided.m_bResumeScrivoUpgrade)
-            m_machine.shell.DeleteUpgradeMarker();
+            (void)m_machine.shell.DeleteUpgradeMarker();
     }
 
     return StartFirstPackage();
@@ -299,7 +301,8 @@ RunStep CRun::StartRepair() {
         WaitForEarlierLaunchers();
         if (m_user.IsCloseRequested())
             return RunStep::Ended;
-        m_machine.shell.SetUpgradeMarker();
+        // Only a later run reads it: this one goes on the same without it.
+        (void)m_machine.shell.SetUpgradeMarker();
     }
     return StartFirstPackage();
 }

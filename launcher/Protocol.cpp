@@ -113,11 +113,11 @@ void CRun::EndRunByClose(unsigned long closerPid) {
 
 void CRun::KeepOrRemoveUpgradeMarker() {
     // Kept, or set again when a close that came during the main product's removal had removed
-    // it already.
+    // it already. The run is closing: what either answers changes nothing it does.
     if (KeepsUpgradeMarker())
-        m_machine.shell.SetUpgradeMarker();
+        (void)m_machine.shell.SetUpgradeMarker();
     else
-        m_machine.shell.DeleteUpgradeMarker();
+        (void)m_machine.shell.DeleteUpgradeMarker();
 }
 
 void CRun::CloseNow() {

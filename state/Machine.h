@@ -22,19 +22,19 @@ constexpr int REMOVAL_UI_NONE = 2;
 // The Windows Installer.
 class IInstaller {
   public:
-    // 1 when the product is installed with a readable version, written to `found` with the
+    // True when the product is installed with a readable version, written to `found` with the
     // install folder (the folder `nParentLevels` above the key path of `componentCode`; empty when
-    // none was found; no folder is asked for without a component code). 0 when it is not
+    // none was found; no folder is asked for without a component code). False when it is not
     // installed or the Installer cannot be used: `found`'s folder is then left as it was. When
     // the Installer could not answer, its error is in `found.nQueryError` (else 0 is written).
     // (detection/WindowsInstaller.h, FindExistingInstallations, says more.)
-    virtual int QueryProduct(const char* productCode, const char* componentCode, int nParentLevels,
-                             FoundProduct& found) = 0;
+    [[nodiscard]] virtual bool QueryProduct(const char* productCode, const char* componentCode,
+                                            int nParentLevels, FoundProduct& found) = 0;
     // Removes the product with the Installer's UI level `ui` (REMOVAL_UI_); with `logPath`, the
-    // Installer appends its account of the removal there. 1 on success; `error` receives the
-    // Installer's answer. Returns after the pause that follows every removal.
-    virtual int RemoveProduct(const char* productCode, int ui, const char* logPath,
-                              unsigned& error) = 0;
+    // Installer appends its account of the removal there. True on success; `error` receives
+    // the Installer's answer. Returns after the pause that follows every removal.
+    [[nodiscard]] virtual bool RemoveProduct(const char* productCode, int ui, const char* logPath,
+                                             unsigned& error) = 0;
     // Another installation is under way: a removal or a setup started now would fail.
     virtual bool IsBusy() = 0;
 
@@ -114,14 +114,14 @@ class IShell {
   public:
     // The upgrade marker (runner/UpgradeMarker.h).
     virtual bool UpgradeMarkerExists() = 0;
-    virtual int SetUpgradeMarker() = 0;
-    virtual int DeleteUpgradeMarker() = 0;
+    [[nodiscard]] virtual bool SetUpgradeMarker() = 0;
+    [[nodiscard]] virtual bool DeleteUpgradeMarker() = 0;
     // The post-install actions (runner/PostInstall.h).
-    virtual int DeleteAcapelaTokenEnum() = 0;
+    virtual bool DeleteAcapelaTokenEnum() = 0;
     // The main product's desktop shortcut is on the user's or, failing that, the common desktop.
     virtual bool ScrivoIconExists() = 0;
     virtual void DeleteScrivoShortcuts() = 0;
-    virtual int RegistryMapIniFile() = 0;
+    [[nodiscard]] virtual bool RegistryMapIniFile() = 0;
     // The clean-up's last step: the main product's settings of the current user removed.
     virtual void DeleteUserSettings() = 0;
 

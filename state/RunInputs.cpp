@@ -41,5 +41,5 @@ bool MediumContents::VariantSetupPresent(int index, int language) const {
 
 ChoicesMade::ChoicesMade(const Distribution& carried) {
     for (int index = 0; index < NUM_COMPONENTS; ++index)
-        bSelected[index] = carried.bSelected[index];
+        bSelected[index] = carried.bSelected[index] != 0;
 }
