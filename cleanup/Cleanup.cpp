@@ -28,8 +28,8 @@ bool RemoveRows(const RunMachine& machine, const SurveyFindings& found, const in
 } // namespace
 
 bool RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
-                                const char* runFileStem, CString& strError, int ui,
-                                unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
+                                 const char* runFileStem, CString& strError, int ui,
+                                 unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsToRemove(found, mode, rows);
     if (!RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove))
@@ -39,8 +39,9 @@ bool RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings
 }
 
 bool RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
-                             const NamedRemovals& named, const char* runFileStem, CString& strError,
-                             int ui, unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
+                              const NamedRemovals& named, const char* runFileStem,
+                              CString& strError, int ui, unsigned* pError,
+                              CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsNamedToRemove(found, named, rows);
     return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove);

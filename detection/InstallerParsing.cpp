@@ -43,7 +43,7 @@ bool ParseProductVersion(const char* text, int& major, int& minor, int& build) {
 }
 
 bool ClimbFromKeyPath(const char* path, int nLevels, CString& out,
-                     const IsExistingFile& isExistingFile) {
+                      const IsExistingFile& isExistingFile) {
     out.Empty();
     if (!path)
         return false;

@@ -78,7 +78,7 @@ bool MakeInstallerLogFile(IFiles& files, const char* path, CString& why) {
 }
 
 bool UninstallRow(const RunMachine& machine, const SurveyFindings& found, int index, int ui,
-                 const char* runFileStem, unsigned* pError) {
+                  const char* runFileStem, unsigned* pError) {
     const CatalogEntry& row = kCatalog[index];
     const FoundProduct& installed = found.rows[index];
     TraceMessage(REPORT_REMOVING, index, row.pszName, row.pszProductCode, installed.nInstMajor,

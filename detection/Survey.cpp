@@ -59,7 +59,7 @@ bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& f
 }
 
 bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
-                        SurveyStop stop) {
+                         SurveyStop stop) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
         if (stop()) {
             TraceMessage("SurveyInstallations> the run is to end: the survey stopped before row "

@@ -14,9 +14,10 @@ using SurveyStop = CFunctionRef<bool()>;
 
 // Fills every row's installed state, version and folder from the Windows Installer, and the
 // detected languages of the main product and the speech add-on from their marker files. True
-// when every row was surveyed; false, with a trace line, when `stop` answered true before a row (that row
-// and the ones after it are left as they were), or when the Installer could not answer for a row
-// (its nQueryError; the rows after it are left as they were: FirstUnansweredRow finds it).
+// when every row was surveyed; false, with a trace line, when `stop` answered true before a row
+// (that row and the ones after it are left as they were), or when the Installer could not answer
+// for a row (its nQueryError; the rows after it are left as they were: FirstUnansweredRow finds
+// it).
 [[nodiscard]] bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
                                        SurveyStop stop);
 // The whole survey, which nothing stops.

@@ -143,6 +143,23 @@ bool IsExistingPlainFile(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The installed product's folder, `nParentLevels` above the key path of `componentCode`, into
+// `folder`; empty, traced, when there is none.
+void FindInstallFolder(MsiGetComponentPathAFn getComponentPath, const char* productCode,
+                       const char* componentCode, int nParentLevels, CString& folder) {
+    folder.Empty();
+    CString keyPath;
+    if (GetKeyPath(getComponentPath, productCode, componentCode, keyPath) != INSTALLSTATE_LOCAL) {
+        TraceMessage("Couldn't get path to component\n");
+        return;
+    }
+    TraceMessage("Raw component path: %s\n", keyPath.c_str());
+    if (!FindParentDirectory(keyPath, nParentLevels, folder)) {
+        TraceMessage("FindParentDirectory failed\n");
+        folder.Empty();
+    }
+}
+
 } // namespace
 
 UniqueHModule LoadSystemInstallerLibrary() {
@@ -160,8 +177,8 @@ UniqueHModule LoadSystemInstallerLibrary() {
 }
 
 bool FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
-                              const char* componentCode, int nParentLevels, char* path,
-                              int pathSize) {
+                               const char* componentCode, int nParentLevels, char* path,
+                               int pathSize) {
     const UniqueHModule msi = LoadSystemInstallerLibrary();
     if (!msi) {
         TraceMessage("CPreInstallDlg::FindExistingInstallations> Could not load msi.dll\n");
@@ -172,8 +189,8 @@ bool FindExistingInstallations(const char* productCode, int& major, int& minor, 
 }
 
 bool FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
-                                  int& build, const char* componentCode, int nParentLevels,
-                                  char* path, int pathSize) {
+                                   int& build, const char* componentCode, int nParentLevels,
+                                   char* path, int pathSize) {
     CString folder;
     const bool wantsFolder = componentCode && path;
     const bool installed =
@@ -192,7 +209,7 @@ bool FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& ma
 }
 
 bool FindInstallation(const char* productCode, int& major, int& minor, int& build,
-                     const char* componentCode, int nParentLevels, CString* folder, UINT* pError) {
+                      const char* componentCode, int nParentLevels, CString* folder, UINT* pError) {
     if (pError)
         *pError = ERROR_SUCCESS;
     const UniqueHModule msi = LoadSystemInstallerLibrary();
@@ -205,8 +222,8 @@ bool FindInstallation(const char* productCode, int& major, int& minor, int& buil
 }
 
 bool FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& minor, int& build,
-                         const char* componentCode, int nParentLevels, CString* folder,
-                         UINT* pError) {
+                          const char* componentCode, int nParentLevels, CString* folder,
+                          UINT* pError) {
     if (pError)
         *pError = ERROR_SUCCESS;
     const auto openProduct = LookUpFunction<MsiOpenProductAFn>(msi, "MsiOpenProductA");
@@ -250,20 +267,8 @@ bool FindInstallationWith(HMODULE msi, const char* productCode, int& major, int&
     if (!ParseProductVersion(version, major, minor, build))
         return false;
 
-    if (componentCode && folder) {
-        folder->Empty();
-        CString keyPath;
-        if (GetKeyPath(getComponentPath, productCode, componentCode, keyPath) !=
-            INSTALLSTATE_LOCAL) {
-            TraceMessage("Couldn't get path to component\n");
-        } else {
-            TraceMessage("Raw component path: %s\n", keyPath.c_str());
-            if (!FindParentDirectory(keyPath, nParentLevels, *folder)) {
-                TraceMessage("FindParentDirectory failed\n");
-                folder->Empty();
-            }
-        }
-    }
+    if (componentCode && folder)
+        FindInstallFolder(getComponentPath, productCode, componentCode, nParentLevels, *folder);
     return true;
 }
 
@@ -281,7 +286,7 @@ bool IsInstallerBusy() {
 }
 
 bool UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError,
-                     const char* logPath) {
+                      const char* logPath) {
     TraceMessage("Uninstall\n");
     bool result = false;
     if (pError)
@@ -298,7 +303,7 @@ bool UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError,
 }
 
 bool UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError,
-                         const char* logPath) {
+                          const char* logPath) {
     const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
     const auto configureProduct =
         LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
@@ -329,7 +334,7 @@ bool UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int 
 }
 
 bool CWindowsInstaller::QueryProduct(const char* productCode, const char* componentCode,
-                                    int nParentLevels, FoundProduct& found) {
+                                     int nParentLevels, FoundProduct& found) {
     UINT error = ERROR_SUCCESS;
     CString folder;
     const bool installed =
@@ -342,7 +347,7 @@ bool CWindowsInstaller::QueryProduct(const char* productCode, const char* compon
 }
 
 bool CWindowsInstaller::RemoveProduct(const char* productCode, int ui, const char* logPath,
-                                     unsigned& error) {
+                                      unsigned& error) {
     UINT answer = ERROR_SUCCESS;
     const bool removed = UninstallProduct(m_owner, productCode, ui, &answer, logPath);
     error = answer;

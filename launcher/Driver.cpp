@@ -261,7 +261,7 @@ RunStep CRun::Start() {
         }
     }
 
-    const bool scrivoInstalled = m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled != 0;
+    const bool scrivoInstalled = m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled;
     if (medium.IsAddVoicesMode()) {
         if (!scrivoInstalled) {
             AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, false);

@@ -138,7 +138,7 @@ class CPlanner {
                 After(index, StartFollowUp::RemoveNewShortcut);
             // The survey after the setup finds the main product at this medium's version, in
             // the folder it had or, on its first installation, in the one its setup chose.
-            row.bInstalled = 1;
+            row.bInstalled = true;
             row.nInstMajor = kCatalog[index].nMajor;
             row.nInstMinor = kCatalog[index].nMinor;
             row.nInstBuild = kCatalog[index].nBuild;

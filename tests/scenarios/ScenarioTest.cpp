@@ -130,7 +130,7 @@ std::string InstalledFolder(int row) {
     char folder[261] = "";
     // A product that is not installed leaves the folder empty, which is what the caller compares.
     (void)FindExistingInstallations(c.pszProductCode, major, minor, build, c.pszComponentCode,
-                              c.nParentLevels, folder, 260);
+                                    c.nParentLevels, folder, 260);
     return folder;
 }
 
