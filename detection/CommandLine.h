@@ -14,16 +14,20 @@ struct SurveyFindings;
 // nobody to answer, every setup runs silent and the Installer never restarts the machine.
 enum class SetupUi { Interactive, Passive, Quiet };
 
-// What the run's command line says of every component setup it starts: who watches the
-// Installer, the main product's folder for its first installation (/targetdir; empty: the
-// setup's own choice), lent to the rows that take the main product's folder, and whether the
-// run repairs (/repair: a row installed at the medium's version is reinstalled in place).
+// What the run says of every component setup it starts: who watches the Installer, the main
+// product's folder for its first installation (/targetdir; empty: the setup's own choice), lent
+// to the rows that take the main product's folder, whether the run repairs (/repair: a row
+// installed at the medium's version is reinstalled in place), and the stem of the Installer's
+// logs the setups are told to write (InstallLogPath; empty: none). A switch that changes how
+// every setup is started is a field here: the step (plan/PackageStep.h) reads it, for the run
+// and for its plan alike.
 struct SetupOptions {
     // A run's setups are described by their UI alone unless the command line says more.
     SetupOptions(SetupUi setupUi = SetupUi::Interactive) : ui(setupUi) {} // NOLINT: implicit
     SetupUi ui;
     CString strTargetFolder;
     bool bRepair = false;
+    CString strInstallLogStem;
 };
 
 // The Installer's properties of a reinstall in place: every feature again, files that are

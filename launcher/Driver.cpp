@@ -10,7 +10,7 @@
 #include "detection/SourceCheck.h"
 #include "detection/Survey.h"
 #include "detection/Validation.h"
-#include "plan/PackageSearch.h"
+#include "plan/PackageStep.h"
 #include "plan/RunLanguage.h"
 #include "ui/LanguageMap.h"
 #include "ui/Preferences.h"
@@ -25,12 +25,20 @@ constexpr const char kBeforeSurvey[] = "the survey";
 
 constexpr const char* kLanguageNames[NUM_LANGUAGES] = {"English", "French", "German", "Spanish",
                                                        "Norwegian"};
+
+// What the run says of every setup it starts: the command line's, and the stem of the
+// Installer's logs that start-up chose.
+SetupOptions SetupOptionsOfRun(const RunOptions& options) {
+    SetupOptions setup = SetupOptionsOf(options.switches);
+    setup.strInstallLogStem = options.strInstallLogStem;
+    return setup;
+}
 } // namespace
 
 CRun::CRun(const Distribution& distribution, const RunOptions& options, IRunUser& user,
            IRunWindow& window, const RunMachine& machine)
-    : m_state(distribution), m_options(options), m_user(user), m_window(window),
-      m_machine(machine) {
+    : m_state(distribution), m_options(options), m_setup(SetupOptionsOfRun(options)), m_user(user),
+      m_window(window), m_machine(machine) {
     m_state.m_medium.strLauncherFolder = options.strLauncherFolder;
 }
 
@@ -207,6 +215,26 @@ RunStep CRun::Start() {
         return RunCleanup();
 
     ResumeInterruptedUpgrade();
+    if (!AcceptMedium())
+        return RunStep::Ended;
+    if (m_options.switches.bRepair)
+        return StartRepair();
+    if (m_state.m_medium.IsNormalMode() && !TakeChoices())
+        return RunStep::Ended;
+    PlanTheRun();
+
+    TraceMessage("Starting installation process\n");
+    StartWatchdog();
+    if (m_state.m_medium.IsNormalMode() && !AcceptVersions())
+        return RunStep::Ended;
+    if (m_state.m_medium.IsAddVoicesMode() && !ConfirmAddedVoices())
+        return RunStep::Ended;
+    if (!MarkUpgrade())
+        return RunStep::Ended;
+    return StartFirstPackage();
+}
+
+bool CRun::AcceptMedium() {
     CString missing;
     const MediumContents& medium = m_state.m_medium;
     // A medium that lacks a setup program is refused with a box: the plan, which ends with that
@@ -219,74 +247,75 @@ RunStep CRun::Start() {
     }
     if (!complete)
         PlanTheRun();
-    if (!CheckSourcePaths(medium, m_machine.files, m_options.strLauncherFolder, m_user, &missing))
-        return End(RunOutcome::MediumIncomplete, missing);
+    if (CheckSourcePaths(medium, m_machine.files, m_options.strLauncherFolder, m_user, &missing))
+        return true;
+    End(RunOutcome::MediumIncomplete, missing);
+    return false;
+}
 
-    if (m_options.switches.bRepair)
-        return StartRepair();
+bool CRun::TakeChoices() {
+    CString refusal;
+    if (CollectUserPreferences(m_state.m_medium, m_state.m_found, m_state.m_decided.m_nLanguage,
+                               m_state.m_chosen, m_user, m_machine.messages,
+                               m_options.bVistaOrLater, m_options.switches.choices, &refusal))
+        return true;
+    if (refusal.IsEmpty())
+        End(RunOutcome::Cancelled, m_user.LastQuestion());
+    else
+        RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
+    return false;
+}
 
-    const int language = m_state.m_decided.m_nLanguage;
-    if (medium.IsNormalMode()) {
-        CString refusal;
-        if (!CollectUserPreferences(medium, m_state.m_found, language, m_state.m_chosen, m_user,
-                                    m_machine.messages, m_options.bVistaOrLater,
-                                    m_options.switches.choices, &refusal))
-            return refusal.IsEmpty() ? End(RunOutcome::Cancelled, m_user.LastQuestion())
-                                     : RefuseCommandLine(RunOutcome::ChoiceNotOffered, refusal);
+bool CRun::AcceptVersions() {
+    ComputeMustUpgradeFlags(m_state.m_found, m_state.m_chosen, m_state.m_decided);
+    unsigned messageId = 0;
+    const bool valid = ValidateVersions(m_state, &messageId);
+    // A refusal whose text does not load goes on as if the validation had passed.
+    CString text;
+    if (!valid && messageId != 0)
+        text = m_machine.messages.Load(LocalizeId(m_state.m_decided.m_nLanguage, messageId));
+    if (text.IsEmpty())
+        return true;
+    if (messageId == IDS_INSTALL_PROBLEM) {
+        const CString format = text;
+        text.Format(format, kCatalog[COMPONENT_SCRIVO].pszName);
     }
-    PlanTheRun();
+    AskText(messageId, text, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, true);
+    CString detail;
+    detail.Format("message %u", messageId);
+    End(messageId == IDS_ALREADY_INSTALLED ? RunOutcome::AlreadyInstalled : RunOutcome::Refused,
+        detail);
+    return false;
+}
 
-    TraceMessage("Starting installation process\n");
-    StartWatchdog();
-
-    if (medium.IsNormalMode()) {
-        ComputeMustUpgradeFlags(m_state.m_found, m_state.m_chosen, m_state.m_decided);
-        unsigned messageId = 0;
-        const bool valid = ValidateVersions(m_state, &messageId);
-        // A refusal whose text does not load goes on as if the validation had passed.
-        CString text;
-        if (!valid && messageId != 0)
-            text = m_machine.messages.Load(LocalizeId(language, messageId));
-        if (!text.IsEmpty()) {
-            if (messageId == IDS_INSTALL_PROBLEM) {
-                const CString format = text;
-                text.Format(format, kCatalog[COMPONENT_SCRIVO].pszName);
-            }
-            AskText(messageId, text, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, true);
-            CString detail;
-            detail.Format("message %u", messageId);
-            return End(messageId == IDS_ALREADY_INSTALLED ? RunOutcome::AlreadyInstalled
-                                                          : RunOutcome::Refused,
-                       detail);
-        }
+bool CRun::ConfirmAddedVoices() {
+    if (!m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled) {
+        AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, false);
+        End(RunOutcome::Refused, "message 61313");
+        return false;
     }
+    if (AskMessage(IDS_VOICES_WILL_INSTALL, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION | BOX_OK_CANCEL,
+                   false) == ANSWER_OK)
+        return true;
+    End(RunOutcome::Cancelled, m_user.LastQuestion());
+    return false;
+}
 
-    const bool scrivoInstalled = m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled;
-    if (medium.IsAddVoicesMode()) {
-        if (!scrivoInstalled) {
-            AskMessage(IDS_VOICES_NEED_MAIN_PRODUCT, BOX_SYSTEM_MODAL | BOX_ICON_ERROR, false);
-            return End(RunOutcome::Refused, "message 61313");
-        }
-        if (AskMessage(IDS_VOICES_WILL_INSTALL,
-                       BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION | BOX_OK_CANCEL, false) != ANSWER_OK)
-            return End(RunOutcome::Cancelled, m_user.LastQuestion());
-    }
-
+bool CRun::MarkUpgrade() {
     // An earlier launcher removes the marker when it closes: a run that touches the marker does
     // so only once those are gone. It is not set for a run that is to end.
-    if (ShouldInstall(m_state, COMPONENT_SCRIVO)) {
-        WaitForEarlierLaunchers();
-        if (m_user.IsCloseRequested())
-            return RunStep::Ended;
-        // The marker only lets a later run resume; this run goes on the same without it, and a
-        // marker that was not there is the usual answer of its removal.
-        if (scrivoInstalled)
-            (void)m_machine.shell.SetUpgradeMarker();
-        else if (!m_state.m_decided.m_bResumeScrivoUpgrade)
-            (void)m_machine.shell.DeleteUpgradeMarker();
-    }
-
-    return StartFirstPackage();
+    if (!ShouldInstall(m_state, COMPONENT_SCRIVO))
+        return true;
+    WaitForEarlierLaunchers();
+    if (m_user.IsCloseRequested())
+        return false;
+    // The marker only lets a later run resume; this run goes on the same without it, and a
+    // marker that was not there is the usual answer of its removal.
+    if (m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled)
+        (void)m_machine.shell.SetUpgradeMarker();
+    else if (!m_state.m_decided.m_bResumeScrivoUpgrade)
+        (void)m_machine.shell.DeleteUpgradeMarker();
+    return true;
 }
 
 RunStep CRun::StartRepair() {
@@ -307,11 +336,6 @@ RunStep CRun::StartRepair() {
     return StartFirstPackage();
 }
 
-bool CRun::FindNextPackage(int start, int& next) const {
-    return m_options.switches.bRepair ? FindNextPackageToRepair(m_state, start, next)
-                                      : FindNextPackageToInstall(m_state, start, next);
-}
-
 RunStep CRun::StartFirstPackage() {
     if (!m_user.ShowsWindows() && !WaitForMainProductToClose())
         return RunStep::Ended;
@@ -323,12 +347,12 @@ RunStep CRun::StartFirstPackage() {
 
     m_progress.m_nCurrentPackage = 0;
     TraceMessage("About to call FindNextPackage\n");
-    int next = 0;
-    if (!FindNextPackage(0, next))
+    PackageStep first;
+    if (!DecideNextStep(m_state, m_setup, 0, first))
         return End(RunOutcome::NothingToInstall);
-    m_progress.m_nCurrentPackage = next;
-    TraceMessage("Installing component: %d\n", next);
-    return InstallNextPackage(next);
+    m_progress.m_nCurrentPackage = first.row;
+    TraceMessage("Installing component: %d\n", first.row);
+    return InstallNextPackage(first);
 }
 
 void CRun::ResumeInterruptedUpgrade() {

@@ -25,14 +25,11 @@ void CRun::PlanTheRun() {
     // The medium as it is now: which of its setup programs are there.
     ProbeMedium(m_machine.files, m_options.strLauncherFolder, m_state.m_medium);
     RunMode mode;
-    mode.bCleanAll = m_options.switches.bCleanAll != 0;
-    mode.bClean3 = m_options.switches.bClean3 != 0;
+    mode.bCleanAll = m_options.switches.bCleanAll;
+    mode.bClean3 = m_options.switches.bClean3;
     mode.bUninstall = m_options.switches.bUninstall;
     mode.uninstall = m_options.switches.uninstall;
-    mode.setupUi = SetupUiOf(m_options.switches);
-    mode.strTargetFolder = m_options.switches.strTargetFolder;
-    mode.bRepair = m_options.switches.bRepair;
-    mode.strInstallLogStem = m_options.strInstallLogStem;
+    mode.setup = m_setup;
     mode.given = m_options.switches.choices;
     mode.bVistaOrLater = m_options.bVistaOrLater;
     mode.bUpgradeMarker = m_machine.shell.UpgradeMarkerExists();

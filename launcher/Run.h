@@ -17,6 +17,7 @@
 #include "framework/String.h"
 #include "launcher/RunOptions.h"
 #include "launcher/RunPhase.h"
+#include "plan/PackageStep.h"
 #include "plan/Plan.h"
 #include "state/Machine.h"
 #include "state/RunUser.h"
@@ -60,10 +61,12 @@ struct RunProgress {
     int m_nCurrentPackage = 0;
     // A setup of the main product or of the keyboard product was started: its post-install
     // actions follow its completion signal.
-    int m_bPostInstallScrivo = 0;
-    int m_bPostInstallTavlo = 0;
+    bool m_bPostInstallScrivo = false;
+    bool m_bPostInstallTavlo = false;
+    // With the main product's: a desktop shortcut its setup made goes (the step says when).
+    bool m_bRemoveNewShortcut = false;
     // The main product's desktop shortcut was there before its setup was started.
-    int m_bScrivoIconPreviouslyExisted = 0;
+    bool m_bScrivoIconPreviouslyExisted = false;
 };
 
 // What the run is doing once one of its operations has returned.
@@ -170,7 +173,7 @@ class CRun {
     // Installer stayed busy, or when a close came during the survey (which stops between two
     // rows and leaves the outcome to the close), or when the Installer could not answer for a
     // row.
-    bool SurveyMachine();
+    [[nodiscard]] bool SurveyMachine();
     // The survey stopped at row `row`, which the Installer could not answer for: nothing is
     // decided from it. 61216 for that row, and the run ends before anything is changed, with the
     // Installer's answer as the failing component's code.
@@ -181,14 +184,22 @@ class CRun {
     int AskMessage(unsigned id, unsigned type, bool launcherTitle);
     int AskText(unsigned id, const char* text, unsigned type, bool launcherTitle);
     RunStep RunCleanup();
+    // The steps of the start, each false once the run has ended: the check of the medium (a
+    // medium that lacks a setup program is refused, its plan written first); the user's choices
+    // (cancelled, or the command line's refused); the validation of the versions (its box, and
+    // the run refused or already installed); the add-voices confirmation (61313 without the main
+    // product, 61309 cancelled); the upgrade marker, once the earlier launchers have gone.
+    [[nodiscard]] bool AcceptMedium();
+    [[nodiscard]] bool TakeChoices();
+    [[nodiscard]] bool AcceptVersions();
+    [[nodiscard]] bool ConfirmAddedVoices();
+    [[nodiscard]] bool MarkUpgrade();
     // /repair, once the medium is checked: the plan, the watchdog, the upgrade marker when the
     // main product is to be upgraded, then the first package.
     RunStep StartRepair();
     // The main product closed (asked, or waited for with nobody at the screen), then the first
     // package of the run.
     RunStep StartFirstPackage();
-    // The next package from `start` on: the install rules', or a repair's.
-    bool FindNextPackage(int start, int& next) const;
     // Makes the run's plan from what the survey found, the medium as it is now, the choices (the
     // command line's when the run took none) and the mode, and writes it (the report lines of the
     // plan) before the run's first action.
@@ -198,13 +209,13 @@ class CRun {
     void FollowPlan(PlanActionKind kind, int row, const char* commandLine = "");
     // The command line's refusal, before anything is looked at: a switch or name not understood,
     // or choices given to a run that asks none. False, the run ended, when refused.
-    bool AcceptCommandLine();
+    [[nodiscard]] bool AcceptCommandLine();
     // Refuses the run for what the command line asks: the error box (not shown with nobody at
     // the screen), then the outcome.
     RunStep RefuseCommandLine(RunOutcome outcome, const char* why);
     // With nobody at the screen: waits for the main product to be closed, as long as the
     // command line allows. False, the run ended, when it was not closed in time.
-    bool WaitForMainProductToClose();
+    [[nodiscard]] bool WaitForMainProductToClose();
     // The wait window, shown while at least one scope lives: a wait inside the gap between two
     // packages keeps the window the gap shows.
     class CWaitWindow {
@@ -221,7 +232,7 @@ class CRun {
     // with the wait window shown, before the step `before` names ("the survey"); reports the
     // wait and how long it took. False when it still is after the run's patience, or when the
     // run is being closed.
-    bool WaitWhileInstallerBusy(const char* before);
+    [[nodiscard]] bool WaitWhileInstallerBusy(const char* before);
     // The run's end when the Installer stayed busy before `before`.
     RunStep EndInstallerBusy(const char* before);
     // Waits, with the wait window shown and the launcher's messages handled, until the earlier
@@ -230,15 +241,22 @@ class CRun {
     // An upgrade marker with no main product installed: an earlier run removed it and never
     // installed it again. This run installs it when the medium carries its setup.
     void ResumeInterruptedUpgrade();
-    // Starts package `index` (`m_nCurrentPackage`, which holds the index the next search starts
-    // from, is `index` now), removing an installed copy first; shows 61216 when it cannot.
-    RunStep InstallNextPackage(int index);
+    // Carries out `step` (`m_nCurrentPackage`, which holds the index the next search starts
+    // from, is its row now): the installed copy removed, the actions before the start, the
+    // start; shows 61216 when it cannot.
+    RunStep InstallNextPackage(PackageStep& step);
+    // The installed copy of row `index` removed before `start`; PackageRunning when the start
+    // may follow.
+    RunStep RemoveBeforeStart(int index, const char* start);
+    // The actions before the start of `step`, the Installer's log made (`step` loses it when the
+    // file cannot be), the start.
+    RunStep StartPackage(PackageStep& step, const char* start);
     // 61216 for package `index`, and the run's end with `outcome`.
     RunStep ReportProblem(int index, RunOutcome outcome, const char* detail);
     RunStep CannotStart(int index, const char* why);
     // The finished package's post-install actions, the next search, the gap and the next start
     // (its step in `step`); false when no package is left.
-    bool FinishPackageAndStartNext(RunStep& step);
+    [[nodiscard]] bool FinishPackageAndStartNext(RunStep& step);
     // The main product's post-install actions after its setup's signal.
     void FinishMainProduct();
     // After the last package's signal: the setups that still run are waited for (their exit
@@ -289,6 +307,8 @@ class CRun {
     // The clean-up's error text, which the run shows.
     CString m_strError;
     const RunOptions m_options;
+    // What the run says of every setup it starts; its steps and its plan read it.
+    const SetupOptions m_setup;
     IRunUser& m_user;
     IRunWindow& m_window;
     const RunMachine m_machine;

@@ -5,10 +5,9 @@
 
 #include "catalog/CatalogTable.h"
 #include "common/Trace.h"
-#include "detection/CommandLine.h"
 #include "detection/Removal.h"
 #include "detection/Survey.h"
-#include "plan/PackageSearch.h"
+#include "plan/PackageStep.h"
 #include "runner/RunInstall.h"
 #include "ui/LanguageMap.h"
 #include "ui/resource.h"
@@ -19,97 +18,95 @@ constexpr std::uint32_t PACKAGE_GAP_MS = 3000;
 
 } // namespace
 
-RunStep CRun::InstallNextPackage(int index) {
+RunStep CRun::InstallNextPackage(PackageStep& step) {
     TraceMessage("InstallNextPackage> running install for package %d\n",
                  m_progress.m_nCurrentPackage);
-    const FoundProduct& row = m_state.m_found.rows[index];
-    // A repair of a row at the medium's version reinstalls it where it is: nothing is removed.
-    const bool replaced = row.bInstalled && !RepairsInPlace(SetupOptionsOf(m_options.switches),
-                                                            m_state.m_found, index);
-
+    const int index = step.row;
     // An installed copy is removed only when the setup that replaces it is there now: the medium
     // was checked at the start, but a file can be gone since.
     if (!SetupProgramExists(m_machine.files, m_state.m_decided.m_nLanguage, index,
                             m_options.strLauncherFolder))
         return CannotStart(index, "its setup program is missing from the medium");
-    if (index == COMPONENT_SCRIVO && replaced)
+    if (!step.bStartable)
+        return CannotStart(index, "its setup program could not be started");
+    if (step.bAnnouncesUpgrade)
         AskMessage(IDS_WILL_UPGRADE, BOX_SYSTEM_MODAL | BOX_ICON_INFORMATION, true);
 
     // Nothing is removed or started once the run is to end; the removal's own window runs
     // messages, so a close can also arrive during it.
     if (m_user.IsCloseRequested())
         return RunStep::Ended;
-    CString removal;
-    removal.Format("the removal of row %d", index);
     CString start;
     start.Format("the start of row %d", index);
-    const CString& next = replaced ? removal : start;
-    if (!WaitWhileInstallerBusy(next))
-        return EndInstallerBusy(next);
-    CString failure;
-    if (replaced) {
-        FollowPlan(PlanActionKind::Remove, index);
-        unsigned error = 0;
-        if (!UninstallRow(m_machine, m_state.m_found, index, RemovalUiFor(m_user),
-                          m_options.strRunFileStem, &error)) {
-            m_nComponentCode = error;
-            failure.Format("row %d (%s), product %s: the Installer answered %u", index,
-                           kCatalog[index].pszName, kCatalog[index].pszProductCode, error);
-        } else {
-            m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
-            if (m_user.IsCloseRequested())
-                return RunStep::Ended;
-            if (!WaitWhileInstallerBusy(start))
-                return EndInstallerBusy(start);
-        }
+    if (step.bRemovesInstalled) {
+        const RunStep removal = RemoveBeforeStart(index, start);
+        if (removal != RunStep::PackageRunning)
+            return removal;
+    } else if (!WaitWhileInstallerBusy(start)) {
+        return EndInstallerBusy(start);
     }
-    bool started = false;
-    if (failure.IsEmpty()) {
-        if (index == COMPONENT_ACAPELA_CORE)
-            m_machine.shell.DeleteAcapelaTokenEnum();
-        if (index == COMPONENT_SCRIVO) {
-            m_progress.m_bScrivoIconPreviouslyExisted = m_machine.shell.ScrivoIconExists() ? 1 : 0;
-            TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
-                         m_progress.m_bScrivoIconPreviouslyExisted);
-        }
-        const CString installLog =
-            MakeInstallLog(m_machine.files, m_options.strInstallLogStem, index);
-        CString commandLine;
-        {
-            // RunInstall builds the same line again and traces it.
-            const CTraceSilence silence;
-            BuildSetupCommandLine(m_state, index, m_options.strLauncherFolder,
-                                  SetupOptionsOf(m_options.switches), commandLine, installLog);
-        }
-        FollowPlan(PlanActionKind::Start, index, commandLine);
-        // Another installation may take the Installer while the old Babel engine is removed.
-        bool stillBusy = false;
-        const auto mayStart = [this, &start, &stillBusy] {
-            stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
-            return !stillBusy && !m_user.IsCloseRequested();
-        };
-        started =
-            RunInstall(m_machine, m_state, index, m_options.strLauncherFolder,
-                       SetupOptionsOf(m_options.switches), m_user, m_options.strRunFileStem,
-                       m_dwPackageStartTick, m_setups[index].process, mayStart, installLog) != 0;
-        if (stillBusy)
-            return EndInstallerBusy(start);
-        if (index == COMPONENT_SCRIVO)
-            m_progress.m_bPostInstallScrivo = 1;
-        else if (index == COMPONENT_TAVLO)
-            m_progress.m_bPostInstallTavlo = 1;
-    }
+    return StartPackage(step, start);
+}
 
-    if (started) {
-        m_setups[index].bStarted = true;
-        m_nRunningPackage = index;
-        m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
-        m_progress.m_nCurrentPackage = index + 1;
-        return RunStep::PackageRunning;
-    }
-    if (!failure.IsEmpty())
+RunStep CRun::RemoveBeforeStart(int index, const char* start) {
+    CString removal;
+    removal.Format("the removal of row %d", index);
+    if (!WaitWhileInstallerBusy(removal))
+        return EndInstallerBusy(removal);
+    FollowPlan(PlanActionKind::Remove, index);
+    unsigned error = 0;
+    if (!UninstallRow(m_machine, m_state.m_found, index, RemovalUiFor(m_user),
+                      m_options.strRunFileStem, &error)) {
+        m_nComponentCode = error;
+        CString failure;
+        failure.Format("row %d (%s), product %s: the Installer answered %u", index,
+                       kCatalog[index].pszName, kCatalog[index].pszProductCode, error);
         return ReportProblem(index, RunOutcome::RemovalFailed, failure);
-    return CannotStart(index, "its setup program could not be started");
+    }
+    m_bScrivoRemoved = m_bScrivoRemoved || index == COMPONENT_SCRIVO;
+    if (m_user.IsCloseRequested())
+        return RunStep::Ended;
+    if (!WaitWhileInstallerBusy(start))
+        return EndInstallerBusy(start);
+    return RunStep::PackageRunning;
+}
+
+RunStep CRun::StartPackage(PackageStep& step, const char* start) {
+    const int index = step.row;
+    if (step.bRemovesSpeechTokenEnum)
+        m_machine.shell.DeleteAcapelaTokenEnum();
+    if (step.bNotesMainProductShortcut) {
+        m_progress.m_bScrivoIconPreviouslyExisted = m_machine.shell.ScrivoIconExists();
+        TraceMessage("m_bScrivoIconPreviouslyExisted = %d\n",
+                     m_progress.m_bScrivoIconPreviouslyExisted ? 1 : 0);
+    }
+    if (!step.strInstallLog.IsEmpty() &&
+        !MakeInstallLog(m_machine.files, step.strInstallLog, index))
+        DropInstallLog(m_state, m_setup, step);
+    FollowPlan(PlanActionKind::Start, index, step.strCommandLine);
+    // Another installation may take the Installer while the old Babel engine is removed.
+    bool stillBusy = false;
+    const auto mayStart = [this, start, &stillBusy] {
+        stillBusy = !WaitWhileInstallerBusy(start) && !m_user.IsCloseRequested();
+        return !stillBusy && !m_user.IsCloseRequested();
+    };
+    const bool launched = RunInstall(m_machine, step.strCommandLine, step.bRemovesOldBabelEngine,
+                                     m_user, m_options.strRunFileStem, m_dwPackageStartTick,
+                                     m_setups[index].process, mayStart);
+    if (stillBusy)
+        return EndInstallerBusy(start);
+    // The follow-ups wait for the completion signal, whether the setup started or not: a run
+    // whose setup did not start ends before any signal can use them.
+    m_progress.m_bPostInstallScrivo = step.bSurveysMainProductAgain;
+    m_progress.m_bPostInstallTavlo = step.bMapsKeyboardSettings;
+    m_progress.m_bRemoveNewShortcut = step.bRemovesNewShortcut;
+    if (!launched)
+        return CannotStart(index, "its setup program could not be started");
+    m_setups[index].bStarted = true;
+    m_nRunningPackage = index;
+    m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
+    m_progress.m_nCurrentPackage = index + 1;
+    return RunStep::PackageRunning;
 }
 
 RunStep CRun::CannotStart(int index, const char* why) {
@@ -133,7 +130,7 @@ void CRun::FinishMainProduct() {
     RefreshInstalledState(m_machine.installer, m_state.m_found, COMPONENT_SCRIVO);
     TraceMessage("Scrivo has been installed in: %s\n",
                  m_state.m_found.rows[COMPONENT_SCRIVO].strInstallDir.c_str());
-    if (m_state.m_medium.IsTavloPackage() && !m_progress.m_bScrivoIconPreviouslyExisted) {
+    if (m_progress.m_bRemoveNewShortcut && !m_progress.m_bScrivoIconPreviouslyExisted) {
         TraceMessage("Trying to delete icon\n");
         m_machine.shell.DeleteScrivoShortcuts();
     }
@@ -158,20 +155,20 @@ RunStep CRun::OnPackageSignal() {
 
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
     if (m_progress.m_bPostInstallTavlo) {
-        m_progress.m_bPostInstallTavlo = 0;
+        m_progress.m_bPostInstallTavlo = false;
         // A failure is traced where it happens; the run goes on to the next package.
         (void)m_machine.shell.RegistryMapIniFile();
     }
     if (m_progress.m_bPostInstallScrivo) {
-        m_progress.m_bPostInstallScrivo = 0;
+        m_progress.m_bPostInstallScrivo = false;
         FinishMainProduct();
     }
 
     const int start = m_progress.m_nCurrentPackage;
-    int next = -1;
-    const bool found = FindNextPackage(start, next);
+    PackageStep next;
+    const bool found = DecideNextStep(m_state, m_setup, start, next);
     TraceMessage("CMainFrame::OnPackageSignal() FindNextPackageToInstall(%d) found %d: %s\n", start,
-                 next, found ? "TRUE" : "FALSE");
+                 found ? next.row : -1, found ? "TRUE" : "FALSE");
     if (found) {
         // The gap handles no message but the wait window's painting: a signal, a close or a
         // timer waits in the queue, and a close that came meanwhile keeps the next package from
@@ -180,7 +177,7 @@ bool CRun::FinishPackageAndStartNext(RunStep& step) {
         // The package's setup has ended meanwhile, as a rule: its exit code is known before the
         // next one starts.
         NoteEndedSetups();
-        m_progress.m_nCurrentPackage = next;
+        m_progress.m_nCurrentPackage = next.row;
         step = InstallNextPackage(next);
     }
     return found;

@@ -139,7 +139,7 @@ CVel12App::CVel12App() = default;
 CVel12App::~CVel12App() = default;
 
 BOOL CVel12App::InitInstance() {
-    m_bClassRegistered = 0;
+    m_bClassRegistered = false;
 
     m_osvi = OSVERSIONINFOA{};
     m_osvi.dwOSVersionInfoSize = sizeof m_osvi;
@@ -170,7 +170,7 @@ BOOL CVel12App::InitInstance() {
     // Installer log its installation beside it.
     if (IsUnattended(m_options.switches) || !m_options.switches.strLogFile.IsEmpty())
         m_options.strInstallLogStem = m_options.strRunFileStem;
-    m_options.bVistaOrLater = IsVistaOrLater() != FALSE;
+    m_options.bVistaOrLater = IsVistaOrLater();
     // A plan asks no earlier launcher to close and makes no window that pkgping or a later
     // launcher could take for a launcher's.
     if (m_options.switches.bPlan || m_options.switches.bCheck) {
@@ -180,12 +180,15 @@ BOOL CVel12App::InitInstance() {
     // Held until this launcher's window exists.
     const CStartTurn turn;
     CloseEarlierLaunchers(m_machine.windows);
+    return MakeFrame() ? TRUE : FALSE;
+}
 
+bool CVel12App::MakeFrame() {
     if (!RegisterLauncherWindowClass(m_hInstance)) {
         TraceMessage("CVel12App::InitInstance> Class Registration Failed\n");
-        return FALSE;
+        return false;
     }
-    m_bClassRegistered = 1;
+    m_bClassRegistered = true;
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_options, m_machine.Parts());
     m_pMainWnd = m_pFrame.get();
@@ -193,7 +196,7 @@ BOOL CVel12App::InitInstance() {
         // Without its window the launcher cannot run: end quietly, as with a refused start.
         m_pMainWnd = nullptr;
         m_pFrame.reset();
-        return FALSE;
+        return false;
     }
     AllowProtocolMessages(m_pFrame->m_hWnd, m_pfnUser32Lookup);
     // The Installer's basic UI during a removal is the frame's.
@@ -204,7 +207,7 @@ BOOL CVel12App::InitInstance() {
         ShowWindow(m_pFrame->m_hWnd, SW_HIDE);
     }
     UpdateWindow(m_pFrame->m_hWnd);
-    return TRUE;
+    return true;
 }
 
 int CVel12App::ExitInstance() {
@@ -363,6 +366,6 @@ void CVel12App::EndAtStart(RunOutcome outcome, const char* detail) {
     m_nExitCodeAtStart = ExitCodeOf(outcome, 0);
 }
 
-BOOL CVel12App::IsVistaOrLater() const {
-    return m_osvi.dwMajorVersion >= 6 ? TRUE : FALSE;
+bool CVel12App::IsVistaOrLater() const {
+    return m_osvi.dwMajorVersion >= 6;
 }

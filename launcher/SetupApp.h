@@ -22,12 +22,12 @@ class CVel12App : public CWinApp {
     BOOL InitInstance() override;
     int ExitInstance() override;
     bool OnCmdMsg(UINT id) override;
-    BOOL IsVistaOrLater() const;
+    bool IsVistaOrLater() const;
 
-    int m_bCleanAll = 0;
-    int m_bClean3 = 0;
+    bool m_bCleanAll = false;
+    bool m_bClean3 = false;
     OSVERSIONINFOA m_osvi = {};
-    int m_bClassRegistered = 0;
+    bool m_bClassRegistered = false;
     // What the run is given: the switches, the earlier launcher asked to close at start.
     RunOptions m_options;
     // Where start-up looks up the message filter functions (a fake in tests).
@@ -37,7 +37,10 @@ class CVel12App : public CWinApp {
     // The run's own log in the temporary folder, where the old runs' logs are removed, and /log
     // FILE. False when the run ends here: FILE cannot be written and nobody is at the screen to
     // learn it.
-    bool StartLogs();
+    [[nodiscard]] bool StartLogs();
+    // The launcher's window class and its hidden frame, made and loaded; false when the
+    // launcher cannot run.
+    [[nodiscard]] bool MakeFrame();
     // The box of /? (not shown with nobody at the screen); the run ends with it.
     void ShowSwitches();
     // A run that ends at start-up, before its frame exists, with `outcome`.

@@ -307,10 +307,10 @@ void ReadFlag(SwitchId id, SetupSwitches& switches) {
         switches.bHelp = true;
         break;
     case SwitchId::CleanAll:
-        switches.bCleanAll = 1;
+        switches.bCleanAll = true;
         break;
     case SwitchId::Clean3:
-        switches.bClean3 = 1;
+        switches.bClean3 = true;
         break;
     case SwitchId::Plan:
         switches.bPlan = true;
@@ -405,8 +405,8 @@ bool ReadArguments(const char* text, SetupSwitches& switches) {
 CleanupSwitches ParseCleanupSwitches(const char* arguments) {
     CleanupSwitches switches;
     if (arguments && *arguments) {
-        switches.bCleanAll = EqualsIgnoringAsciiCase(arguments, "/cleanall") ? 1 : 0;
-        switches.bClean3 = EqualsIgnoringAsciiCase(arguments, "/clean3") ? 1 : 0;
+        switches.bCleanAll = EqualsIgnoringAsciiCase(arguments, "/cleanall");
+        switches.bClean3 = EqualsIgnoringAsciiCase(arguments, "/clean3");
     }
     return switches;
 }

@@ -23,8 +23,8 @@
 
 // The clean-up switches of the command line that follows the program name.
 struct CleanupSwitches {
-    int bCleanAll = 0;
-    int bClean3 = 0;
+    bool bCleanAll = false;
+    bool bClean3 = false;
 };
 // The clean-up switches as the whole argument text.
 CleanupSwitches ParseCleanupSwitches(const char* arguments);

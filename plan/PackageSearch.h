@@ -4,7 +4,7 @@
 
 class CSetupState;
 
-bool FindNextPackageToInstall(const CSetupState& state, int start, int& next);
+[[nodiscard]] bool FindNextPackageToInstall(const CSetupState& state, int start, int& next);
 // /repair: the next row the medium carries and can start that is installed at its version or
 // older (ShouldRepair, detection/InstallRules.h).
-bool FindNextPackageToRepair(const CSetupState& state, int start, int& next);
+[[nodiscard]] bool FindNextPackageToRepair(const CSetupState& state, int start, int& next);

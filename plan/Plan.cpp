@@ -9,11 +9,10 @@
 #include "cleanup/CleanupRows.h"
 #include "common/MessageIds.h"
 #include "common/Trace.h"
-#include "detection/CommandLine.h"
 #include "detection/InstallRules.h"
 #include "detection/SourceCheck.h"
 #include "detection/Validation.h"
-#include "plan/PackageSearch.h"
+#include "plan/PackageStep.h"
 #include "plan/RunLanguage.h"
 #include "state/SetupState.h"
 #include "ui/Choices.h"
@@ -24,9 +23,8 @@ namespace {
 
 class CPlanner {
   public:
-    CPlanner(CSetupState& state, const SetupOptions& setup, const char* installLogStem,
-             RunPlan& plan)
-        : m_state(state), m_setup(setup), m_strInstallLogStem(installLogStem), m_plan(plan) {}
+    CPlanner(CSetupState& state, const SetupOptions& setup, RunPlan& plan)
+        : m_state(state), m_setup(setup), m_plan(plan) {}
 
     bool Ok() const { return m_bOk; }
     void OutOfMemory() { m_bOk = false; }
@@ -109,51 +107,67 @@ class CPlanner {
         return false;
     }
 
-    // The start of package `index` as the sequencing takes it: false when the run ends there.
-    bool Install(int index) {
-        FoundProduct& row = m_state.m_found.rows[index];
+    // The step carried out on the plan's machine: false when the run ends there. The old Babel
+    // engine's removal changes nothing where the survey found none.
+    bool CarryOut(const PackageStep& step) {
+        const int index = step.row;
         if (!SetupPresent(index))
             return NotStarted(index, "its setup program is missing from the medium");
-        const bool inPlace = RepairsInPlace(m_setup, m_state.m_found, index);
-        if (index == COMPONENT_SCRIVO && row.bInstalled && !inPlace)
-            Message(IDS_WILL_UPGRADE);
-        if (row.bInstalled && !inPlace)
-            Removal(index);
-        if (index == COMPONENT_ACAPELA_CORE) {
-            Before(index, StartPreparation::RemoveSpeechTokenEnum);
-            if (!row.bInstalled && m_state.m_found.bOldBabelInstalled)
-                Before(index, StartPreparation::RemoveOldBabelEngine);
-        }
-        CString commandLine;
-        if (!BuildSetupCommandLine(m_state, index, m_state.m_medium.strLauncherFolder, m_setup,
-                                   commandLine, InstallLogPath(m_strInstallLogStem, index)))
+        if (!step.bStartable)
             return NotStarted(index, "its setup program could not be started");
+        if (step.bAnnouncesUpgrade)
+            Message(IDS_WILL_UPGRADE);
+        if (step.bRemovesInstalled)
+            Removal(index);
+        if (step.bRemovesSpeechTokenEnum)
+            Before(index, StartPreparation::RemoveSpeechTokenEnum);
+        if (step.bRemovesOldBabelEngine && m_state.m_found.bOldBabelInstalled)
+            Before(index, StartPreparation::RemoveOldBabelEngine);
         if (PlanAction* start = Add(PlanActionKind::Start, index))
-            start->text = commandLine;
-        if (index == COMPONENT_TAVLO)
+            start->text = step.strCommandLine;
+        if (step.bMapsKeyboardSettings)
             After(index, StartFollowUp::MapKeyboardSettings);
-        if (index == COMPONENT_SCRIVO) {
+        if (step.bSurveysMainProductAgain)
             After(index, StartFollowUp::SurveyMainProductAgain);
-            if (m_state.m_medium.IsTavloPackage())
-                After(index, StartFollowUp::RemoveNewShortcut);
-            // The survey after the setup finds the main product at this medium's version, in
-            // the folder it had or, on its first installation, in the one its setup chose.
-            row.bInstalled = true;
-            row.nInstMajor = kCatalog[index].nMajor;
-            row.nInstMinor = kCatalog[index].nMinor;
-            row.nInstBuild = kCatalog[index].nBuild;
-            if (row.strInstallDir.IsEmpty())
-                row.strInstallDir = m_setup.strTargetFolder.IsEmpty()
-                                        ? PLAN_NEW_MAIN_PRODUCT_FOLDER
-                                        : m_setup.strTargetFolder.c_str();
-        }
+        if (step.bRemovesNewShortcut)
+            After(index, StartFollowUp::RemoveNewShortcut);
+        if (step.bSurveysMainProductAgain)
+            SurveyAfterSetup(index);
         return true;
+    }
+
+    // The survey after the setup finds the row at this medium's version, in the folder it had
+    // or, on its first installation, in the one its setup chose.
+    void SurveyAfterSetup(int index) {
+        FoundProduct& row = m_state.m_found.rows[index];
+        row.bInstalled = true;
+        row.nInstMajor = kCatalog[index].nMajor;
+        row.nInstMinor = kCatalog[index].nMinor;
+        row.nInstBuild = kCatalog[index].nBuild;
+        if (row.strInstallDir.IsEmpty())
+            row.strInstallDir = m_setup.strTargetFolder.IsEmpty() ? PLAN_NEW_MAIN_PRODUCT_FOLDER
+                                                                  : m_setup.strTargetFolder.c_str();
+    }
+
+    // Each package step in catalog order, then the run's success; nothing to install when there
+    // is no first step.
+    void InstallEach() {
+        PackageStep step;
+        if (!DecideNextStep(m_state, m_setup, 0, step)) {
+            End(RunOutcome::NothingToInstall);
+            return;
+        }
+        do {
+            if (!CarryOut(step))
+                return;
+        } while (DecideNextStep(m_state, m_setup, step.row + 1, step));
+        Message(IDS_INSTALL_SUCCESS);
+        End(RunOutcome::Completed);
     }
 
   private:
     CSetupState& m_state;
     const SetupOptions m_setup;
-    const CString m_strInstallLogStem;
     RunPlan& m_plan;
     bool m_bOk = true;
 };
@@ -210,23 +224,6 @@ bool MediumComplete(const MediumContents& medium, CPlanner& planner) {
     return false;
 }
 
-// Each package that `findNext` finds, in catalog order, then the run's success; nothing to
-// install when it finds none.
-void InstallEach(const CSetupState& state, bool (*findNext)(const CSetupState&, int, int&),
-                 CPlanner& planner) {
-    int next = 0;
-    if (!findNext(state, 0, next)) {
-        planner.End(RunOutcome::NothingToInstall);
-        return;
-    }
-    do {
-        if (!planner.Install(next))
-            return;
-    } while (findNext(state, next + 1, next));
-    planner.Message(IDS_INSTALL_SUCCESS);
-    planner.End(RunOutcome::Completed);
-}
-
 // The plan from the check of the medium on, once the state holds the findings and the language.
 void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner) {
     const MediumContents& medium = state.m_medium;
@@ -260,7 +257,7 @@ void PlanInstallation(CSetupState& state, const RunMode& mode, CPlanner& planner
         planner.Message(IDS_VOICES_WILL_INSTALL);
     }
 
-    InstallEach(state, FindNextPackageToInstall, planner);
+    planner.InstallEach();
 }
 
 // /repair: the check of the medium, then each product it carries that is installed at its
@@ -269,7 +266,7 @@ void PlanRepair(CSetupState& state, CPlanner& planner) {
     const MediumContents& medium = state.m_medium;
     if (!MediumComplete(medium, planner))
         return;
-    InstallEach(state, FindNextPackageToRepair, planner);
+    planner.InstallEach();
 }
 
 } // namespace
@@ -289,10 +286,7 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
     }
     ChooseRunLanguage(state.m_medium, state.m_found, state.m_decided);
     plan.nLanguage = state.m_decided.m_nLanguage;
-    SetupOptions setup(mode.setupUi);
-    setup.strTargetFolder = mode.strTargetFolder;
-    setup.bRepair = mode.bRepair;
-    CPlanner planner(state, setup, mode.strInstallLogStem, plan);
+    CPlanner planner(state, mode.setup, plan);
 
     const bool cleanup = mode.bCleanAll || mode.bClean3 || mode.bUninstall;
     const CString refusal =
@@ -308,7 +302,7 @@ bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const C
             planner.Removal(rows[i]);
         planner.Text(CLEANUP_DONE_TEXT);
         planner.End(RunOutcome::CleanupDone);
-    } else if (mode.bRepair) {
+    } else if (mode.setup.bRepair) {
         PlanRepair(state, planner);
     } else {
         PlanInstallation(state, mode, planner);

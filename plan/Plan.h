@@ -5,9 +5,10 @@
 // Structs: RunMode, PlanAction, RunPlan. MakePlan makes a plan; NextPlanned follows a run
 // through it.
 //
-// The plan asks the run's own rules, validation, package search and command-line builder, on a
-// state of its own, and follows each start as the run's next search will see it: the rules are
-// asked afresh at each step, and the main product's row is surveyed again after its setup. What
+// The plan asks the run's own rules and validation, and walks the run's own package steps
+// (DecideNextStep, plan/PackageStep.h), on a state of its own, each step decided as the run's
+// will be: the rules are asked afresh at each step, and the main product's row is surveyed again
+// after its setup. What
 // the plan cannot know it assumes: every box is answered with OK, every setup installs its
 // package where its command line says and signals its end. A target folder that only this run
 // creates (the main product's, on its first installation, lent to the rows that follow it) is
@@ -77,14 +78,9 @@ struct RunMode {
     // /uninstall: every product, as /cleanall, or those `uninstall` names.
     bool bUninstall = false;
     NamedRemovals uninstall;
-    SetupUi setupUi = SetupUi::Interactive;
-    // /targetdir: the main product's folder on its first installation; empty: its setup's choice.
-    CString strTargetFolder;
-    // /repair: the products installed at the medium's version or older started again.
-    bool bRepair = false;
-    // The stem of the Installer's logs that the setups are told to write (InstallLogPath);
-    // empty: none.
-    CString strInstallLogStem;
+    // What the run says of every setup it starts, the run's own (/repair among it: the products
+    // installed at the medium's version or older started again).
+    SetupOptions setup;
     // Taken when the run's choices were not (/plan): those of a normal medium as its dialogs
     // would take them, refused where not offered; a dialog they leave unanswered takes its
     // preselected answer.
@@ -106,8 +102,8 @@ struct RunPlan {
 
 // The plan of the run; `plan` is to be empty. `chosen`: the run's choices, gone by when they
 // were taken. False only when memory ran out.
-bool MakePlan(const SurveyFindings& found, const MediumContents& medium, const ChoicesMade& chosen,
-              const RunMode& mode, RunPlan& plan);
+[[nodiscard]] bool MakePlan(const SurveyFindings& found, const MediumContents& medium,
+                            const ChoicesMade& chosen, const RunMode& mode, RunPlan& plan);
 
 // Whether the plan removes or starts anything.
 bool PlanChangesMachine(const RunPlan& plan);

@@ -9,7 +9,6 @@
 #include "detection/Survey.h"
 #include "state/Machine.h"
 #include "state/RunUser.h"
-#include "state/SetupState.h"
 
 namespace {
 
@@ -29,17 +28,14 @@ bool RemoveOldBabelEngine(const RunMachine& machine, const IRunUser& user,
 
 } // namespace
 
-CString MakeInstallLog(IFiles& files, const char* installLogStem, int index) {
-    const CString path = InstallLogPath(installLogStem, index);
-    if (path.IsEmpty())
-        return path;
+bool MakeInstallLog(IFiles& files, const char* path, int index) {
     CString why;
     if (MakeInstallerLogFile(files, path, why)) {
-        TraceMessage(REPORT_INSTALL_LOG, index, path.c_str());
-        return path;
+        TraceMessage(REPORT_INSTALL_LOG, index, path);
+        return true;
     }
     TraceMessage(REPORT_INSTALL_NO_LOG, index, why.c_str());
-    return CString();
+    return false;
 }
 
 bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* launcherFolder) {
@@ -54,23 +50,19 @@ bool SetupProgramExists(IFiles& files, int nLanguage, int index, const char* lau
     return false;
 }
 
-int RunInstall(const RunMachine& machine, const CSetupState& state, int index,
-               const char* launcherFolder, const SetupOptions& setup, const IRunUser& user,
-               const char* runFileStem, std::uint32_t& startTick, unsigned& process,
-               CFunctionRef<bool()> mayStart, const char* installLog) {
-    CString commandLine;
-    if (!BuildSetupCommandLine(state, index, launcherFolder, setup, commandLine, installLog))
-        return 0;
-    if (index == COMPONENT_ACAPELA_CORE && !state.m_found.rows[COMPONENT_ACAPELA_CORE].bInstalled) {
+bool RunInstall(const RunMachine& machine, const char* commandLine, bool removeOldBabelEngine,
+                const IRunUser& user, const char* runFileStem, std::uint32_t& startTick,
+                unsigned& process, CFunctionRef<bool()> mayStart) {
+    if (removeOldBabelEngine) {
         const bool removed = RemoveOldBabelEngine(machine, user, runFileStem);
         // The removal's window runs messages: the run may have been closed meanwhile.
         if (user.IsCloseRequested() || (removed && !mayStart()))
-            return 0;
+            return false;
     }
-    TraceMessage("Command line: %s\n", commandLine.c_str());
+    TraceMessage("Command line: %s\n", commandLine);
     // A setup that cannot be started would never send its completion signal: the run would
-    // wait for the watchdog. Answering 0 lets the caller report the component and end the run.
-    // A completion signal posted before this moment is not this setup's.
+    // wait for the watchdog. Answering false lets the caller report the component and end the
+    // run. A completion signal posted before this moment is not this setup's.
     startTick = machine.clock.Ticks();
-    return machine.processes.Start(commandLine, process) ? 1 : 0;
+    return machine.processes.Start(commandLine, process);
 }

@@ -4,34 +4,30 @@
 
 #include <cstdint>
 
-#include "detection/CommandLine.h"
 #include "framework/FunctionRef.h"
 
-class CSetupState;
 class IFiles;
 class IRunUser;
 struct RunMachine;
 
-// Starts row `index`'s setup program below `launcherFolder` with its command line for `setup`,
-// shown normally and without waiting for it; before the core's first installation, removes the old
-// Babel engine with the Installer's user interface (none when nobody is at the screen), its log
-// named after `runFileStem` (detection/Removal.h); with `installLog` (MakeInstallLog), the
-// setup's Installer logs the installation there. 1 when the setup was started, with the tick
-// count of its start in `startTick` and its process in `process`; 0 when nothing may be started,
-// it could not be started, or the run is to end. After the old engine's removal `mayStart` is
-// asked whether the start may follow (the run waits in it while another installation has taken
-// the Installer meanwhile): false answers 0.
-int RunInstall(
-    const RunMachine& machine, const CSetupState& state, int index, const char* launcherFolder,
-    const SetupOptions& setup, const IRunUser& user, const char* runFileStem,
-    std::uint32_t& startTick, unsigned& process,
-    CFunctionRef<bool()> mayStart = [] { return true; }, const char* installLog = nullptr);
+// Starts a component setup with `commandLine` (plan/PackageStep.h builds it), shown normally and
+// without waiting for it. With `removeOldBabelEngine` (before the core's first installation),
+// first removes the old Babel engine where there is one, with the Installer's user interface
+// (none when nobody is at the screen), its log named after `runFileStem` (detection/Removal.h).
+// True when the setup was started, with the tick count of its start in `startTick` and its
+// process in `process`; false when it could not be started or the run is to end. After the old
+// engine's removal `mayStart` is asked whether the start may follow (the run waits in it while
+// another installation has taken the Installer meanwhile): false answers false.
+[[nodiscard]] bool RunInstall(
+    const RunMachine& machine, const char* commandLine, bool removeOldBabelEngine,
+    const IRunUser& user, const char* runFileStem, std::uint32_t& startTick, unsigned& process,
+    CFunctionRef<bool()> mayStart = [] { return true; });
 
-// The file for the Installer's log of row `index`'s installation (InstallLogPath), made new
-// here, as a removal's is (detection/Removal.h): a file of that name that someone else made in a
-// folder every user can write is never named. Named on the trace; empty, with the reason on the
-// trace, when there is none, and without a word when `installLogStem` is empty.
-CString MakeInstallLog(IFiles& files, const char* installLogStem, int index);
+// The file `path` (InstallLogPath) for the Installer's log of row `index`'s installation, made
+// new here, as a removal's is (detection/Removal.h): a file of that name that someone else made
+// in a folder every user can write is never named. True, with the file named on the trace, when
+// it was made; false, with the reason on the trace, when there is none.
+[[nodiscard]] bool MakeInstallLog(IFiles& files, const char* path, int index);
 
 // Whether the setup program that row `index`'s command line would start (for a multi-language
 // row, that of the run's language) is a file on the medium at this moment; the launcher folder

@@ -1239,6 +1239,81 @@ TEST(WholeRun, EachSetupLogsItsInstallationBesideTheRunsLog) {
 
 namespace {
 
+// The run carries out the steps its plan walked: on every distribution and the machine states
+// that matter, installing or repairing, it removes and starts exactly what the plan said (the
+// command lines to the letter), departs from it nowhere and ends as the plan foresaw.
+struct FollowedPlanCase {
+    const char* name;
+    // Every product the medium carries installed this many builds below the medium's version
+    // (0: at it); -1: nothing installed.
+    int buildsBehind;
+    bool bRepair;
+};
+
+class FollowedPlans : public testing::TestWithParam<FollowedPlanCase> {};
+
+std::string VersionOf(int row, int buildsBehind) {
+    const CatalogEntry& entry = kCatalog[row];
+    return std::to_string(entry.nMajor) + "." + std::to_string(entry.nMinor) + "." +
+           std::to_string(entry.nBuild - buildsBehind);
+}
+
+TEST_P(FollowedPlans, RemoveAndStartWhatThePlanSaid) {
+    const FollowedPlanCase& c = GetParam();
+    for (const Distribution& distribution : AllDistributions()) {
+        SCOPED_TRACE(distribution.pszName);
+        Launcher launcher(distribution);
+        if (c.buildsBehind >= 0) {
+            const MediumContents medium(distribution);
+            launcher.WithFrenchScrivo(VersionOf(COMPONENT_SCRIVO, c.buildsBehind));
+            for (int row = 0; row < NUM_COMPONENTS; ++row) {
+                if (medium.Carries(row) && !kCatalog[row].bMultiLanguageProduct)
+                    launcher.machine.installer.Install(row, VersionOf(row, c.buildsBehind),
+                                                       ("C:\\Row" + std::to_string(row)).c_str());
+            }
+        }
+        launcher.options.switches.bRepair = c.bRepair;
+        launcher.Start();
+        for (int signal = 0; signal < NUM_COMPONENTS && !launcher.Run().HasEnded(); ++signal)
+            launcher.Signal();
+
+        const CRun& run = launcher.Run();
+        ASSERT_TRUE(run.HasEnded());
+        if (!run.HasPlan()) {
+            // Only a run refused before its plan (a choice that the medium does not offer) has
+            // none.
+            EXPECT_TRUE(launcher.Started().empty());
+            continue;
+        }
+        const RunPlan& plan = run.Plan();
+        const char* scrivoFolder = run.State().m_found.rows[COMPONENT_SCRIVO].strInstallDir;
+        Lines starts;
+        std::vector<int> removals;
+        int cursor = 0;
+        while (const PlanAction* action = NextPlanned(plan, cursor)) {
+            if (action->kind == PlanActionKind::Start)
+                starts.push_back(ExpectedCommandLine(*action, scrivoFolder).c_str());
+            else
+                removals.push_back(action->row);
+        }
+        EXPECT_EQ(launcher.Started(), starts);
+        EXPECT_EQ(launcher.Removed(), removals);
+        for (const std::string& text : TracedTexts())
+            EXPECT_NE(text.rfind("Report> departed from the plan", 0), 0u) << text;
+        EXPECT_EQ(run.Outcome(), plan.outcome);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FollowedPlans,
+                         testing::Values(FollowedPlanCase{"OnAFreshMachine", -1, false},
+                                         FollowedPlanCase{"OnAnOlderSuite", 1, false},
+                                         FollowedPlanCase{"OnACurrentSuite", 0, false},
+                                         FollowedPlanCase{"RepairingAnOlderSuite", 1, true},
+                                         FollowedPlanCase{"RepairingACurrentSuite", 0, true}),
+                         [](const testing::TestParamInfo<FollowedPlanCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // /repair on the keyboard product's medium: its own row, the first of the catalog, is repaired
 // first, in place, and then the main product.
 TEST(WholeRepair, StartsWithTheFirstRowOfTheCatalog) {

@@ -91,7 +91,8 @@ TEST(PackageSearch, ARowWithoutASetupForTheRunsLanguageIsNeverChosen) {
     ASSERT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO));
     int next = -1;
     ClearTrace();
-    FindNextPackageToInstall(state, COMPONENT_SCRIVO, next);
+    // Whatever it finds after it, it is not the main product.
+    (void)FindNextPackageToInstall(state, COMPONENT_SCRIVO, next);
     EXPECT_NE(next, COMPONENT_SCRIVO);
     EXPECT_NE(TracedOutput().find(
                   "CMainFrame::FindNextPackageToInstall() package 1 cannot be started, skipped\n"),

@@ -718,7 +718,7 @@ namespace {
 // shows nothing and restarts nothing: the plan's command lines are those.
 TEST(PlanOfAnUnattendedRun, StartsEverySetupSilent) {
     RunMode quiet = OnVista();
-    quiet.setupUi = SetupUi::Quiet;
+    quiet.setup.ui = SetupUi::Quiet;
     const std::string tail = " ALLUSERS=1 /qn REBOOT=ReallySuppress\"";
     EXPECT_EQ(
         PlanOf(*FindDistribution("normal"), kNothing, {}, quiet),

@@ -325,6 +325,16 @@ class RunInstallChild : public testing::Test {
         scrivo.strInstallDir = kScrivoFolder;
         ClearTrace();
     }
+    // The row's start as the run carries it out: its command line, and before the core's first
+    // installation the old Babel engine's removal.
+    bool Start(int row) {
+        CString commandLine;
+        EXPECT_TRUE(BuildSetupCommandLine(m_state, row, m_root, SetupUi::Interactive, commandLine));
+        const bool firstCore =
+            row == COMPONENT_ACAPELA_CORE && !m_state.m_found.rows[row].bInstalled;
+        return RunInstall(ThisMachine().Parts(), commandLine, firstCore, m_user, m_strRunFileStem,
+                          m_startTick, m_process);
+    }
     std::string CommandLineTrace() const {
         return "Command line: " + CoreCommandLine(m_root.c_str()) + "\n";
     }
@@ -338,18 +348,14 @@ class RunInstallChild : public testing::Test {
 };
 
 TEST_F(RunInstallChild, DISABLED_StartsTheCore) {
-    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
-                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
-              1);
+    EXPECT_TRUE(Start(COMPONENT_ACAPELA_CORE));
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
 TEST_F(RunInstallChild, DISABLED_RemovesBabelThenStartsTheCore) {
     const std::string stem = std::string(m_root.c_str()) + "ScrivoSetup_20261218_093012_42";
     m_strRunFileStem = stem.c_str();
-    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
-                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
-              1);
+    EXPECT_TRUE(Start(COMPONENT_ACAPELA_CORE));
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{
                   "Old Babel is installed -- uninstalling\n",
@@ -367,9 +373,7 @@ TEST_F(RunInstallChild, DISABLED_UpgradesTheCore) {
     FoundProduct& core = m_state.m_found.rows[COMPONENT_ACAPELA_CORE];
     core.bInstalled = 1;
     core.strInstallDir = kScrivoFolder;
-    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
-                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
-              1);
+    EXPECT_TRUE(Start(COMPONENT_ACAPELA_CORE));
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{CommandLineTrace()});
 }
 
@@ -383,18 +387,14 @@ TEST_F(RunInstallChild, DISABLED_StartsTheHighestStartableVoice) {
     EXPECT_TRUE(SetupProgramExists(ThisMachine().files, m_state.m_decided.m_nLanguage,
                                    HIGHEST_LAUNCHABLE_COMPONENT, m_root));
     ClearTrace();
-    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, HIGHEST_LAUNCHABLE_COMPONENT, m_root,
-                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
-              1);
+    EXPECT_TRUE(Start(HIGHEST_LAUNCHABLE_COMPONENT));
     EXPECT_EQ(TracedTexts(), std::vector<std::string>{
                                  "Command line: " +
                                  BorrowingCommandLine(m_root.c_str(), kHighestVoiceSetup) + "\n"});
 }
 
 TEST_F(RunInstallChild, DISABLED_CannotStartTheCore) {
-    EXPECT_EQ(RunInstall(ThisMachine().Parts(), m_state, COMPONENT_ACAPELA_CORE, m_root,
-                         SetupUi::Interactive, m_user, m_strRunFileStem, m_startTick, m_process),
-              0);
+    EXPECT_FALSE(Start(COMPONENT_ACAPELA_CORE));
     EXPECT_EQ(TracedTexts(),
               (std::vector<std::string>{CommandLineTrace(),
                                         "CMainFrame::RunInstall> CreateProcess failed, error "
