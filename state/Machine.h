@@ -47,7 +47,7 @@ class IProcesses {
   public:
     // Starts the command line as it is, its window shown normally, without waiting. True with
     // the process in `process` (never 0); false, traced, when it could not be started.
-    virtual bool Start(const char* commandLine, unsigned& process) = 0;
+    [[nodiscard]] virtual bool Start(const char* commandLine, unsigned& process) = 0;
     // True once the process has ended, with its exit code.
     virtual bool HasEnded(unsigned process, unsigned long& exitCode) = 0;
     // The run asks no more about the process.
@@ -100,10 +100,10 @@ class IFiles {
     // `path` is a file (not a folder).
     virtual bool IsFile(const char* path) = 0;
     // Reads at most `size` bytes of the file into `buffer`, `bytesRead` how many.
-    virtual FileRead ReadStart(const char* path, char* buffer, unsigned size,
-                               unsigned& bytesRead) = 0;
+    [[nodiscard]] virtual FileRead ReadStart(const char* path, char* buffer, unsigned size,
+                                             unsigned& bytesRead) = 0;
     // Makes the file, new, empty; never writes through one that is there.
-    virtual NewFile MakeNew(const char* path, unsigned long& error) = 0;
+    [[nodiscard]] virtual NewFile MakeNew(const char* path, unsigned long& error) = 0;
 
   protected:
     ~IFiles() = default;
