@@ -17,6 +17,19 @@
 
 namespace {
 
+// The speech add-on is offered in every language from Windows Vista, major version 6, on.
+TEST(SetupApp, TakesVistaAndLaterFromTheMajorVersion) {
+    const struct {
+        DWORD major;
+        bool vistaOrLater;
+    } systems[] = {{5, false}, {6, true}, {10, true}};
+    for (const auto& system : systems) {
+        CVel12App app;
+        app.m_osvi.dwMajorVersion = system.major;
+        EXPECT_EQ(app.IsVistaOrLater(), system.vistaOrLater) << system.major;
+    }
+}
+
 struct SwitchCase {
     const char* arguments;
     int bCleanAll;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -127,12 +129,17 @@ class ScriptedUser final : public IRunUser {
     };
     std::function<bool(VoiceChoice&)> m_chooseVoices = [](VoiceChoice&) { return true; };
     Lines m_asked;
+    // Each box's flags (its buttons, icon and modality), as "N: 0x1041".
+    Lines m_boxFlags;
     int m_nWaits = 0;
     bool m_bShowsWindows = true; // false: nobody at the screen (/quiet, /passive)
 
   private:
     int DoAsk(const BoxRequest& box) override {
         m_asked.push_back("box " + std::to_string(box.messageId) + ": " + box.text);
+        char flags[32];
+        std::snprintf(flags, sizeof flags, "%u: 0x%x", box.messageId, box.type);
+        m_boxFlags.emplace_back(flags);
         // Once the boxes were ended, every box answers as cancelled at once.
         if (m_window.m_bBoxesEnded)
             return ANSWER_CANCEL;
@@ -1313,6 +1320,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, FollowedPlans,
                          [](const testing::TestParamInfo<FollowedPlanCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each box the run shows with its buttons, its icon and as system-modal where it must be: the
+// add-voices refusal (61313) and confirmation (61309), the upgrade (61218), a problem (61216),
+// the success (61217) and the request to close the main product (61314).
+TEST(WholeRun, ShowsEachBoxWithItsButtonsAndIcon) {
+    const struct {
+        const char* distribution;
+        std::function<void(Launcher&)> arrange;
+        Lines flags;
+    } cases[] = {
+        {"addvoices", Nothing, {"61313: 0x1010"}},
+        {"addvoices", FrenchScrivo, {"61309: 0x1041", "61217: 0x1040"}},
+        {"addvoices",
+         [](Launcher& l) {
+             FrenchScrivo(l);
+             l.machine.windows.m_nToolbarLooks = 1;
+         },
+         {"61309: 0x1041", "61314: 0x41", "61217: 0x1040"}},
+        {"normal",
+         [](Launcher& l) { l.WithFrenchScrivo("4.0.95"); },
+         {"61218: 0x1040", "61217: 0x1040"}},
+        {"addvoices",
+         [](Launcher& l) {
+             FrenchScrivo(l);
+             l.machine.processes.m_bStartFails = true;
+         },
+         {"61309: 0x1041", "61216: 0x1010"}},
+    };
+    for (const auto& c : cases) {
+        Launcher launcher(*FindDistribution(c.distribution));
+        c.arrange(launcher);
+        launcher.Start();
+        for (int signal = 0; signal < NUM_COMPONENTS && !launcher.Run().HasEnded(); ++signal)
+            launcher.Signal();
+        EXPECT_EQ(launcher.user.m_boxFlags, c.flags) << c.distribution;
+    }
+}
+
+// The main product's desktop shortcut, after its setup: on the keyboard product's medium one
+// that its setup made goes, one that was there before stays; on another medium it is never
+// touched.
+TEST(WholeRun, RemovesOnlyTheShortcutThatTheKeyboardMediumsSetupMade) {
+    const struct {
+        const char* distribution;
+        bool iconBefore;
+        bool removed;
+    } cases[] = {{"tavlo", false, true}, {"tavlo", true, false}, {"normal", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.distribution) + (c.iconBefore ? ", icon there" : ""));
+        Launcher launcher(*FindDistribution(c.distribution));
+        launcher.machine.shell.m_bScrivoIcon = c.iconBefore;
+        launcher.Start();
+        launcher.Signal();
+        const std::vector<std::string>& actions = launcher.machine.shell.m_actions;
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), "shortcuts removed"),
+                  c.removed ? 1 : 0);
+        EXPECT_EQ(Traced("Trying to delete icon\n"), c.removed);
+        EXPECT_TRUE(Traced(std::string("m_bScrivoIconPreviouslyExisted = ") +
+                           (c.iconBefore ? "1" : "0") + "\n"));
+    }
+}
 
 // /repair on the keyboard product's medium: its own row, the first of the catalog, is repaired
 // first, in place, and then the main product.
