@@ -43,15 +43,6 @@ static_assert(sizeof(kLocaleRegionalPack) / sizeof(kLocaleRegionalPack[0]) ==
 
 } // namespace
 
-bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index) {
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS))
-        return false;
-    const FoundProduct& row = found.rows[index];
-    const CatalogEntry& medium = kCatalog[index];
-    return row.bInstalled && row.nInstMajor == medium.nMajor && row.nInstMinor == medium.nMinor &&
-           row.nInstBuild == medium.nBuild;
-}
-
 bool ShouldRepair(const MediumContents& medium, const SurveyFindings& found, int index) {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS) ||
         !medium.Carries(index) || !found.rows[index].bInstalled)

@@ -16,8 +16,6 @@ bool IsOlderVersion(int aMajor, int aMinor, int aBuild, int bMajor, int bMinor, 
 // Row `index` is installed older than the medium's version; false outside the catalog.
 bool NeedsUpgrade(const SurveyFindings& found, int index);
 bool ShouldInstall(const CSetupState& state, int index);
-// Row `index` is installed at exactly the medium's version: a repair reinstalls it in place.
-bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index);
 // /repair takes row `index`: the medium carries it and it is installed at the medium's version
 // (reinstalled in place) or older (upgraded as a run would); each product once.
 bool ShouldRepair(const MediumContents& medium, const SurveyFindings& found, int index);

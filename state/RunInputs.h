@@ -72,6 +72,10 @@ struct SurveyFindings {
     bool bOldBabelInstalled = false;
 };
 
+// Row `index` is installed at exactly the medium's version: a repair reinstalls it in place.
+// False outside the catalog.
+bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index);
+
 // One voice offered in the voice checklist.
 struct VoiceListItem {
     virtual ~VoiceListItem() = default;
