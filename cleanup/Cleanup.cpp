@@ -27,23 +27,22 @@ bool RemoveRows(const RunMachine& machine, const SurveyFindings& found, const in
 
 } // namespace
 
-int RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
-                                const char* runFileStem, CString& strError, int ui,
-                                unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
+bool RemoveExistingInstallations(const RunMachine& machine, const SurveyFindings& found, int mode,
+                                 const char* runFileStem, CString& strError, int ui,
+                                 unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsToRemove(found, mode, rows);
     if (!RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove))
-        return 0;
+        return false;
     machine.shell.DeleteUserSettings();
-    return 1;
+    return true;
 }
 
-int RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
-                             const NamedRemovals& named, const char* runFileStem, CString& strError,
-                             int ui, unsigned* pError, CFunctionRef<bool(int row)> mayRemove) {
+bool RemoveNamedInstallations(const RunMachine& machine, const SurveyFindings& found,
+                              const NamedRemovals& named, const char* runFileStem,
+                              CString& strError, int ui, unsigned* pError,
+                              CFunctionRef<bool(int row)> mayRemove) {
     int rows[NUM_COMPONENTS];
     const int count = RowsNamedToRemove(found, named, rows);
-    return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove)
-               ? 1
-               : 0;
+    return RemoveRows(machine, found, rows, count, runFileStem, strError, ui, pError, mayRemove);
 }

@@ -100,7 +100,8 @@ void ChooseOldRunLogs(const COwnedPtrArray<CString>& names, const char* own, int
         return;
     for (int i = 0; i < counted.GetSize(); ++i) {
         CString run;
-        RunLogRun(*counted.GetAt(i), run);
+        // Every counted name was read as a run's above.
+        (void)RunLogRun(*counted.GetAt(i), run);
         if (std::strcmp(run, oldest) < 0)
             old.Add(std::make_unique<CString>(*counted.GetAt(i)));
     }

@@ -22,7 +22,7 @@ CString RunLogName(const RunStamp& stamp, int attempt);
 // "_", six digits, "_", the process id's digits, then an ending that the launcher gives a run's
 // files (IsRunFileEnding). Its run, "YYYYMMDD_HHMMSS_" and the process
 // id in ten digits, goes to `run`: runs sort by it, the oldest first.
-bool RunLogRun(const char* name, CString& run);
+[[nodiscard]] bool RunLogRun(const char* name, CString& run);
 
 // The run of the `kept`-th newest run that the log files `names` (of one folder) belong to; the
 // files of older runs go. Empty when they belong to `kept` runs or fewer: nothing goes.

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-int AppendPath(CString& path, const char* more) {
+bool AppendPath(CString& path, const char* more) {
     if (!more || !*more)
-        return 1;
+        return true;
     if (more[0] == '.') {
         // The string is both base and output, so the base is copied first; the copy is as long
         // as the base, however deep the folder.
         const CString base = path;
-        return AppendRelativePath(base, more, path) ? 1 : 0;
+        return AppendRelativePath(base, more, path);
     }
     const bool pathEnds = !path.IsEmpty() && path[path.GetLength() - 1] == '\\';
     const bool moreBegins = more[0] == '\\';
@@ -22,10 +22,10 @@ int AppendPath(CString& path, const char* more) {
         path += '\\';
         path += more;
     }
-    return 1;
+    return true;
 }
 
-int AppendRelativePath(const char* base, const char* relative, CString& out) {
+bool AppendRelativePath(const char* base, const char* relative, CString& out) {
     const int relativeLength = static_cast<int>(std::strlen(relative));
     int i = 0;
     int levels = 0;
@@ -40,17 +40,17 @@ int AppendRelativePath(const char* base, const char* relative, CString& out) {
     while (j >= 0 && base[j] == '\\')
         --j;
     if (baseLength > 0 && j < 0)
-        return 0;
+        return false;
     for (int level = 1; level <= levels; ++level) {
         while (j >= 0 && base[j] != '\\')
             --j;
         if (j < 0)
-            return 0;
+            return false;
         if (level < levels) {
             while (j >= 0 && base[j] == '\\')
                 --j;
             if (j < 0)
-                return 0;
+                return false;
         }
     }
 
@@ -59,7 +59,7 @@ int AppendRelativePath(const char* base, const char* relative, CString& out) {
         result += '\\';
     result += rest;
     out = result;
-    return 1;
+    return true;
 }
 
 CString FileNameOfPath(const char* path) {

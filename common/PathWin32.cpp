@@ -9,35 +9,35 @@
 #include "common/WideText.h"
 #include "framework/Handle.h"
 
-int GetModuleFolder(char* buffer, int size) {
+bool GetModuleFolder(char* buffer, int size) {
     if (!buffer || size <= 0)
-        return 0;
+        return false;
     buffer[0] = '\0';
     const DWORD length = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
     if (length == 0)
-        return 0;
+        return false;
     for (int k = static_cast<int>(length) - 1; k >= 1; --k) {
         if (buffer[k] == '\\' || buffer[k] == '/') {
             buffer[k + 1] = '\0';
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
-int GetModuleFolder(CString& folder) {
-    const int result = GetModuleFolder(folder.GetBuffer(520), 519);
+bool GetModuleFolder(CString& folder) {
+    const bool result = GetModuleFolder(folder.GetBuffer(520), 519);
     folder.ReleaseBuffer();
     return result;
 }
 
-int FileExists(const char* path) {
+bool FileExists(const char* path) {
     const std::unique_ptr<wchar_t[]> wide = SystemPath(path);
     if (!wide)
-        return 0;
+        return false;
     WIN32_FIND_DATAW data;
     UniqueFindHandle search(FindFirstFileW(wide.get(), &data));
-    return search ? 1 : 0;
+    return static_cast<bool>(search);
 }
 
 std::unique_ptr<wchar_t[]> SystemPath(const char* path) {

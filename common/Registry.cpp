@@ -3,9 +3,9 @@
 
 #include "framework/Handle.h"
 
-int DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName) {
+bool DeleteRegistrySubKey(HKEY root, const char* keyPath, const char* subKeyName) {
     UniqueHKey key;
     if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
-        return 0;
-    return RegDeleteKeyA(key.get(), subKeyName) == ERROR_SUCCESS ? 1 : 0;
+        return false;
+    return RegDeleteKeyA(key.get(), subKeyName) == ERROR_SUCCESS;
 }

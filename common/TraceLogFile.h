@@ -26,13 +26,13 @@ class CTraceLogFile {
     // never one that exists; when the run's name is taken, the next free one. Writes the header
     // and takes every trace text from now on. False, with the system's error, when none can be
     // created.
-    bool StartRunLog(const char* folder, DWORD& error);
+    [[nodiscard]] bool StartRunLog(const char* folder, DWORD& error);
     // The run's own log, once started (UTF-8).
     const CString& RunLogPath() const { return m_strRunLogPath; }
     // Appends the log to the file at `path` (UTF-8) as well, from its header on, shared with
     // other writers (OpenLogForAppending). False, with the refusal or the system's error, when
     // it is not written.
-    bool AppendTo(const char* path, LogFileRefusal& refusal, DWORD& error);
+    [[nodiscard]] bool AppendTo(const char* path, LogFileRefusal& refusal, DWORD& error);
     // Writes the fields that end the log (the exit code, how long the launcher ran) and closes
     // the files.
     void End(unsigned long exitCode);
@@ -44,7 +44,7 @@ class CTraceLogFile {
         CString path; // UTF-8
     };
 
-    bool Add(UniqueFileHandle file, const char* path, DWORD& error);
+    [[nodiscard]] bool Add(UniqueFileHandle file, const char* path, DWORD& error);
     static void TakeText(void* context, const char* text);
     // Writes the records of one text; a file whose write fails is given up, said on the trace.
     void TakeRecord(const char* text);

@@ -4,7 +4,6 @@
 #include "catalog/CatalogTable.h"
 #include "common/RunLogName.h"
 #include "common/Trace.h"
-#include "detection/InstallRules.h"
 #include "state/SetupState.h"
 
 namespace {

@@ -43,15 +43,6 @@ static_assert(sizeof(kLocaleRegionalPack) / sizeof(kLocaleRegionalPack[0]) ==
 
 } // namespace
 
-bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index) {
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS))
-        return false;
-    const FoundProduct& row = found.rows[index];
-    const CatalogEntry& medium = kCatalog[index];
-    return row.bInstalled && row.nInstMajor == medium.nMajor && row.nInstMinor == medium.nMinor &&
-           row.nInstBuild == medium.nBuild;
-}
-
 bool ShouldRepair(const MediumContents& medium, const SurveyFindings& found, int index) {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS) ||
         !medium.Carries(index) || !found.rows[index].bInstalled)
@@ -86,33 +77,73 @@ bool NeedsUpgrade(const SurveyFindings& found, int index) {
                                             entry.nMajor, entry.nMinor, entry.nBuild);
 }
 
+namespace {
+
+// An upgrade-only medium upgrades what is installed older than its version, and nothing else.
+bool ShouldUpgradeOnly(const CSetupState& state, int index, bool installed) {
+    const MediumContents& medium = state.m_medium;
+    // A multi-language product is carried in the chosen language or not at all.
+    const bool carried = kCatalog[index].bMultiLanguageProduct
+                             ? medium.CarriesVariant(index, state.m_decided.m_nLanguage)
+                             : medium.Carries(index);
+    return carried && installed && NeedsUpgrade(state.m_found, index);
+}
+
+bool ShouldInstallCore(const CSetupState& state, bool absentOrOlder) {
+    const RunDecisions& decided = state.m_decided;
+    const bool shouldInstall =
+        (decided.m_bMustUpgradeAcapela ||
+         (state.m_medium.IsAddVoicesMode() && AnyVoiceSelected(state.m_chosen))) &&
+        absentOrOlder;
+    TraceMessage("ShouldInstall COMPONENT_ACAPELA_CORE: m_bMustUpgradeAcapela is %s\n",
+                 TrueFalse(decided.m_bMustUpgradeAcapela));
+    return shouldInstall;
+}
+
+// Rows 13 to 22, a dictionary and its templates by turns.
+bool ShouldInstallProRow(const SurveyFindings& found, int index, bool installed,
+                         bool absentOrOlder) {
+    // An installed dictionary is never installed again, even when older.
+    const bool dictionary = (index - COMPONENT_PRO_CA) % 2 == 0;
+    const bool shouldInstall = dictionary ? !installed : absentOrOlder;
+    TraceMessage("ShouldInstall %s, %s installed, %s upgrade, bShouldInstall:%s\n",
+                 kProRowNames[index - COMPONENT_PRO_CA], IsNot(installed),
+                 IsNot(NeedsUpgrade(found, index)), TrueFalse(shouldInstall));
+    return shouldInstall;
+}
+
+// Rows 23 to 29.
+bool ShouldInstallLocalePack(const CSetupState& state, int index, bool installed) {
+    // The regional voice pack brings the locale data with it.
+    const int regionalPack = kLocaleRegionalPack[index - COMPONENT_LOCALE_EN_US];
+    return (index != COMPONENT_LOCALE_EN_US || AnyVoiceSelected(state.m_chosen)) && !installed &&
+           !state.m_found.rows[regionalPack].bInstalled;
+}
+
+} // namespace
+
 bool ShouldInstall(const CSetupState& state, int index) {
     if (!IsCatalogIndex(index)) {
         return false;
     }
-    const CatalogEntry& entry = kCatalog[index];
     const MediumContents& medium = state.m_medium;
     const SurveyFindings& found = state.m_found;
     const RunDecisions& decided = state.m_decided;
-    const bool installed = found.rows[index].bInstalled != 0;
+    const bool installed = found.rows[index].bInstalled;
 
     if (index == COMPONENT_SCRIVO && decided.m_bResumeScrivoUpgrade && !installed) {
         return true;
     }
     if (medium.IsUpgradeOnlyMode()) {
-        // A multi-language product is carried in the chosen language or not at all.
-        const bool carried = entry.bMultiLanguageProduct
-                                 ? medium.CarriesVariant(index, decided.m_nLanguage)
-                                 : medium.Carries(index);
-        return carried && installed && NeedsUpgrade(found, index);
+        return ShouldUpgradeOnly(state, index, installed);
     }
 
     if (!medium.Carries(index)) {
         return false;
     }
-    const bool selected = state.m_chosen.bSelected[index] != 0;
+    const bool selected = state.m_chosen.bSelected[index];
     const bool absentOrOlder = !installed || NeedsUpgrade(found, index);
-    if (entry.bIsVoice) {
+    if (kCatalog[index].bIsVoice) {
         return (selected && absentOrOlder) ||
                (decided.m_bMustUpgradeAcapela && installed && NeedsUpgrade(found, index));
     }
@@ -125,28 +156,13 @@ bool ShouldInstall(const CSetupState& state, int index) {
                (decided.m_bMustUpgrade && installed && NeedsUpgrade(found, index));
     }
     if (index == COMPONENT_ACAPELA_CORE) {
-        const bool shouldInstall =
-            (decided.m_bMustUpgradeAcapela ||
-             (medium.IsAddVoicesMode() && AnyVoiceSelected(state.m_chosen))) &&
-            absentOrOlder;
-        TraceMessage("ShouldInstall COMPONENT_ACAPELA_CORE: m_bMustUpgradeAcapela is %s\n",
-                     TrueFalse(decided.m_bMustUpgradeAcapela));
-        return shouldInstall;
+        return ShouldInstallCore(state, absentOrOlder);
     }
     if (index >= COMPONENT_PRO_CA && index <= COMPONENT_PRO_EUFR_TEMPLATES) {
-        // An installed dictionary is never installed again, even when older.
-        const bool dictionary = (index - COMPONENT_PRO_CA) % 2 == 0;
-        const bool shouldInstall = dictionary ? !installed : absentOrOlder;
-        TraceMessage("ShouldInstall %s, %s installed, %s upgrade, bShouldInstall:%s\n",
-                     kProRowNames[index - COMPONENT_PRO_CA], IsNot(installed),
-                     IsNot(NeedsUpgrade(found, index)), TrueFalse(shouldInstall));
-        return shouldInstall;
+        return ShouldInstallProRow(found, index, installed, absentOrOlder);
     }
     if (index >= COMPONENT_LOCALE_EN_US && index <= COMPONENT_LOCALE_ES_US) {
-        // The regional voice pack brings the locale data with it.
-        const int regionalPack = kLocaleRegionalPack[index - COMPONENT_LOCALE_EN_US];
-        return (index != COMPONENT_LOCALE_EN_US || AnyVoiceSelected(state.m_chosen)) &&
-               !installed && !found.rows[regionalPack].bInstalled;
+        return ShouldInstallLocalePack(state, index, installed);
     }
     // The keyboard product and the rows kept for detection are never installed here.
     return false;
@@ -175,8 +191,8 @@ bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent, 
 
 void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& chosen,
                              RunDecisions& decided) {
-    decided.m_bMustUpgrade = 0;
-    decided.m_bMustUpgradeAcapela = 0;
+    decided.m_bMustUpgrade = false;
+    decided.m_bMustUpgradeAcapela = false;
 
     // The main product and the speech add-on only work together at the same major.minor.
     const FoundProduct& scrivo = found.rows[COMPONENT_SCRIVO];
@@ -184,12 +200,12 @@ void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& cho
     if (chosen.bSelected[COMPONENT_VOCORA] ||
         (vocora.bInstalled && (!scrivo.bInstalled || scrivo.nInstMajor != vocora.nInstMajor ||
                                scrivo.nInstMinor != vocora.nInstMinor))) {
-        decided.m_bMustUpgrade = 1;
+        decided.m_bMustUpgrade = true;
     }
 
     // Voices only work with a core of their own major.minor.
     if (AnyVoiceSelected(chosen)) {
-        decided.m_bMustUpgradeAcapela = 1;
+        decided.m_bMustUpgradeAcapela = true;
         return;
     }
     bool anyVoiceInstalled = false;
@@ -202,14 +218,14 @@ void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& cho
     }
     const FoundProduct& core = found.rows[COMPONENT_ACAPELA_CORE];
     if (!core.bInstalled) {
-        decided.m_bMustUpgradeAcapela = 1;
+        decided.m_bMustUpgradeAcapela = true;
         return;
     }
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         const FoundProduct& row = found.rows[index];
         if (kCatalog[index].bIsVoice && row.bInstalled &&
             (row.nInstMajor != core.nInstMajor || row.nInstMinor != core.nInstMinor)) {
-            decided.m_bMustUpgradeAcapela = 1;
+            decided.m_bMustUpgradeAcapela = true;
             return;
         }
     }
@@ -217,11 +233,8 @@ void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& cho
 
 void DecideUnfinishedUpgrade(const MediumContents& medium, const SurveyFindings& found,
                              bool bUpgradeMarker, RunDecisions& decided) {
-    decided.m_bResumeScrivoUpgrade =
-        !found.rows[COMPONENT_SCRIVO].bInstalled && bUpgradeMarker &&
-                CanStartSetup(medium, decided.m_nLanguage, COMPONENT_SCRIVO)
-            ? 1
-            : 0;
+    decided.m_bResumeScrivoUpgrade = !found.rows[COMPONENT_SCRIVO].bInstalled && bUpgradeMarker &&
+                                     CanStartSetup(medium, decided.m_nLanguage, COMPONENT_SCRIVO);
 }
 
 bool AnyVoiceSelected(const ChoicesMade& chosen) {

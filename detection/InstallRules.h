@@ -16,13 +16,14 @@ bool IsOlderVersion(int aMajor, int aMinor, int aBuild, int bMajor, int bMinor, 
 // Row `index` is installed older than the medium's version; false outside the catalog.
 bool NeedsUpgrade(const SurveyFindings& found, int index);
 bool ShouldInstall(const CSetupState& state, int index);
-// Row `index` is installed at exactly the medium's version: a repair reinstalls it in place.
-bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index);
 // /repair takes row `index`: the medium carries it and it is installed at the medium's version
 // (reinstalled in place) or older (upgraded as a run would); each product once.
 bool ShouldRepair(const MediumContents& medium, const SurveyFindings& found, int index);
-bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent, int& nMajor,
-                            int& nMinor, int& nBuild);
+// The version row `index` will have after the run: bPresent 1 with the version (the package's when
+// the run installs or upgrades it, else the installed one), bPresent 0 when it will be absent;
+// false, with nothing written, outside the catalog.
+[[nodiscard]] bool GetVersionAfterInstall(const CSetupState& state, int index, int& bPresent,
+                                          int& nMajor, int& nMinor, int& nBuild);
 // The must-upgrade flags of `decided`, from what the survey found and the user chose.
 void ComputeMustUpgradeFlags(const SurveyFindings& found, const ChoicesMade& chosen,
                              RunDecisions& decided);

@@ -42,14 +42,14 @@ bool ParseProductVersion(const char* text, int& major, int& minor, int& build) {
     return true;
 }
 
-int ClimbFromKeyPath(const char* path, int nLevels, CString& out,
-                     const IsExistingFile& isExistingFile) {
+bool ClimbFromKeyPath(const char* path, int nLevels, CString& out,
+                      const IsExistingFile& isExistingFile) {
     out.Empty();
     if (!path)
-        return 0;
+        return false;
     const int length = static_cast<int>(std::strlen(path));
     if (length < 4)
-        return 0;
+        return false;
 
     // e: the last character of the key path's folder.
     int e;
@@ -66,21 +66,21 @@ int ClimbFromKeyPath(const char* path, int nLevels, CString& out,
             e = length - 1;
             if (!hasDot && isExistingFile(path)) {
                 if (separatorIndex <= 0)
-                    return 0;
+                    return false;
                 e = separatorIndex - 1;
             }
         }
     }
     if (e <= 0)
-        return 0;
+        return false;
 
     // Each level ends just left of a backslash.
     for (int count = 0; count != nLevels;) {
         if (path[e] == '\\')
             ++count;
         if (--e == 0)
-            return 0;
+            return false;
     }
     out = CString(path, e + 1);
-    return 1;
+    return true;
 }

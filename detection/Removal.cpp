@@ -40,7 +40,7 @@ CString SystemText(IMessages& messages, unsigned error) {
 
 // One removal the launcher asked of the Installer.
 struct LoggedRemoval {
-    int removed = 0;
+    bool removed = false;
     unsigned error = 0;
     CString log; // the Installer's account; empty when none is kept
 };
@@ -77,8 +77,8 @@ bool MakeInstallerLogFile(IFiles& files, const char* path, CString& why) {
     return false;
 }
 
-int UninstallRow(const RunMachine& machine, const SurveyFindings& found, int index, int ui,
-                 const char* runFileStem, unsigned* pError) {
+bool UninstallRow(const RunMachine& machine, const SurveyFindings& found, int index, int ui,
+                  const char* runFileStem, unsigned* pError) {
     const CatalogEntry& row = kCatalog[index];
     const FoundProduct& installed = found.rows[index];
     TraceMessage(REPORT_REMOVING, index, row.pszName, row.pszProductCode, installed.nInstMajor,
@@ -94,7 +94,7 @@ int UninstallRow(const RunMachine& machine, const SurveyFindings& found, int ind
     return removal.removed;
 }
 
-int UninstallOldBabel(const RunMachine& machine, int ui, const char* runFileStem) {
+bool UninstallOldBabel(const RunMachine& machine, int ui, const char* runFileStem) {
     TraceMessage(REPORT_REMOVING_BABEL, BABEL_PRODUCT_CODE);
     const LoggedRemoval removal = RemoveWithLog(machine, REPORT_BABEL, BABEL_PRODUCT_CODE, ui,
                                                 runFileStem, BABEL_REMOVAL_LOG_SUFFIX);

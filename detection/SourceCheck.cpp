@@ -11,7 +11,9 @@ namespace {
 
 CString SetupPathIn(const char* base, const char* setupPath) {
     CString path(base);
-    AppendPath(path, setupPath);
+    // The catalog's setup paths lie below the medium's root and climb nothing
+    // (catalog/CatalogTable.cpp checks it): the join cannot fail.
+    (void)AppendPath(path, setupPath);
     return path;
 }
 

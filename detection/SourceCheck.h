@@ -20,18 +20,19 @@ using SetupPresence = CFunctionRef<bool(int row, int language)>;
 // Looks for every available setup program of the catalog, row by row, reporting each missing one
 // (trace line and `report`). Answers false after the first row with a missing one (all its
 // language variants are still looked for); true when nothing is missing.
-bool CheckSourcePathsWith(const MediumContents& medium, const SetupPresence& present,
-                          const MissingSetupReport& report);
+[[nodiscard]] bool CheckSourcePathsWith(const MediumContents& medium, const SetupPresence& present,
+                                        const MissingSetupReport& report);
 
 // The same check, of the files below `base`.
-bool CheckSourcePathsIn(const MediumContents& medium, IFiles& files, const char* base,
-                        const MissingSetupFileReport& report);
+[[nodiscard]] bool CheckSourcePathsIn(const MediumContents& medium, IFiles& files, const char* base,
+                                      const MissingSetupFileReport& report);
 
 // The check of the medium below `launcherFolder`: each missing setup program reported in an
 // application box "Internal error: <name> missing". `pMissing`, when given, receives what was
 // missing, for the run's outcome: "row 27 (NAME): PATH is missing".
-bool CheckSourcePaths(const MediumContents& medium, IFiles& files, const char* launcherFolder,
-                      IRunUser& user, CString* pMissing = nullptr);
+[[nodiscard]] bool CheckSourcePaths(const MediumContents& medium, IFiles& files,
+                                    const char* launcherFolder, IRunUser& user,
+                                    CString* pMissing = nullptr);
 
 // Which setup programs of the catalog are on the medium below `launcherFolder` (given with its
 // trailing backslash), with that folder as the medium's root, into `medium`; traces nothing.

@@ -46,7 +46,7 @@ int GetLanguageIDFromDroppedFile(IFiles& files, const char* path) {
     return LANGUAGE_NONE;
 }
 
-int RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int index) {
+bool RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int index) {
     const CatalogEntry& entry = kCatalog[index];
     FoundProduct& row = found.rows[index];
     row.bInstalled = installer.QueryProduct(entry.pszProductCode, entry.pszComponentCode,
@@ -54,20 +54,20 @@ int RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int inde
     return row.bInstalled;
 }
 
-int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found) {
+bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found) {
     return SurveyInstallations(installer, files, found, [] { return false; });
 }
 
-int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
-                        SurveyStop stop) {
+bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
+                         SurveyStop stop) {
     for (int i = 0; i < NUM_COMPONENTS; ++i) {
         if (stop()) {
             TraceMessage("SurveyInstallations> the run is to end: the survey stopped before row "
                          "%d\n",
                          i);
-            return 0;
+            return false;
         }
-        const int installed = RefreshInstalledState(installer, found, i);
+        const bool installed = RefreshInstalledState(installer, found, i);
         const FoundProduct& row = found.rows[i];
 
         TraceMessage("Product:%s ", kCatalog[i].pszName);
@@ -75,7 +75,7 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
             // Nothing is decided from a survey with a gap: the rows after it are not asked.
             TraceMessage("not known: the Installer answered %u; the survey stops here\n",
                          row.nQueryError);
-            return 0;
+            return false;
         }
         if (!installed) {
             TraceMessage("not installed\n");
@@ -94,12 +94,13 @@ int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& fo
                          kCatalog[i].pszName);
         } else if (language) {
             CString markerPath = row.strInstallDir;
-            AppendPath(markerPath,
-                       i == COMPONENT_SCRIVO ? SCRIVO_LANGUAGE_FILE : VOCORA_LANGUAGE_FILE);
+            // A plain file name, which climbs nothing: the join cannot fail.
+            (void)AppendPath(markerPath,
+                             i == COMPONENT_SCRIVO ? SCRIVO_LANGUAGE_FILE : VOCORA_LANGUAGE_FILE);
             *language = GetLanguageIDFromDroppedFile(files, markerPath);
         }
     }
-    return 1;
+    return true;
 }
 
 int FirstUnansweredRow(const SurveyFindings& found) {
@@ -112,7 +113,7 @@ int FirstUnansweredRow(const SurveyFindings& found) {
 
 bool IsOldBabelInstalled(IInstaller& installer) {
     FoundProduct babel;
-    return installer.QueryProduct(BABEL_PRODUCT_CODE, nullptr, 0, babel) != 0;
+    return installer.QueryProduct(BABEL_PRODUCT_CODE, nullptr, 0, babel);
 }
 
 void LookForOldBabelEngine(IInstaller& installer, SurveyFindings& found) {

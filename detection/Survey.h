@@ -13,21 +13,23 @@ struct SurveyFindings;
 using SurveyStop = CFunctionRef<bool()>;
 
 // Fills every row's installed state, version and folder from the Windows Installer, and the
-// detected languages of the main product and the speech add-on from their marker files. 1 when
-// every row was surveyed; 0, with a trace line, when `stop` answered true before a row (that row
-// and the ones after it are left as they were), or when the Installer could not answer for a row
-// (its nQueryError; the rows after it are left as they were: FirstUnansweredRow finds it).
-int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
-                        SurveyStop stop);
+// detected languages of the main product and the speech add-on from their marker files. True
+// when every row was surveyed; false, with a trace line, when `stop` answered true before a row
+// (that row and the ones after it are left as they were), or when the Installer could not answer
+// for a row (its nQueryError; the rows after it are left as they were: FirstUnansweredRow finds
+// it).
+[[nodiscard]] bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found,
+                                       SurveyStop stop);
 // The whole survey, which nothing stops.
-int SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found);
+[[nodiscard]] bool SurveyInstallations(IInstaller& installer, IFiles& files, SurveyFindings& found);
 
 // Asks the Windows Installer about row `index`'s product, as the survey does for each row:
 // writes bInstalled (the answer), the installed version and strInstallDir (the install folder,
 // empty when it was not found; left as it was when the product is not installed). The marker file
 // is not read and nothing is traced beyond the Installer query's own lines. The sequencing asks
-// again about the main product's row once its setup has finished.
-int RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int index);
+// again about the main product's row once its setup has finished. Answers the row's bInstalled,
+// which is also where the answer is kept.
+bool RefreshInstalledState(IInstaller& installer, SurveyFindings& found, int index);
 
 // The first row the Installer could not answer for (its nQueryError), -1 when it answered for
 // every row.

@@ -25,16 +25,16 @@ bool Fail(unsigned* pMessageId, unsigned messageId) {
     return false;
 }
 
-} // namespace
+bool VersionAfterInstallOf(const CSetupState& state, int index, VersionAfterInstall& after) {
+    return GetVersionAfterInstall(state, index, after.bPresent, after.nMajor, after.nMinor,
+                                  after.nBuild);
+}
 
-bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
-    const auto versionAfterInstall = [&state](int index, VersionAfterInstall& after) {
-        return GetVersionAfterInstall(state, index, after.bPresent, after.nMajor, after.nMinor,
-                                      after.nBuild);
-    };
-
+// The main product will be there, the speech add-on at its version and in the run's language,
+// and the main product's upgrade can be started.
+bool ValidateMainProducts(const CSetupState& state, unsigned* pMessageId) {
     VersionAfterInstall scrivo;
-    if (!versionAfterInstall(COMPONENT_SCRIVO, scrivo)) {
+    if (!VersionAfterInstallOf(state, COMPONENT_SCRIVO, scrivo)) {
         return false;
     }
     if (!scrivo.bPresent) {
@@ -42,7 +42,7 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
     }
 
     VersionAfterInstall vocora;
-    if (!versionAfterInstall(COMPONENT_VOCORA, vocora)) {
+    if (!VersionAfterInstallOf(state, COMPONENT_VOCORA, vocora)) {
         return false;
     }
     if (vocora.bPresent && (vocora.nMajor != scrivo.nMajor || vocora.nMinor != scrivo.nMinor)) {
@@ -63,9 +63,13 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
         !CanStartSetup(state.m_medium, language, COMPONENT_SCRIVO)) {
         return Fail(pMessageId, IDS_INSTALL_PROBLEM);
     }
+    return true;
+}
 
+// Every voice that will be there has the core that will be there, at its major.minor.
+bool ValidateVoices(const CSetupState& state, unsigned* pMessageId) {
     VersionAfterInstall core;
-    if (!versionAfterInstall(COMPONENT_ACAPELA_CORE, core)) {
+    if (!VersionAfterInstallOf(state, COMPONENT_ACAPELA_CORE, core)) {
         return false;
     }
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
@@ -73,7 +77,7 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
             continue;
         }
         VersionAfterInstall voice;
-        if (!versionAfterInstall(index, voice)) {
+        if (!VersionAfterInstallOf(state, index, voice)) {
             return false;
         }
         if (!voice.bPresent) {
@@ -89,7 +93,15 @@ bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
             return Fail(pMessageId, IDS_INCOMPATIBLE_VOICES);
         }
     }
+    return true;
+}
 
+} // namespace
+
+bool ValidateVersions(const CSetupState& state, unsigned* pMessageId) {
+    if (!ValidateMainProducts(state, pMessageId) || !ValidateVoices(state, pMessageId)) {
+        return false;
+    }
     // Every row is asked, so that each leaves its trace lines.
     bool anythingToInstall = false;
     for (int index = 0; index < NUM_COMPONENTS; ++index) {

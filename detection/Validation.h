@@ -7,4 +7,4 @@ class CSetupState;
 // product that the medium cannot start in the run's language, with the id of the message that
 // says so in *pMessageId (which may be null). 61216, the one of these with a placeholder, names
 // the main product.
-bool ValidateVersions(const CSetupState& state, unsigned* pMessageId);
+[[nodiscard]] bool ValidateVersions(const CSetupState& state, unsigned* pMessageId);

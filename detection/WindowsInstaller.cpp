@@ -143,6 +143,23 @@ bool IsExistingPlainFile(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The installed product's folder, `nParentLevels` above the key path of `componentCode`, into
+// `folder`; empty, traced, when there is none.
+void FindInstallFolder(MsiGetComponentPathAFn getComponentPath, const char* productCode,
+                       const char* componentCode, int nParentLevels, CString& folder) {
+    folder.Empty();
+    CString keyPath;
+    if (GetKeyPath(getComponentPath, productCode, componentCode, keyPath) != INSTALLSTATE_LOCAL) {
+        TraceMessage("Couldn't get path to component\n");
+        return;
+    }
+    TraceMessage("Raw component path: %s\n", keyPath.c_str());
+    if (!FindParentDirectory(keyPath, nParentLevels, folder)) {
+        TraceMessage("FindParentDirectory failed\n");
+        folder.Empty();
+    }
+}
+
 } // namespace
 
 UniqueHModule LoadSystemInstallerLibrary() {
@@ -159,24 +176,24 @@ UniqueHModule LoadSystemInstallerLibrary() {
     return UniqueHModule(LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
-int FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
-                              const char* componentCode, int nParentLevels, char* path,
-                              int pathSize) {
+bool FindExistingInstallations(const char* productCode, int& major, int& minor, int& build,
+                               const char* componentCode, int nParentLevels, char* path,
+                               int pathSize) {
     const UniqueHModule msi = LoadSystemInstallerLibrary();
     if (!msi) {
         TraceMessage("CPreInstallDlg::FindExistingInstallations> Could not load msi.dll\n");
-        return 0;
+        return false;
     }
     return FindExistingInstallationsWith(msi.get(), productCode, major, minor, build, componentCode,
                                          nParentLevels, path, pathSize);
 }
 
-int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
-                                  int& build, const char* componentCode, int nParentLevels,
-                                  char* path, int pathSize) {
+bool FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& major, int& minor,
+                                   int& build, const char* componentCode, int nParentLevels,
+                                   char* path, int pathSize) {
     CString folder;
     const bool wantsFolder = componentCode && path;
-    const int installed =
+    const bool installed =
         FindInstallationWith(msi, productCode, major, minor, build, componentCode, nParentLevels,
                              wantsFolder ? &folder : nullptr, nullptr);
     if (!installed || !wantsFolder)
@@ -191,22 +208,22 @@ int FindExistingInstallationsWith(HMODULE msi, const char* productCode, int& maj
     return installed;
 }
 
-int FindInstallation(const char* productCode, int& major, int& minor, int& build,
-                     const char* componentCode, int nParentLevels, CString* folder, UINT* pError) {
+bool FindInstallation(const char* productCode, int& major, int& minor, int& build,
+                      const char* componentCode, int nParentLevels, CString* folder, UINT* pError) {
     if (pError)
         *pError = ERROR_SUCCESS;
     const UniqueHModule msi = LoadSystemInstallerLibrary();
     if (!msi) {
         TraceMessage("CPreInstallDlg::FindExistingInstallations> Could not load msi.dll\n");
-        return 0;
+        return false;
     }
     return FindInstallationWith(msi.get(), productCode, major, minor, build, componentCode,
                                 nParentLevels, folder, pError);
 }
 
-int FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& minor, int& build,
-                         const char* componentCode, int nParentLevels, CString* folder,
-                         UINT* pError) {
+bool FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& minor, int& build,
+                          const char* componentCode, int nParentLevels, CString* folder,
+                          UINT* pError) {
     if (pError)
         *pError = ERROR_SUCCESS;
     const auto openProduct = LookUpFunction<MsiOpenProductAFn>(msi, "MsiOpenProductA");
@@ -224,7 +241,7 @@ int FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& 
         TraceMessage("CPreInstallDlg::FindExistingInstallations> function %s not found in "
                      "msi.dll\n",
                      missing);
-        return 0;
+        return false;
     }
 
     ProductHandle product(closeHandle);
@@ -233,7 +250,7 @@ int FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& 
         // An unknown product is the one answer that says it is not installed.
         if (pError && opened != ERROR_UNKNOWN_PRODUCT)
             *pError = opened;
-        return 0;
+        return false;
     }
 
     char version[PRODUCT_VERSION_SIZE] = "";
@@ -245,29 +262,17 @@ int FindInstallationWith(HMODULE msi, const char* productCode, int& major, int& 
                      static_cast<int>(propertyResult));
         if (pError)
             *pError = propertyResult;
-        return 0;
+        return false;
     }
     if (!ParseProductVersion(version, major, minor, build))
-        return 0;
+        return false;
 
-    if (componentCode && folder) {
-        folder->Empty();
-        CString keyPath;
-        if (GetKeyPath(getComponentPath, productCode, componentCode, keyPath) !=
-            INSTALLSTATE_LOCAL) {
-            TraceMessage("Couldn't get path to component\n");
-        } else {
-            TraceMessage("Raw component path: %s\n", keyPath.c_str());
-            if (!FindParentDirectory(keyPath, nParentLevels, *folder)) {
-                TraceMessage("FindParentDirectory failed\n");
-                folder->Empty();
-            }
-        }
-    }
-    return 1;
+    if (componentCode && folder)
+        FindInstallFolder(getComponentPath, productCode, componentCode, nParentLevels, *folder);
+    return true;
 }
 
-int FindParentDirectory(const char* path, int nLevels, CString& out) {
+bool FindParentDirectory(const char* path, int nLevels, CString& out) {
     return ClimbFromKeyPath(path, nLevels, out,
                             [](const char* candidate) { return IsExistingPlainFile(candidate); });
 }
@@ -280,10 +285,10 @@ bool IsInstallerBusy() {
     return mutex || GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError,
-                     const char* logPath) {
+bool UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError,
+                      const char* logPath) {
     TraceMessage("Uninstall\n");
-    int result = 0;
+    bool result = false;
     if (pError)
         *pError = ERROR_INVALID_FUNCTION;
     if (const UniqueHModule msi = LoadSystemInstallerLibrary())
@@ -297,8 +302,8 @@ int UninstallProduct(HWND owner, const char* productCode, int ui, UINT* pError,
     return result;
 }
 
-int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError,
-                         const char* logPath) {
+bool UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int ui, UINT* pError,
+                          const char* logPath) {
     const auto setInternalUI = LookUpFunction<MsiSetInternalUIFn>(msi, "MsiSetInternalUI");
     const auto configureProduct =
         LookUpFunction<MsiConfigureProductAFn>(msi, "MsiConfigureProductA");
@@ -307,20 +312,20 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int u
                                                     : nullptr;
     if (missing) {
         TraceMessage("Uninstall> function %s not found in msi.dll\n", missing);
-        return 0;
+        return false;
     }
 
     const RemovalLogging logging(msi, logPath);
     HWND uiOwner = owner;
     if (ui != REMOVAL_UI_UNCHANGED)
         setInternalUI(ui == REMOVAL_UI_NONE ? INSTALLUILEVEL_NONE : INSTALLUILEVEL_BASIC, &uiOwner);
-    int result = 1;
+    bool result = true;
     const UINT error = configureProduct(productCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
     if (pError)
         *pError = error;
     if (error != ERROR_SUCCESS) {
         TraceMessage("Uninstall errorcode: %d\n", static_cast<int>(error));
-        result = 0;
+        result = false;
     }
     // uiOwner now holds the owner from before the removal.
     if (ui != REMOVAL_UI_UNCHANGED)
@@ -328,11 +333,11 @@ int UninstallProductWith(HMODULE msi, HWND owner, const char* productCode, int u
     return result;
 }
 
-int CWindowsInstaller::QueryProduct(const char* productCode, const char* componentCode,
-                                    int nParentLevels, FoundProduct& found) {
+bool CWindowsInstaller::QueryProduct(const char* productCode, const char* componentCode,
+                                     int nParentLevels, FoundProduct& found) {
     UINT error = ERROR_SUCCESS;
     CString folder;
-    const int installed =
+    const bool installed =
         FindInstallation(productCode, found.nInstMajor, found.nInstMinor, found.nInstBuild,
                          componentCode, nParentLevels, componentCode ? &folder : nullptr, &error);
     found.nQueryError = error;
@@ -341,10 +346,10 @@ int CWindowsInstaller::QueryProduct(const char* productCode, const char* compone
     return installed;
 }
 
-int CWindowsInstaller::RemoveProduct(const char* productCode, int ui, const char* logPath,
-                                     unsigned& error) {
+bool CWindowsInstaller::RemoveProduct(const char* productCode, int ui, const char* logPath,
+                                      unsigned& error) {
     UINT answer = ERROR_SUCCESS;
-    const int removed = UninstallProduct(m_owner, productCode, ui, &answer, logPath);
+    const bool removed = UninstallProduct(m_owner, productCode, ui, &answer, logPath);
     error = answer;
     return removed;
 }

@@ -114,11 +114,11 @@ void CRunProtocol::EndRunByClose(unsigned long closerPid) {
 
 void CRunProtocol::KeepOrRemoveUpgradeMarker() {
     // Kept, or set again when a close that came during the main product's removal had removed
-    // it already.
+    // it already. The run is closing: what either answers changes nothing it does.
     if (m_driver.KeepsUpgradeMarker())
-        m_shell.SetUpgradeMarker();
+        (void)m_shell.SetUpgradeMarker();
     else
-        m_shell.DeleteUpgradeMarker();
+        (void)m_shell.DeleteUpgradeMarker();
 }
 
 void CRunProtocol::CloseNow() {

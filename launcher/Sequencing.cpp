@@ -157,7 +157,8 @@ RunStep CRun::OnPackageSignal() {
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
     if (m_progress.m_bPostInstallTavlo) {
         m_progress.m_bPostInstallTavlo = false;
-        m_machine.shell.RegistryMapIniFile();
+        // A failure is traced where it happens; the run goes on to the next package.
+        (void)m_machine.shell.RegistryMapIniFile();
     }
     if (m_progress.m_bPostInstallScrivo) {
         m_progress.m_bPostInstallScrivo = false;

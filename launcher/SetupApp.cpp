@@ -163,7 +163,8 @@ BOOL CVel12App::InitInstance() {
     // After the logs, which stay in the folder they were given: the Installer's queries of the
     // survey, /plan's too, need a temporary folder that exists.
     GiveTheInstallerATemporaryFolder();
-    GetModuleFolder(m_options.strLauncherFolder);
+    // The system always names the running program's own file.
+    (void)GetModuleFolder(m_options.strLauncherFolder);
     m_options.strRunFileStem = RunFileStem(m_log.RunLogPath());
     // Who asks for a log of the run, or has nobody to ask why a setup failed, has each setup's
     // Installer log its installation beside it.

@@ -21,7 +21,7 @@ bool DecideNextStep(const CSetupState& state, const SetupOptions& setup, int sta
                                      : FindNextPackageToInstall(state, start, row);
     if (!found)
         return false;
-    const bool installed = state.m_found.rows[row].bInstalled != 0;
+    const bool installed = state.m_found.rows[row].bInstalled;
     step.row = row;
     step.bRemovesInstalled = installed && !RepairsInPlace(setup, state.m_found, row);
     step.bAnnouncesUpgrade = row == COMPONENT_SCRIVO && step.bRemovesInstalled;

@@ -140,7 +140,7 @@ class CPlanner {
     // or, on its first installation, in the one its setup chose.
     void SurveyAfterSetup(int index) {
         FoundProduct& row = m_state.m_found.rows[index];
-        row.bInstalled = 1;
+        row.bInstalled = true;
         row.nInstMajor = kCatalog[index].nMajor;
         row.nInstMinor = kCatalog[index].nMinor;
         row.nInstBuild = kCatalog[index].nBuild;

@@ -6,7 +6,7 @@
 namespace {
 
 int RunLanguage(const MediumContents& medium, const SurveyFindings& found) {
-    const bool installed = found.rows[COMPONENT_SCRIVO].bInstalled != 0;
+    const bool installed = found.rows[COMPONENT_SCRIVO].bInstalled;
     if (installed && (found.nScrivoLanguage != LANGUAGE_NONE || !medium.IsNormalMode()))
         return found.nScrivoLanguage;
     if (medium.IsNormalMode()) {

@@ -35,12 +35,13 @@ const IniMapping kTavloMappings[] = {
 
 } // namespace
 
-int DeleteAcapelaTokenEnum() {
-    DeleteRegistrySubKey(HKEY_LOCAL_MACHINE, kTokenEnumsKey, kAcapelaTokenEnum);
-    return 1;
+bool DeleteAcapelaTokenEnum() {
+    // A key that is not there is the usual case, and the core's setup starts either way.
+    (void)DeleteRegistrySubKey(HKEY_LOCAL_MACHINE, kTokenEnumsKey, kAcapelaTokenEnum);
+    return true;
 }
 
-int LookForScrivoIcon(int folderId, CString& path) {
+bool LookForScrivoIcon(int folderId, CString& path) {
     char* folder = path.GetBuffer(MAX_PATH);
     const HRESULT hres = SHGetFolderPathA(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, folder);
     path.ReleaseBuffer();
@@ -49,15 +50,16 @@ int LookForScrivoIcon(int folderId, CString& path) {
         TraceMessage("CMainFrame::LookForScrivoIcon: Couldn't get standard directory: %d hres=%x\n",
                      folderId, static_cast<unsigned>(hres));
         path.Empty();
-        return 0;
+        return false;
     }
-    AppendPath(path, kScrivoShortcut);
+    // A plain file name, which climbs nothing: the join cannot fail.
+    (void)AppendPath(path, kScrivoShortcut);
     TraceMessage("CMainFrame::LookForScrivoIcon> Looking for %s\n", path.c_str());
     if (FileExists(path))
-        return 1;
+        return true;
     TraceMessage("Not found\n");
     path.Empty();
-    return 0;
+    return false;
 }
 
 void DeleteScrivoShortcuts() {
@@ -70,7 +72,7 @@ void DeleteScrivoShortcuts() {
     }
 }
 
-int RegistryMapIniFile() {
+bool RegistryMapIniFile() {
     UniqueHKey mapping;
     const LONG created =
         RegCreateKeyExA(HKEY_LOCAL_MACHINE, kIniMappingKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -79,11 +81,11 @@ int RegistryMapIniFile() {
         TraceMessage("CMainFrame::RegistryMapIniFile()-> RegCreateKeyEx() failed, return value was "
                      "0x%x (%d)\n",
                      static_cast<unsigned>(created), static_cast<int>(created));
-        return 0;
+        return false;
     }
     for (const IniMapping& entry : kTavloMappings) {
         if (!RegistryAddNewValue(mapping.get(), entry.section, entry.target))
-            return 0;
+            return false;
     }
     UniqueHKey user;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kTavloUserKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -91,25 +93,25 @@ int RegistryMapIniFile() {
         // The system caches INI files; the flush makes the new mapping apply at once.
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, L"Tavlo3.ini");
     }
-    return 1;
+    return true;
 }
 
-int RegistryAddNewValue(HKEY key, const char* valueName, const char* value) {
+bool RegistryAddNewValue(HKEY key, const char* valueName, const char* value) {
     if (!key) {
         TraceMessage("CMainFrame::RegistryAddNewValue()-> hKeyIni is NULL\n");
-        return 0;
+        return false;
     }
     if (!valueName) {
         TraceMessage("CMainFrame::RegistryAddNewValue()-> lpszSection is NULL\n");
-        return 0;
+        return false;
     }
     if (!value) {
         TraceMessage("CMainFrame::RegistryAddNewValue()-> lpszValue is NULL\n");
-        return 0;
+        return false;
     }
     if (!*value) {
         TraceMessage("CMainFrame::RegistryAddNewValue()-> lpszValue has no characters\n");
-        return 0;
+        return false;
     }
     const DWORD size = static_cast<DWORD>(std::strlen(value) + 1);
     const LONG set =
@@ -118,7 +120,7 @@ int RegistryAddNewValue(HKEY key, const char* valueName, const char* value) {
         TraceMessage("CMainFrame::RegistryAddNewValue()-> RegSetValueEx() failed, the return code "
                      "was  0x%x (%d)\n",
                      static_cast<unsigned>(set), static_cast<int>(set));
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

@@ -10,17 +10,15 @@ namespace {
 const char kUpgradeMarker[] = "UpgradeInstall";
 } // namespace
 
-int SetUpgradeMarker() {
+bool SetUpgradeMarker() {
     UniqueHKey scrivo;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, SCRIVO_REGISTRY_KEY, 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, scrivo.put(),
                         nullptr) != ERROR_SUCCESS)
-        return 0;
+        return false;
     UniqueHKey marker;
     return RegCreateKeyExA(scrivo.get(), kUpgradeMarker, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                           KEY_READ | KEY_WRITE, nullptr, marker.put(), nullptr) == ERROR_SUCCESS
-               ? 1
-               : 0;
+                           KEY_READ | KEY_WRITE, nullptr, marker.put(), nullptr) == ERROR_SUCCESS;
 }
 
 bool UpgradeMarkerExists() {
@@ -31,6 +29,6 @@ bool UpgradeMarkerExists() {
     return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, marker.put()) == ERROR_SUCCESS;
 }
 
-int DeleteUpgradeMarker() {
+bool DeleteUpgradeMarker() {
     return DeleteRegistrySubKey(HKEY_LOCAL_MACHINE, SCRIVO_REGISTRY_KEY, kUpgradeMarker);
 }

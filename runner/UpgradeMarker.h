@@ -4,7 +4,7 @@
 #pragma once
 
 bool UpgradeMarkerExists();
-// 1 when the marker exists afterwards (created or already there).
-int SetUpgradeMarker();
-// 1 when the marker was deleted; 0 when it was not there or could not be deleted.
-int DeleteUpgradeMarker();
+// True when the marker exists afterwards (created or already there).
+[[nodiscard]] bool SetUpgradeMarker();
+// True when the marker was deleted; false when it was not there or could not be deleted.
+[[nodiscard]] bool DeleteUpgradeMarker();

@@ -14,15 +14,15 @@ bool CWindowsShell::UpgradeMarkerExists() {
     return ::UpgradeMarkerExists();
 }
 
-int CWindowsShell::SetUpgradeMarker() {
+bool CWindowsShell::SetUpgradeMarker() {
     return ::SetUpgradeMarker();
 }
 
-int CWindowsShell::DeleteUpgradeMarker() {
+bool CWindowsShell::DeleteUpgradeMarker() {
     return ::DeleteUpgradeMarker();
 }
 
-int CWindowsShell::DeleteAcapelaTokenEnum() {
+bool CWindowsShell::DeleteAcapelaTokenEnum() {
     return ::DeleteAcapelaTokenEnum();
 }
 
@@ -36,7 +36,7 @@ void CWindowsShell::DeleteScrivoShortcuts() {
     ::DeleteScrivoShortcuts();
 }
 
-int CWindowsShell::RegistryMapIniFile() {
+bool CWindowsShell::RegistryMapIniFile() {
     return ::RegistryMapIniFile();
 }
 

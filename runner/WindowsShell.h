@@ -8,11 +8,11 @@
 class CWindowsShell final : public IShell {
   public:
     bool UpgradeMarkerExists() override;
-    int SetUpgradeMarker() override;
-    int DeleteUpgradeMarker() override;
-    int DeleteAcapelaTokenEnum() override;
+    [[nodiscard]] bool SetUpgradeMarker() override;
+    [[nodiscard]] bool DeleteUpgradeMarker() override;
+    bool DeleteAcapelaTokenEnum() override;
     bool ScrivoIconExists() override;
     void DeleteScrivoShortcuts() override;
-    int RegistryMapIniFile() override;
+    [[nodiscard]] bool RegistryMapIniFile() override;
     void DeleteUserSettings() override;
 };

@@ -22,19 +22,19 @@ constexpr int REMOVAL_UI_NONE = 2;
 // The Windows Installer.
 class IInstaller {
   public:
-    // 1 when the product is installed with a readable version, written to `found` with the
+    // True when the product is installed with a readable version, written to `found` with the
     // install folder (the folder `nParentLevels` above the key path of `componentCode`; empty when
-    // none was found; no folder is asked for without a component code). 0 when it is not
+    // none was found; no folder is asked for without a component code). False when it is not
     // installed or the Installer cannot be used: `found`'s folder is then left as it was. When
     // the Installer could not answer, its error is in `found.nQueryError` (else 0 is written).
     // (detection/WindowsInstaller.h, FindExistingInstallations, says more.)
-    virtual int QueryProduct(const char* productCode, const char* componentCode, int nParentLevels,
-                             FoundProduct& found) = 0;
+    [[nodiscard]] virtual bool QueryProduct(const char* productCode, const char* componentCode,
+                                            int nParentLevels, FoundProduct& found) = 0;
     // Removes the product with the Installer's UI level `ui` (REMOVAL_UI_); with `logPath`, the
-    // Installer appends its account of the removal there. 1 on success; `error` receives the
-    // Installer's answer. Returns after the pause that follows every removal.
-    virtual int RemoveProduct(const char* productCode, int ui, const char* logPath,
-                              unsigned& error) = 0;
+    // Installer appends its account of the removal there. True on success; `error` receives
+    // the Installer's answer. Returns after the pause that follows every removal.
+    [[nodiscard]] virtual bool RemoveProduct(const char* productCode, int ui, const char* logPath,
+                                             unsigned& error) = 0;
     // Another installation is under way: a removal or a setup started now would fail.
     virtual bool IsBusy() = 0;
 
@@ -47,7 +47,7 @@ class IProcesses {
   public:
     // Starts the command line as it is, its window shown normally, without waiting. True with
     // the process in `process` (never 0); false, traced, when it could not be started.
-    virtual bool Start(const char* commandLine, unsigned& process) = 0;
+    [[nodiscard]] virtual bool Start(const char* commandLine, unsigned& process) = 0;
     // True once the process has ended, with its exit code.
     virtual bool HasEnded(unsigned process, unsigned long& exitCode) = 0;
     // The run asks no more about the process.
@@ -100,10 +100,10 @@ class IFiles {
     // `path` is a file (not a folder).
     virtual bool IsFile(const char* path) = 0;
     // Reads at most `size` bytes of the file into `buffer`, `bytesRead` how many.
-    virtual FileRead ReadStart(const char* path, char* buffer, unsigned size,
-                               unsigned& bytesRead) = 0;
+    [[nodiscard]] virtual FileRead ReadStart(const char* path, char* buffer, unsigned size,
+                                             unsigned& bytesRead) = 0;
     // Makes the file, new, empty; never writes through one that is there.
-    virtual NewFile MakeNew(const char* path, unsigned long& error) = 0;
+    [[nodiscard]] virtual NewFile MakeNew(const char* path, unsigned long& error) = 0;
 
   protected:
     ~IFiles() = default;
@@ -114,14 +114,14 @@ class IShell {
   public:
     // The upgrade marker (runner/UpgradeMarker.h).
     virtual bool UpgradeMarkerExists() = 0;
-    virtual int SetUpgradeMarker() = 0;
-    virtual int DeleteUpgradeMarker() = 0;
+    [[nodiscard]] virtual bool SetUpgradeMarker() = 0;
+    [[nodiscard]] virtual bool DeleteUpgradeMarker() = 0;
     // The post-install actions (runner/PostInstall.h).
-    virtual int DeleteAcapelaTokenEnum() = 0;
+    virtual bool DeleteAcapelaTokenEnum() = 0;
     // The main product's desktop shortcut is on the user's or, failing that, the common desktop.
     virtual bool ScrivoIconExists() = 0;
     virtual void DeleteScrivoShortcuts() = 0;
-    virtual int RegistryMapIniFile() = 0;
+    [[nodiscard]] virtual bool RegistryMapIniFile() = 0;
     // The clean-up's last step: the main product's settings of the current user removed.
     virtual void DeleteUserSettings() = 0;
 

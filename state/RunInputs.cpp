@@ -41,5 +41,14 @@ bool MediumContents::VariantSetupPresent(int index, int language) const {
 
 ChoicesMade::ChoicesMade(const Distribution& carried) {
     for (int index = 0; index < NUM_COMPONENTS; ++index)
-        bSelected[index] = carried.bSelected[index];
+        bSelected[index] = carried.bSelected[index] != 0;
+}
+
+bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(NUM_COMPONENTS))
+        return false;
+    const FoundProduct& row = found.rows[index];
+    const CatalogEntry& medium = kCatalog[index];
+    return row.bInstalled && row.nInstMajor == medium.nMajor && row.nInstMinor == medium.nMinor &&
+           row.nInstBuild == medium.nBuild;
 }

@@ -29,9 +29,9 @@ struct MediumContents {
     bool bVocoraVariantPresent[NUM_LANGUAGES] = {};
 
     // The package configuration's answers.
-    int IsTavloPackage() const { return distribution.nProductKind == 0 ? 1 : 0; }
-    int IsUpgradeOnlyMode() const { return distribution.bUpgradeOnlyMode; }
-    int IsAddVoicesMode() const { return distribution.bAddVoicesMode; }
+    bool IsTavloPackage() const { return distribution.nProductKind == 0; }
+    bool IsUpgradeOnlyMode() const { return distribution.bUpgradeOnlyMode != 0; }
+    bool IsAddVoicesMode() const { return distribution.bAddVoicesMode != 0; }
     // A medium that asks the user what to install.
     bool IsNormalMode() const { return !IsUpgradeOnlyMode() && !IsAddVoicesMode(); }
     // The medium carries row `index` (its bAvailable).
@@ -47,7 +47,7 @@ struct MediumContents {
 // One row's product as the survey found it.
 struct FoundProduct {
     // Installed with a readable version.
-    int bInstalled = 0;
+    bool bInstalled = false;
     // The installed version; meaningful only while bInstalled is set.
     int nInstMajor = 0;
     int nInstMinor = 0;
@@ -56,7 +56,7 @@ struct FoundProduct {
     CString strInstallDir;
     // The Installer's error when it could not say whether the product is installed (an answer
     // other than an unknown product, still there after the retries); 0 when it answered.
-    // bInstalled is then 0, but the product may well be there.
+    // bInstalled is then false, but the product may well be there.
     unsigned nQueryError = 0;
 };
 
@@ -72,11 +72,15 @@ struct SurveyFindings {
     bool bOldBabelInstalled = false;
 };
 
+// Row `index` is installed at exactly the medium's version: a repair reinstalls it in place.
+// False outside the catalog.
+bool IsInstalledAtMediumVersion(const SurveyFindings& found, int index);
+
 // One voice offered in the voice checklist.
 struct VoiceListItem {
     virtual ~VoiceListItem() = default;
     int nComponent = 0;
-    int bChecked = 0;
+    bool bChecked = false;
     const char* pszName = nullptr; // points into the catalog
 };
 
@@ -90,7 +94,7 @@ struct ChoicesMade {
     ChoicesMade(const ChoicesMade&) = delete;
     ChoicesMade& operator=(const ChoicesMade&) = delete;
 
-    int bSelected[NUM_COMPONENTS] = {};
+    bool bSelected[NUM_COMPONENTS] = {};
     std::unique_ptr<VoiceList> m_pVoiceList;
     // The choices were taken (the dialogs answered, or the command line's answers checked and
     // taken): the selection holds them. Until then it holds the medium's defaults.

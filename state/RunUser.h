@@ -54,8 +54,8 @@ class IRunUser {
     // Shows the box and answers the button pressed (ANSWER_OK, ANSWER_CANCEL, ...).
     int Ask(const BoxRequest& box);
     // False when the user cancelled.
-    bool ChooseProducts(ProductChoice& choice);
-    bool ChooseVoices(VoiceChoice& choice);
+    [[nodiscard]] bool ChooseProducts(ProductChoice& choice);
+    [[nodiscard]] bool ChooseVoices(VoiceChoice& choice);
     // The question asked last, for the run's outcome: "box 61309", "the product choice", ...
     const CString& LastQuestion() const { return m_strLastQuestion; }
 

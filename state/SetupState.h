@@ -18,12 +18,12 @@ struct RunDecisions {
     int m_nLanguage = LANGUAGE_NONE;
     // The main product and the speech add-on are brought to the medium's version together; the
     // installed voices to the core's (ComputeMustUpgradeFlags, detection/InstallRules.h).
-    int m_bMustUpgrade = 0;
-    int m_bMustUpgradeAcapela = 0;
+    bool m_bMustUpgrade = false;
+    bool m_bMustUpgradeAcapela = false;
     // An earlier run removed the main product to upgrade it and never installed it again (its
     // upgrade marker is still there): this run installs it, whatever the medium's mode
     // (DecideUnfinishedUpgrade, detection/InstallRules.h).
-    int m_bResumeScrivoUpgrade = 0;
+    bool m_bResumeScrivoUpgrade = false;
 };
 
 class CSetupState {

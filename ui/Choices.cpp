@@ -60,7 +60,7 @@ CString RefusalOfGivenChoices(const MediumContents& medium, const RunChoices& gi
 
 ProductOffers OfferedProducts(const MediumContents& medium, const SurveyFindings& found,
                               int nLanguage, bool bVistaOrLater) {
-    const bool bScrivoInstalled = found.rows[COMPONENT_SCRIVO].bInstalled != 0;
+    const bool bScrivoInstalled = found.rows[COMPONENT_SCRIVO].bInstalled;
     const bool bVocoraVariant = medium.CarriesVariant(COMPONENT_VOCORA, nLanguage);
     const bool bAddOnOffered = (nLanguage == LANGUAGE_ENGLISH || bVistaOrLater) && bVocoraVariant;
     ProductOffers offers;
@@ -79,8 +79,8 @@ bool OffersProducts(const ProductOffers& offers, bool bScrivo, bool bVocora) {
 }
 
 void TakeProducts(ChoicesMade& chosen, bool bScrivo, bool bVocora) {
-    chosen.bSelected[COMPONENT_SCRIVO] = bScrivo ? 1 : 0;
-    chosen.bSelected[COMPONENT_VOCORA] = bVocora ? 1 : 0;
+    chosen.bSelected[COMPONENT_SCRIVO] = bScrivo;
+    chosen.bSelected[COMPONENT_VOCORA] = bVocora;
 }
 
 bool TakeGivenProducts(ChoicesMade& chosen, const ProductOffers& offers, const RunChoices& given,
@@ -107,7 +107,7 @@ bool TakeGivenVoices(VoiceList& list, const RunChoices& given, CString& refusal)
     }
     for (int i = 0; i < list.GetSize(); ++i) {
         if (VoiceListItem* item = list.GetAt(i))
-            item->bChecked = given.bVoice[item->nComponent] ? 1 : 0;
+            item->bChecked = given.bVoice[item->nComponent];
     }
     TraceMessage(REPORT_DIALOG_GIVEN, REPORT_DIALOG_VOICES, VoiceNames(list, given).c_str());
     return true;

@@ -37,9 +37,9 @@ void TakeProducts(ChoicesMade& chosen, bool bScrivo, bool bVocora);
 
 // The products given on the command line, taken and traced when the dialog offers them; false,
 // with the refusal, when it does not.
-bool TakeGivenProducts(ChoicesMade& chosen, const ProductOffers& offers, const RunChoices& given,
-                       CString& refusal);
+[[nodiscard]] bool TakeGivenProducts(ChoicesMade& chosen, const ProductOffers& offers,
+                                     const RunChoices& given, CString& refusal);
 
 // Checks exactly the given voices of the list and traces the answer; false, with the refusal, for
 // a voice the list does not hold (this medium does not carry it).
-bool TakeGivenVoices(VoiceList& list, const RunChoices& given, CString& refusal);
+[[nodiscard]] bool TakeGivenVoices(VoiceList& list, const RunChoices& given, CString& refusal);

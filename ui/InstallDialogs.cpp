@@ -20,7 +20,7 @@ void MoveChild(HWND child, int left, int top) {
     SetWindowPos(child, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void EnableAndShow(HWND control, BOOL bEnable, BOOL bShow) {
+void EnableAndShow(HWND control, bool bEnable, bool bShow) {
     if (!control)
         return;
     EnableWindow(control, bEnable);
@@ -31,12 +31,12 @@ void EnableAndShow(HWND control, BOOL bEnable, BOOL bShow) {
 
 // CBannerDialog
 
-BOOL CBannerDialog::SetMainBitmap(UINT nID) {
+bool CBannerDialog::SetMainBitmap(UINT nID) {
     UniqueHBitmap loaded(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nID)));
     if (!loaded) {
         TraceMessage(
             "Setup CInstallDlg1::SetMainBitmap()-> LoadBitmap() failed for resource id:%d\n", nID);
-        return FALSE;
+        return false;
     }
     // A failed load leaves the banner shown before (and its owner) as they were.
     m_hBanner = std::move(loaded);
@@ -44,7 +44,7 @@ BOOL CBannerDialog::SetMainBitmap(UINT nID) {
     if (!banner) {
         TraceMessage(
             "Setup CInstallDlg1::SetMainBitmap()->GetDlgItem() failed for IDC_INSTALLBITMAP\n");
-        return FALSE;
+        return false;
     }
     const HBITMAP previous = reinterpret_cast<HBITMAP>(::SendMessageA(
         banner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hBanner.get())));
@@ -52,9 +52,9 @@ BOOL CBannerDialog::SetMainBitmap(UINT nID) {
         m_hTemplateBitmap = previous;
     if (!previous) {
         TraceMessage("Setup CInstallDlg1::SetMainBitmap()->pStatic->SetBitmap() returned NULL\n");
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
 }
 
 void CBannerDialog::FitLayoutToBanner() {
@@ -198,18 +198,18 @@ void CInstallDlg1::OnEnter() {
 }
 
 void CInstallDlg1::OnChooseScrivo() {
-    m_bInstallScrivo = TRUE;
+    m_bInstallScrivo = true;
     OnOK();
 }
 
 void CInstallDlg1::OnChooseBoth() {
-    m_bInstallScrivo = TRUE;
-    m_bInstallVocora = TRUE;
+    m_bInstallScrivo = true;
+    m_bInstallVocora = true;
     OnOK();
 }
 
 void CInstallDlg1::OnChooseVocora() {
-    m_bInstallVocora = TRUE;
+    m_bInstallVocora = true;
     OnOK();
 }
 
@@ -275,7 +275,7 @@ void CInstallDlg3::OnOK() {
             VoiceListItem* item = m_pVoiceList->GetAt(i);
             if (!item)
                 continue;
-            item->bChecked = m_lbVoices.GetCheck(line++) == 1 ? TRUE : FALSE;
+            item->bChecked = m_lbVoices.GetCheck(line++) == 1;
         }
     }
     CBannerDialog::OnOK();

@@ -12,8 +12,8 @@
 // A dialog headed by a banner bitmap (control 1004) and fitted to the banner's width.
 class CBannerDialog : public CDialog {
   public:
-    // Shows bitmap resource `nID` in control 1004; FALSE, with a trace line, when it cannot.
-    BOOL SetMainBitmap(UINT nID);
+    // Shows bitmap resource `nID` in control 1004; false, with a trace line, when it cannot.
+    [[nodiscard]] bool SetMainBitmap(UINT nID);
     // Makes the dialog as wide as the banner plus equal margins, puts Cancel's right edge (and
     // OK with it) under the banner's right edge and lets the dialog place its other controls.
     void FitLayoutToBanner();
@@ -37,14 +37,14 @@ class CInstallDlg1 : public CBannerDialog {
     explicit CInstallDlg1(HWND parent);
 
     // Results.
-    BOOL m_bInstallScrivo = FALSE;
-    BOOL m_bInstallVocora = FALSE;
+    bool m_bInstallScrivo = false;
+    bool m_bInstallVocora = false;
     // Inputs.
-    BOOL m_bEnableVocoraOnly = FALSE;
-    BOOL m_bEnableScrivoAndVocora = FALSE;
-    BOOL m_bEnableAddVoices = FALSE;
-    BOOL m_bShowVocora = FALSE;
-    BOOL m_bProPackage = FALSE;
+    bool m_bEnableVocoraOnly = false;
+    bool m_bEnableScrivoAndVocora = false;
+    bool m_bEnableAddVoices = false;
+    bool m_bShowVocora = false;
+    bool m_bProPackage = false;
     CString m_strAddVoicesLabel;
 
   protected:
@@ -71,8 +71,8 @@ class CInstallDlg3 : public CBannerDialog {
 
     // Inputs.
     VoiceList* m_pVoiceList = nullptr; // the frame's list; line i shows its i-th item
-    BOOL m_bInstallVocora = FALSE;
-    BOOL m_bProPackage = FALSE;
+    bool m_bInstallVocora = false;
+    bool m_bProPackage = false;
 
     CCheckListBox m_lbVoices;
 

@@ -17,7 +17,8 @@ class IRunUser;
 // A dialog whose answer `given` holds (the command line's) is not shown: that answer is taken
 // when the dialog would offer it. False when the user cancelled, the voice list could not be
 // built, or a given answer is not offered: then `pRefusal`, when given, says which.
-bool CollectUserPreferences(const MediumContents& medium, const SurveyFindings& found,
-                            int nLanguage, ChoicesMade& chosen, IRunUser& user, IMessages& messages,
-                            bool bVistaOrLater, const RunChoices& given = RunChoices{},
-                            CString* pRefusal = nullptr);
+[[nodiscard]] bool CollectUserPreferences(const MediumContents& medium, const SurveyFindings& found,
+                                          int nLanguage, ChoicesMade& chosen, IRunUser& user,
+                                          IMessages& messages, bool bVistaOrLater,
+                                          const RunChoices& given = RunChoices{},
+                                          CString* pRefusal = nullptr);

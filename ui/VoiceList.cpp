@@ -23,7 +23,7 @@ bool AddTTSLanguagesToList(const MediumContents& medium, int nLanguage, ChoicesM
             if (!item)
                 return false;
             item->nComponent = index;
-            item->bChecked = bRunLanguage ? 1 : 0;
+            item->bChecked = bRunLanguage;
             item->pszName = row.pszName;
             if (list.Add(std::move(item)) < 0)
                 return false;

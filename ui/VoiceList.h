@@ -7,6 +7,7 @@
 // Lists the voices the medium carries into the choices' voice list: those of the run's language
 // `nLanguage` first, checked, then the others, unchecked. False without a list, or when memory ran
 // out.
-bool AddTTSLanguagesToList(const MediumContents& medium, int nLanguage, ChoicesMade& chosen);
+[[nodiscard]] bool AddTTSLanguagesToList(const MediumContents& medium, int nLanguage,
+                                         ChoicesMade& chosen);
 // Each listed voice's check into the selection; false when no list was made.
 bool ApplyVoiceSelection(ChoicesMade& chosen);

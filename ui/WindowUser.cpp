@@ -29,16 +29,16 @@ bool CWindowUser::DoChooseProducts(ProductChoice& choice) {
     dialog.m_strAddVoicesLabel = choice.strAddVoicesLabel;
     if (dialog.DoModal() != IDOK)
         return false;
-    choice.bInstallScrivo = dialog.m_bInstallScrivo != FALSE;
-    choice.bInstallVocora = dialog.m_bInstallVocora != FALSE;
+    choice.bInstallScrivo = dialog.m_bInstallScrivo;
+    choice.bInstallVocora = dialog.m_bInstallVocora;
     return true;
 }
 
 bool CWindowUser::DoChooseVoices(VoiceChoice& choice) {
     CInstallDlg3 dialog(m_owner);
     dialog.m_pVoiceList = choice.pVoiceList;
-    dialog.m_bInstallVocora = choice.bInstallVocora ? TRUE : FALSE;
-    dialog.m_bProPackage = choice.bProPackage ? TRUE : FALSE;
+    dialog.m_bInstallVocora = choice.bInstallVocora;
+    dialog.m_bProPackage = choice.bProPackage;
     return dialog.DoModal() == IDOK;
 }
 

@@ -69,7 +69,7 @@ class Cleanup : public testing::Test {
     void MarkInstalled(const char* productCode) {
         for (int row = 0; row < NUM_COMPONENTS; ++row) {
             if (std::string(kCatalog[row].pszProductCode) == productCode)
-                m_found.rows[row].bInstalled = 1;
+                m_found.rows[row].bInstalled = true;
         }
     }
     bool IsInstalled(int row) const {

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     JoinCase{"D:\\dist\\setup\\", "..\\..\\x.exe", 1, "D:\\x.exe"},
                     JoinCase{"D:\\setup\\", "..\\..\\x.exe", 0, "D:\\setup\\"},
                     JoinCase{"D:\\", "..\\x.exe", 0, "D:\\"},
+                    // A folder at the root of the current drive has one level to climb.
+                    JoinCase{"\\dist\\", "..\\..\\x.exe", 0, "\\dist\\"},
                     JoinCase{"D:\\dist\\setup\\", "..\\", 1, "D:\\dist\\setup\\..\\"},
                     JoinCase{"D:\\dist\\setup\\", "..\\..\\", 1, "D:\\dist\\..\\"},
                     JoinCase{"D:\\dist\\setup\\", ".\\x.exe", 1, "D:\\dist\\setup\\.\\x.exe"},

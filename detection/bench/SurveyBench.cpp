@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         QueryPerformanceCounter(&t0);
         bareInstalled = BareSurvey(msiPath);
         QueryPerformanceCounter(&t1);
-        SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
+        // Timed whole; what it found is counted below.
+        (void)SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
         QueryPerformanceCounter(&t2);
         bare.push_back(Milliseconds(t0, t1));
         survey.push_back(Milliseconds(t1, t2));

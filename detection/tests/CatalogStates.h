@@ -7,7 +7,7 @@
 
 inline void MarkInstalled(CSetupState& state, int index, int major, int minor, int build) {
     FoundProduct& row = state.m_found.rows[index];
-    row.bInstalled = 1;
+    row.bInstalled = true;
     row.nInstMajor = major;
     row.nInstMinor = minor;
     row.nInstBuild = build;
@@ -29,7 +29,7 @@ inline void MarkInstalledOlder(CSetupState& state, int index) {
 inline void SelectNoVoice(CSetupState& state) {
     for (int index = 0; index < NUM_COMPONENTS; ++index) {
         if (kCatalog[index].bIsVoice) {
-            state.m_chosen.bSelected[index] = 0;
+            state.m_chosen.bSelected[index] = false;
         }
     }
 }

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RuleCase{"unavailable main product, selected and absent",
                  &kAddVoicesDistribution,
-                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = true; },
                  COMPONENT_SCRIVO,
                  false,
                  {}},
@@ -149,40 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
                  kNormal,
                  Carry(COMPONENT_TAVLO,
                        [](CSetupState& s) {
-                           s.m_chosen.bSelected[COMPONENT_TAVLO] = 1;
-                           s.m_decided.m_bMustUpgrade = 1;
+                           s.m_chosen.bSelected[COMPONENT_TAVLO] = true;
+                           s.m_decided.m_bMustUpgrade = true;
                        }),
                  COMPONENT_TAVLO,
                  false,
                  {}},
         RuleCase{"previous-generation main product",
                  kNormal,
-                 Carry(44, [](CSetupState& s) { s.m_chosen.bSelected[44] = 1; }),
+                 Carry(44, [](CSetupState& s) { s.m_chosen.bSelected[44] = true; }),
                  44,
                  false,
                  {}},
         RuleCase{"previous-generation core",
                  kNormal,
-                 Carry(46, [](CSetupState& s) { s.m_decided.m_bMustUpgradeAcapela = 1; }),
+                 Carry(46, [](CSetupState& s) { s.m_decided.m_bMustUpgradeAcapela = true; }),
                  46,
                  false,
                  {}},
         RuleCase{"French-edition row",
                  kNormal,
-                 Carry(55, [](CSetupState& s) { s.m_chosen.bSelected[55] = 1; }),
+                 Carry(55, [](CSetupState& s) { s.m_chosen.bSelected[55] = true; }),
                  55,
                  false,
                  {}},
         RuleCase{"main product selected and absent",
                  kNormal,
-                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = true; },
                  COMPONENT_SCRIVO,
                  true,
                  {}},
         RuleCase{"main product selected, installed older",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+                     s.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
                      MarkInstalledOlder(s, COMPONENT_SCRIVO);
                  },
                  COMPONENT_SCRIVO,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"main product selected, installed at the package version",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+                     s.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
                      MarkInstalledCurrent(s, COMPONENT_SCRIVO);
                  },
                  COMPONENT_SCRIVO,
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         RuleCase{"main product not selected, absent, must upgrade",
                  kNormal,
-                 [](CSetupState& s) { s.m_decided.m_bMustUpgrade = 1; },
+                 [](CSetupState& s) { s.m_decided.m_bMustUpgrade = true; },
                  COMPONENT_SCRIVO,
                  true,
                  {}},
@@ -207,14 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
             "main product not selected, absent", kNormal, Nothing, COMPONENT_SCRIVO, false, {}},
         RuleCase{"speech add-on selected and absent",
                  kNormal,
-                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_VOCORA] = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_VOCORA] = true; },
                  COMPONENT_VOCORA,
                  true,
                  {}},
         RuleCase{"speech add-on selected, installed at the package version",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
+                     s.m_chosen.bSelected[COMPONENT_VOCORA] = true;
                      MarkInstalledCurrent(s, COMPONENT_VOCORA);
                  },
                  COMPONENT_VOCORA,
@@ -224,14 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kNormal,
                  [](CSetupState& s) {
                      MarkInstalledOlder(s, COMPONENT_VOCORA);
-                     s.m_decided.m_bMustUpgrade = 1;
+                     s.m_decided.m_bMustUpgrade = true;
                  },
                  COMPONENT_VOCORA,
                  true,
                  {}},
         RuleCase{"speech add-on not selected, absent, must upgrade",
                  kNormal,
-                 [](CSetupState& s) { s.m_decided.m_bMustUpgrade = 1; },
+                 [](CSetupState& s) { s.m_decided.m_bMustUpgrade = true; },
                  COMPONENT_VOCORA,
                  false,
                  {}},
@@ -246,14 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
     CoreRow, ShouldInstallRows,
     testing::Values(RuleCase{"must upgrade voices, core absent",
                              kNormal,
-                             [](CSetupState& s) { s.m_decided.m_bMustUpgradeAcapela = 1; },
+                             [](CSetupState& s) { s.m_decided.m_bMustUpgradeAcapela = true; },
                              COMPONENT_ACAPELA_CORE,
                              true,
                              {kCoreFlagTrue}},
                     RuleCase{"must upgrade voices, core installed older",
                              kNormal,
                              [](CSetupState& s) {
-                                 s.m_decided.m_bMustUpgradeAcapela = 1;
+                                 s.m_decided.m_bMustUpgradeAcapela = true;
                                  MarkInstalledOlder(s, COMPONENT_ACAPELA_CORE);
                              },
                              COMPONENT_ACAPELA_CORE,
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"must upgrade voices, core at the package version",
                              kNormal,
                              [](CSetupState& s) {
-                                 s.m_decided.m_bMustUpgradeAcapela = 1;
+                                 s.m_decided.m_bMustUpgradeAcapela = true;
                                  MarkInstalledCurrent(s, COMPONENT_ACAPELA_CORE);
                              },
                              COMPONENT_ACAPELA_CORE,
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kAddVoices,
                              [](CSetupState& s) {
                                  SelectNoVoice(s);
-                                 s.m_chosen.bSelected[40] = 1;
+                                 s.m_chosen.bSelected[40] = true;
                              },
                              COMPONENT_ACAPELA_CORE,
                              true,
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kAddVoices,
                              [](CSetupState& s) {
                                  s.m_medium.distribution.bAvailable[COMPONENT_ACAPELA_CORE] = 0;
-                                 s.m_decided.m_bMustUpgradeAcapela = 1;
+                                 s.m_decided.m_bMustUpgradeAcapela = true;
                              },
                              COMPONENT_ACAPELA_CORE,
                              false,
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ProLine("COMPONENT_PRO_EUFR_TEMPLATES", "is", "is", "TRUE")},
         RuleCase{"Pro row not carried: no trace",
                  kNormal,
-                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_PRO_CA] = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_PRO_CA] = true; },
                  COMPONENT_PRO_CA,
                  false,
                  {}}));
@@ -386,11 +386,11 @@ TEST_P(LocalePacks, WaitForTheirRegionalPackToBeAbsent) {
     MarkInstalledCurrent(state, c.regionalPack);
     EXPECT_FALSE(ShouldInstall(state, c.locale)) << "regional pack installed";
 
-    state.m_found.rows[c.regionalPack].bInstalled = 0;
+    state.m_found.rows[c.regionalPack].bInstalled = false;
     MarkInstalledOlder(state, c.locale);
     EXPECT_FALSE(ShouldInstall(state, c.locale)) << "locale pack installed, even older";
 
-    state.m_found.rows[c.locale].bInstalled = 0;
+    state.m_found.rows[c.locale].bInstalled = false;
     state.m_medium.distribution.bAvailable[c.locale] = 0;
     ClearTrace();
     EXPECT_FALSE(ShouldInstall(state, c.locale)) << "not carried";
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kNormal,
                              [](CSetupState& s) {
                                  SelectNoVoice(s);
-                                 s.m_chosen.bSelected[43] = 1;
+                                 s.m_chosen.bSelected[43] = true;
                              },
                              COMPONENT_LOCALE_EN_US,
                              true,
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"selected voice at the package version",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_decided.m_bMustUpgradeAcapela = 1;
+                     s.m_decided.m_bMustUpgradeAcapela = true;
                      MarkInstalledCurrent(s, 39);
                  },
                  39,
@@ -452,9 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unselected voice installed older, voices must upgrade",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_chosen.bSelected[39] = 0;
+                     s.m_chosen.bSelected[39] = false;
                      MarkInstalledOlder(s, 39);
-                     s.m_decided.m_bMustUpgradeAcapela = 1;
+                     s.m_decided.m_bMustUpgradeAcapela = true;
                  },
                  39,
                  true,
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unselected voice installed older",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_chosen.bSelected[39] = 0;
+                     s.m_chosen.bSelected[39] = false;
                      MarkInstalledOlder(s, 39);
                  },
                  39,
@@ -471,15 +471,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"unselected voice absent, voices must upgrade",
                  kNormal,
                  [](CSetupState& s) {
-                     s.m_chosen.bSelected[39] = 0;
-                     s.m_decided.m_bMustUpgradeAcapela = 1;
+                     s.m_chosen.bSelected[39] = false;
+                     s.m_decided.m_bMustUpgradeAcapela = true;
                  },
                  39,
                  false,
                  {}},
         RuleCase{"regional voice pack selected",
                  kNormal,
-                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_ACAPELA_NA] = 1; },
+                 [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_ACAPELA_NA] = true; },
                  COMPONENT_ACAPELA_NA,
                  true,
                  {}},
@@ -508,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {}},
                     RuleCase{"keyboard product absent, selected",
                              kUpgradeOnly,
-                             [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_TAVLO] = 1; },
+                             [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_TAVLO] = true; },
                              COMPONENT_TAVLO,
                              false,
                              {}},
@@ -572,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"voice older and not selected",
                              kUpgradeOnly,
                              [](CSetupState& s) {
-                                 s.m_chosen.bSelected[39] = 0;
+                                 s.m_chosen.bSelected[39] = false;
                                  MarkInstalledOlder(s, 39);
                              },
                              39,
@@ -589,7 +589,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Answers follow the rows: nothing is cached between calls.
 TEST(ShouldInstallState, FollowsANewSurveyOfTheMainProduct) {
     CSetupState state(kNormalDistribution);
-    state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+    state.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
     EXPECT_TRUE(ShouldInstall(state, COMPONENT_SCRIVO));
     MarkInstalledCurrent(state, COMPONENT_SCRIVO);
     EXPECT_FALSE(ShouldInstall(state, COMPONENT_SCRIVO));
@@ -632,7 +632,7 @@ INSTANTIATE_TEST_SUITE_P(
         AfterCase{
             "absent and not to be installed", Nothing, COMPONENT_SCRIVO, true, 0, {-1, -1, -1}},
         AfterCase{"absent and to be installed",
-                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; },
+                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = true; },
                   COMPONENT_SCRIVO,
                   true,
                   1,
@@ -645,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, 0, 90}},
         AfterCase{"installed older and upgraded",
                   [](CSetupState& s) {
-                      s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+                      s.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
                       MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                   },
                   COMPONENT_SCRIVO,
@@ -654,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, 0, 96}},
         AfterCase{"installed newer stays newer",
                   [](CSetupState& s) {
-                      s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
+                      s.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
                       MarkInstalled(s, COMPONENT_SCRIVO, 4, 1, 0);
                   },
                   COMPONENT_SCRIVO,
@@ -694,8 +694,8 @@ TEST_P(MustUpgradeFlags, FollowTheChoicesAndTheInstalledVersions) {
     const FlagsCase& c = GetParam();
     CSetupState state(kNormalDistribution);
     SelectNoVoice(state);
-    state.m_decided.m_bMustUpgrade = 1;
-    state.m_decided.m_bMustUpgradeAcapela = 1;
+    state.m_decided.m_bMustUpgrade = true;
+    state.m_decided.m_bMustUpgradeAcapela = true;
     c.arrange(state);
     ComputeMustUpgradeFlags(state.m_found, state.m_chosen, state.m_decided);
     EXPECT_EQ(state.m_decided.m_bMustUpgrade, c.bMustUpgrade);
@@ -707,9 +707,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FlagsCase{"nothing chosen, nothing installed: both reset", Nothing, 0, 0},
         FlagsCase{"speech add-on selected",
-                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_VOCORA] = 1; }, 1, 0},
+                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_VOCORA] = true; }, 1, 0},
         FlagsCase{"main product selected alone",
-                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = 1; }, 0, 0},
+                  [](CSetupState& s) { s.m_chosen.bSelected[COMPONENT_SCRIVO] = true; }, 0, 0},
         FlagsCase{"speech add-on installed, main product absent",
                   [](CSetupState& s) { MarkInstalled(s, COMPONENT_VOCORA, 4, 0, 96); }, 1, 0},
         FlagsCase{"both installed, same major.minor, other builds",
@@ -732,9 +732,10 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 0},
         FlagsCase{"main product installed alone",
                   [](CSetupState& s) { MarkInstalled(s, COMPONENT_SCRIVO, 3, 0, 1); }, 0, 0},
-        FlagsCase{"a voice selected", [](CSetupState& s) { s.m_chosen.bSelected[39] = 1; }, 0, 1},
+        FlagsCase{"a voice selected", [](CSetupState& s) { s.m_chosen.bSelected[39] = true; }, 0,
+                  1},
         FlagsCase{"an unavailable voice selected",
-                  [](CSetupState& s) { s.m_chosen.bSelected[41] = 1; }, 0, 1},
+                  [](CSetupState& s) { s.m_chosen.bSelected[41] = true; }, 0, 1},
         FlagsCase{"a voice installed, core absent",
                   [](CSetupState& s) { MarkInstalled(s, 39, 9, 1, 1); }, 0, 1},
         FlagsCase{"voice and core at the same major.minor, other builds",
@@ -760,7 +761,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CSetupState& s) { MarkInstalled(s, COMPONENT_ACAPELA_CORE, 8, 0, 0); }, 0, 0},
         FlagsCase{"both decided at once",
                   [](CSetupState& s) {
-                      s.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
+                      s.m_chosen.bSelected[COMPONENT_VOCORA] = true;
                       MarkInstalled(s, 39, 9, 1, 1);
                   },
                   1, 1}));
@@ -823,10 +824,10 @@ TEST(AnyVoiceSelected, LooksAtSelectionsNotAvailability) {
     EXPECT_TRUE(AnyVoiceSelected(state.m_chosen)) << "default selections";
     SelectNoVoice(state);
     EXPECT_FALSE(AnyVoiceSelected(state.m_chosen));
-    state.m_chosen.bSelected[COMPONENT_PRO_CA] = 1;
-    state.m_chosen.bSelected[COMPONENT_LOCALE_FR_EU] = 1;
+    state.m_chosen.bSelected[COMPONENT_PRO_CA] = true;
+    state.m_chosen.bSelected[COMPONENT_LOCALE_FR_EU] = true;
     EXPECT_FALSE(AnyVoiceSelected(state.m_chosen)) << "rows that are not voices";
-    state.m_chosen.bSelected[53] = 1;
+    state.m_chosen.bSelected[53] = true;
     EXPECT_TRUE(AnyVoiceSelected(state.m_chosen)) << "a previous-generation voice row";
 }
 

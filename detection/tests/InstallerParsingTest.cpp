@@ -85,10 +85,11 @@ TEST(KeyPathClimb, AsksTheFileSystemOnlyAboutALastElementWithoutADot) {
         ++questions;
         return false;
     };
-    ClimbFromKeyPath("C:\\A\\voice.dat", 0, out, count);
-    ClimbFromKeyPath("C:\\A\\B\\", 0, out, count);
+    // Only the questions count here; the folders climbed to are the table's.
+    (void)ClimbFromKeyPath("C:\\A\\voice.dat", 0, out, count);
+    (void)ClimbFromKeyPath("C:\\A\\B\\", 0, out, count);
     EXPECT_EQ(0, questions);
-    ClimbFromKeyPath("C:\\A\\readme", 0, out, count);
+    (void)ClimbFromKeyPath("C:\\A\\readme", 0, out, count);
     EXPECT_EQ(1, questions);
 }
 

@@ -281,7 +281,8 @@ class MainProductWithoutFolderTest : public SurveyTest {
 TEST_F(MainProductWithoutFolderTest, ReadsNoMarkerAndSaysSo) {
     SurveyFindings found;
     ClearTrace();
-    SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
+    // The main product's row and the trace are what this test reads.
+    (void)SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
     const FoundProduct& row = found.rows[COMPONENT_SCRIVO];
     EXPECT_EQ(1, row.bInstalled);
     EXPECT_STREQ("", row.strInstallDir.c_str());
@@ -298,7 +299,8 @@ TEST_F(MainProductWithoutFolderTest, ReadsNoMarkerAndSaysSo) {
 TEST_F(MainProductWithoutFolderTest, NeverReadsAMarkerPlantedAtTheRoot) {
     WriteBytes("C:\\SCLang.txt", "spanish");
     SurveyFindings found;
-    SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
+    // The language found is what this test reads.
+    (void)SurveyInstallations(ThisMachine().installer, ThisMachine().files, found);
     EXPECT_EQ(LANGUAGE_NONE, found.nScrivoLanguage);
 }
 

@@ -25,8 +25,8 @@ constexpr unsigned kNoId = 0;
 // default voices: everything is to be installed and consistent.
 void ChooseBothProducts(CSetupState& state) {
     state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
-    state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
-    state.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
+    state.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
+    state.m_chosen.bSelected[COMPONENT_VOCORA] = true;
 }
 
 struct ValidationCase {
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
             "both products and the default voices to be installed", Nothing, true, kNoId, {}},
         ValidationCase{"main product neither installed nor chosen",
                        [](CSetupState& s) {
-                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = false;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                        },
                        false,
                        61222,
@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"main product chosen but not carried",
                        [](CSetupState& s) {
                            s.m_medium.distribution.bAvailable[COMPONENT_SCRIVO] = 0;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                        },
                        false,
                        61222,
                        {}},
         ValidationCase{"main product installed and kept, speech add-on to be installed",
                        [](CSetupState& s) {
-                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = false;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                        },
                        true,
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"main product at 4.0.96, speech add-on kept at 4.0.90",
                        [](CSetupState& s) {
-                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = false;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 96);
                            MarkInstalled(s, COMPONENT_VOCORA, 4, 0, 90);
                        },
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{"speech add-on kept at 3.0 beside the main product at 4.0",
                        [](CSetupState& s) {
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                            s.m_medium.distribution.bAvailable[COMPONENT_VOCORA] = 0;
                            MarkInstalled(s, COMPONENT_VOCORA, 3, 0, 5);
                        },
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"an older main product to be upgraded, carried in another language only",
                        [](CSetupState& s) {
                            s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                        },
                        false,
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"a current main product, carried in another language only",
                        [](CSetupState& s) {
                            s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 96);
                        },
                        true,
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"an older main product kept, carried in another language only",
                        [](CSetupState& s) {
                            s.m_decided.m_nLanguage = LANGUAGE_GERMAN;
-                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = 0;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_SCRIVO] = false;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                            MarkInstalled(s, COMPONENT_SCRIVO, 4, 0, 90);
                        },
                        true,
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"no language chosen, speech add-on not to be installed",
                        [](CSetupState& s) {
                            s.m_decided.m_nLanguage = LANGUAGE_NONE;
-                           s.m_chosen.bSelected[COMPONENT_VOCORA] = 0;
+                           s.m_chosen.bSelected[COMPONENT_VOCORA] = false;
                        },
                        true,
                        kNoId,
@@ -242,7 +242,7 @@ TEST(ValidateVersionsTrace, AsksEveryRowBeforeSayingThereIsNothingToDo) {
 TEST(ValidateVersionsTrace, StopsAtTheMainProductBeforeAskingAnyOtherRow) {
     CSetupState state(kNormalDistribution);
     state.m_decided.m_nLanguage = LANGUAGE_FRENCH;
-    state.m_decided.m_bMustUpgradeAcapela = 1;
+    state.m_decided.m_bMustUpgradeAcapela = true;
     ClearTrace();
     unsigned messageId = kNoId;
     EXPECT_FALSE(::ValidateVersions(state, &messageId));

@@ -162,7 +162,8 @@ TEST_P(WatchdogRun, TheFrameClosesItselfOnlyAfterTheHour) {
         EXPECT_EQ(run.Outcome(), RunOutcome::ClosedByWatchdog);
         EXPECT_EQ(run.ExitCode(), EXIT_TIMEOUT);
     }
-    DeleteUpgradeMarker();
+    // Gone afterwards, whether or not the run left it.
+    (void)DeleteUpgradeMarker();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,7 +52,8 @@ class AddVoicesRun : public testing::Test {
                                        m_host.Machine());
         ClearTrace();
     }
-    void TearDown() override { DeleteUpgradeMarker(); }
+    // Gone afterwards, whether or not the run left it.
+    void TearDown() override { (void)DeleteUpgradeMarker(); }
     const char* ProductCode(int row) const { return kCatalog[row].pszProductCode; }
 
     Medium m_medium{"addvoices"};

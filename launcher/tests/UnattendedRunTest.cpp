@@ -98,7 +98,8 @@ class QuietAddVoicesRun : public testing::Test {
         ClearTrace();
     }
     void TearDown() override {
-        DeleteUpgradeMarker();
+        // Gone afterwards, whether or not the run left it.
+        (void)DeleteUpgradeMarker();
         for (int row : {COMPONENT_ACAPELA_CORE, COMPONENT_LOCALE_FR_EU, 39})
             harness::RemoveProduct(ProductCode(row));
     }

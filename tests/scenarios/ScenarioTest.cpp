@@ -128,8 +128,9 @@ std::string InstalledFolder(int row) {
     const CatalogEntry& c = kCatalog[row];
     int major = 0, minor = 0, build = 0;
     char folder[261] = "";
-    FindExistingInstallations(c.pszProductCode, major, minor, build, c.pszComponentCode,
-                              c.nParentLevels, folder, 260);
+    // A product that is not installed leaves the folder empty, which is what the caller compares.
+    (void)FindExistingInstallations(c.pszProductCode, major, minor, build, c.pszComponentCode,
+                                    c.nParentLevels, folder, 260);
     return folder;
 }
 

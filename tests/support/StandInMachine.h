@@ -51,8 +51,8 @@ class StandInInstaller final : public IInstaller {
         return found == m_products.end() ? std::string() : found->second.version;
     }
 
-    int QueryProduct(const char* productCode, const char* componentCode, int,
-                     FoundProduct& found) override {
+    bool QueryProduct(const char* productCode, const char* componentCode, int,
+                      FoundProduct& found) override {
         ++m_nQueries;
         if (m_onQuery)
             m_onQuery();
@@ -61,10 +61,10 @@ class StandInInstaller final : public IInstaller {
                             : m_failingQueries.count(productCode) != 0 ? 1627u
                                                                        : 0u;
         if (found.nQueryError)
-            return 0;
+            return false;
         const auto product = m_products.find(productCode);
         if (product == m_products.end())
-            return 0;
+            return false;
         int parts[3] = {0, 0, 0};
         std::sscanf(product->second.version.c_str(), "%d.%d.%d", &parts[0], &parts[1], &parts[2]);
         found.nInstMajor = parts[0];
@@ -72,10 +72,10 @@ class StandInInstaller final : public IInstaller {
         found.nInstBuild = parts[2];
         if (componentCode)
             found.strInstallDir = product->second.folder.c_str();
-        return 1;
+        return true;
     }
-    int RemoveProduct(const char* productCode, int ui, const char* logPath,
-                      unsigned& error) override {
+    bool RemoveProduct(const char* productCode, int ui, const char* logPath,
+                       unsigned& error) override {
         if (m_onRemove)
             m_onRemove(productCode);
         m_removals.push_back(productCode);
@@ -86,12 +86,12 @@ class StandInInstaller final : public IInstaller {
         const auto product = m_products.find(productCode);
         if (product != m_products.end() && product->second.bRefusesRemoval) {
             error = 1603;
-            return 0;
+            return false;
         }
         error = 0;
         if (product != m_products.end())
             m_products.erase(product);
-        return 1;
+        return true;
     }
     bool IsBusy() override {
         if (m_isBusy)
@@ -238,24 +238,24 @@ class StandInFiles final : public IFiles {
 class StandInShell final : public IShell {
   public:
     bool UpgradeMarkerExists() override { return m_bMarker; }
-    int SetUpgradeMarker() override {
+    bool SetUpgradeMarker() override {
         m_bMarker = true;
-        return 1;
+        return true;
     }
-    int DeleteUpgradeMarker() override {
+    bool DeleteUpgradeMarker() override {
         const bool was = m_bMarker;
         m_bMarker = false;
-        return was ? 1 : 0;
+        return was;
     }
-    int DeleteAcapelaTokenEnum() override {
+    bool DeleteAcapelaTokenEnum() override {
         m_actions.push_back("token enumerator removed");
-        return 1;
+        return true;
     }
     bool ScrivoIconExists() override { return m_bScrivoIcon; }
     void DeleteScrivoShortcuts() override { m_actions.push_back("shortcuts removed"); }
-    int RegistryMapIniFile() override {
+    bool RegistryMapIniFile() override {
         m_actions.push_back("keyboard settings mapped");
-        return 1;
+        return true;
     }
     void DeleteUserSettings() override { m_actions.push_back("user settings removed"); }
 

@@ -688,7 +688,8 @@ TEST(ViewerWindowMode, ClosingKeepsTheLinesThatWereNotSaved) {
     }
     const ParsedLog log = [&kept] {
         ParsedLog parsed;
-        ParseLog(kept, parsed);
+        // What it read is what the test compares, whether or not the whole log read.
+        (void)ParseLog(kept, parsed);
         return parsed;
     }();
     EXPECT_EQ(TextsOf(log.records), (std::vector<std::string>{"kept\n", "for later\n"}));

@@ -19,7 +19,8 @@ bool FileExists(const std::string& path) {
 
 std::vector<TraceRecord> RecordsOf(const std::string& log) {
     ParsedLog parsed;
-    ParseLog(log, parsed);
+    // What it read is what the caller compares, whether or not the whole log read.
+    (void)ParseLog(log, parsed);
     return parsed.records;
 }
 
@@ -39,7 +40,8 @@ std::string Joined(const std::vector<TraceRecord>& records) {
 
 ParsedLog ParsedLogOf(const std::string& path) {
     ParsedLog parsed;
-    ParseLog(ReadBytes(path), parsed);
+    // What it read is what the caller compares, whether or not the whole log read.
+    (void)ParseLog(ReadBytes(path), parsed);
     return parsed;
 }
 

@@ -27,7 +27,7 @@ class Capture {
     Capture(DWORD flags, bool identifySenders, Sink sink);
     // Registers the class and creates the window, hidden and top-level (the programs find the
     // viewer among top-level windows, which message-only windows are not); false on failure.
-    bool Create();
+    [[nodiscard]] bool Create();
     HWND Window() const { return m_window; }
     SenderFinder& Senders() { return m_senders; }
     // The flags word may be changed from another thread.

@@ -89,7 +89,7 @@ struct ParsedLog {
 };
 // False when `log` is neither a log of this viewer (or lines copied from it) nor of an earlier
 // one: it may hold bare texts, as --raw writes them.
-bool ParseLog(const std::string& log, ParsedLog& parsed);
+[[nodiscard]] bool ParseLog(const std::string& log, ParsedLog& parsed);
 
 // "HH:MM:SS.mmm".
 std::string FormatTimeOfDay(long timeOfDayMs);

@@ -400,10 +400,21 @@ struct Report {
     PackageNotes notes;
 
     void Read(const Line& line);
+    // Each reads one kind of report line: false for a line of another kind.
+    bool ReadShown(const std::string& line);
+    bool ReadMachine(const std::string& line);
+    bool ReadRemoval(const std::string& line);
+    bool ReadProgress(const Line& l);
     Removal* RemovalOf(const std::string& what);
     const Shown* BoxOf(const Outcome& outcome) const;
     std::string Description(const Outcome& outcome, const RunOutcomeText& known) const;
     std::string OutcomeLines(bool timed, const LogEnd& end) const;
+    // The parts of Text: what the survey found, the boxes and dialogs, the removals, the waits
+    // for a busy Installer.
+    std::string FoundText() const;
+    std::string ShownText() const;
+    std::string RemovalsText() const;
+    std::string WaitsText(bool timed, const LogEnd& end) const;
     std::string Text(bool timed, const LogEnd& end) const;
 };
 
@@ -414,8 +425,7 @@ Report::Removal* Report::RemovalOf(const std::string& what) {
     return nullptr;
 }
 
-void Report::Read(const Line& l) {
-    const std::string& line = l.text;
+bool Report::ReadShown(const std::string& line) {
     std::vector<std::string> v;
     if (Match(line, REPORT_BOX_SHOWN, v)) {
         shown.push_back(Shown{"box " + v[0], v[0], std::string(), v[1], std::string(), ""});
@@ -444,7 +454,15 @@ void Report::Read(const Line& l) {
     } else if (Match(line, REPORT_DIALOG_SHOWN, v)) {
         shown.push_back(
             Shown{"dialog " + v[0], std::string(), v[0], std::string(), std::string(), ""});
-    } else if (Match(line, REPORT_LANGUAGE, v)) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Report::ReadMachine(const std::string& line) {
+    std::vector<std::string> v;
+    if (Match(line, REPORT_LANGUAGE, v)) {
         language = v[1];
     } else if (Match(line, REPORT_MEDIUM_OF_DISTRIBUTION, v)) {
         medium = v[0];
@@ -457,7 +475,15 @@ void Report::Read(const Line& l) {
         if (std::none_of(found.begin(), found.end(),
                          [&product](const Found& f) { return f.product == product; }))
             found.push_back(Found{v[1], product, v[3] + "." + v[4] + "." + v[5], v[6]});
-    } else if (Match(line, REPORT_REMOVING, v)) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Report::ReadRemoval(const std::string& line) {
+    std::vector<std::string> v;
+    if (Match(line, REPORT_REMOVING, v)) {
         Removal removal;
         removal.what = "row " + v[0];
         removal.name = v[1];
@@ -487,7 +513,16 @@ void Report::Read(const Line& l) {
             removal->systemText = v[2];
             removal->log = v[3];
         }
-    } else if (Match(line, REPORT_INSTALLER_WAIT, v)) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Report::ReadProgress(const Line& l) {
+    const std::string& line = l.text;
+    std::vector<std::string> v;
+    if (Match(line, REPORT_INSTALLER_WAIT, v)) {
         waits.push_back(InstallerWait{v[0], l, false, std::string(), std::string()});
     } else if (Match(line, REPORT_INSTALLER_WAITED, v)) {
         for (auto it = waits.rbegin(); it != waits.rend(); ++it) {
@@ -520,7 +555,16 @@ void Report::Read(const Line& l) {
         outcomes.push_back(Outcome{v[0], v[1]});
     } else if (Match(line, REPORT_OUTCOME_ALONE, v)) {
         outcomes.push_back(Outcome{v[0], std::string()});
+    } else {
+        return false;
     }
+    return true;
+}
+
+void Report::Read(const Line& l) {
+    // A line is of one kind at most: the first that reads it ends the look.
+    if (!ReadShown(l.text) && !ReadMachine(l.text) && !ReadRemoval(l.text))
+        ReadProgress(l);
 }
 
 // The box an outcome is about: the one its detail names ("box N", "message N"); for a failure
@@ -636,13 +680,8 @@ std::string RemovalAnswer(const Report::Removal& r) {
     return out;
 }
 
-std::string Report::Text(bool timed, const LogEnd& end) const {
-    std::string out = OutcomeLines(timed, end);
-    out += "Language: " + (language.empty() ? std::string("not reported") : language) + "\n";
-    if (!medium.empty())
-        out += "Medium: " + medium +
-               (distribution.empty() ? "" : ", distribution " + distribution) + "\n";
-    out += "Products found installed:";
+std::string Report::FoundText() const {
+    std::string out = "Products found installed:";
     if (notSurveyed)
         out += " not looked for: the run ended before its survey\n";
     else if (found.empty() && language.empty() && outcomes.empty() && exitCode.empty())
@@ -653,13 +692,11 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
     for (const Found& f : found)
         out +=
             "  " + f.name + " " + f.version + " in " + f.folder + " (product " + f.product + ")\n";
-    if (!askedToClose.empty()) {
-        out += "Launchers asked to close at the start:";
-        for (const std::string& pid : askedToClose)
-            out += (&pid == &askedToClose.front() ? " process " : ", process ") + pid;
-        out += "\n";
-    }
-    out += "Boxes and dialogs shown:";
+    return out;
+}
+
+std::string Report::ShownText() const {
+    std::string out = "Boxes and dialogs shown:";
     out += shown.empty() ? " none\n" : "\n";
     for (const Shown& s : shown) {
         std::string state;
@@ -672,7 +709,11 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
         out += "  " + s.what + ", " + state;
         out += s.text.empty() ? "\n" : ":\n" + BoxText(s.text);
     }
-    out += "Removals:";
+    return out;
+}
+
+std::string Report::RemovalsText() const {
+    std::string out = "Removals:";
     out += removals.empty() ? " none\n" : "\n";
     for (const Removal& r : removals) {
         out += "  " + r.what;
@@ -680,6 +721,11 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
             out += " " + r.name + " " + r.version;
         out += " (product " + r.product + "): " + RemovalAnswer(r) + "\n";
     }
+    return out;
+}
+
+std::string Report::WaitsText(bool timed, const LogEnd& end) const {
+    std::string out;
     if (!waits.empty())
         out += "Waits for the Installer, busy with another installation:\n";
     for (const InstallerWait& w : waits) {
@@ -694,6 +740,25 @@ std::string Report::Text(bool timed, const LogEnd& end) const {
         else
             out += ": still waiting at the log's end\n";
     }
+    return out;
+}
+
+std::string Report::Text(bool timed, const LogEnd& end) const {
+    std::string out = OutcomeLines(timed, end);
+    out += "Language: " + (language.empty() ? std::string("not reported") : language) + "\n";
+    if (!medium.empty())
+        out += "Medium: " + medium +
+               (distribution.empty() ? "" : ", distribution " + distribution) + "\n";
+    out += FoundText();
+    if (!askedToClose.empty()) {
+        out += "Launchers asked to close at the start:";
+        for (const std::string& pid : askedToClose)
+            out += (&pid == &askedToClose.front() ? " process " : ", process ") + pid;
+        out += "\n";
+    }
+    out += ShownText();
+    out += RemovalsText();
+    out += WaitsText(timed, end);
     if (!ignored.empty())
         out += "Completion signals ignored:\n";
     for (const IgnoredSignal& i : ignored)
@@ -778,13 +843,17 @@ std::string ReportSummary(const std::vector<Line>& lines, bool timed, const LogE
     return out;
 }
 
-// A launcher that writes no report: what its other lines tell.
-std::string LineSummary(const std::vector<Line>& lines, bool timed, const LogEnd& end) {
+// What the lines of a launcher that writes no report tell: the products found, the notes on the
+// language, the problems, and how far the installation went.
+struct LineNotes {
     std::vector<std::string> installed;
     std::vector<std::string> languageNotes;
     std::vector<std::string> problems;
     bool started = false, finished = false, nothingToInstall = false;
+};
 
+LineNotes NotesOf(const std::vector<Line>& lines) {
+    LineNotes notes;
     for (const Line& l : lines) {
         const std::string& line = l.text;
         if (StartsWith(line, "Product:")) {
@@ -794,50 +863,56 @@ std::string LineSummary(const std::vector<Line>& lines, bool timed, const LogEnd
                 const size_t in = what.find(" installed in ");
                 if (in != std::string::npos)
                     what.replace(in, 14, " in ");
-                installed.push_back(what);
+                notes.installed.push_back(what);
             }
         } else if (StartsWith(line, "GetLanguageIDFromDroppedFile> ") ||
                    StartsWith(line, "Can't get the chosen language")) {
-            languageNotes.push_back(line);
+            notes.languageNotes.push_back(line);
         } else if (StartsWith(line, "Starting installation process")) {
-            started = true;
+            notes.started = true;
         } else if (StartsWith(line, "CMainFrame::OnPackageSignal() FindNextPackageToInstall(") &&
                    Contains(line, ": FALSE")) {
-            finished = true;
+            notes.finished = true;
         } else if (Contains(line, "No packages to be installed")) {
-            nothingToInstall = true;
+            notes.nothingToInstall = true;
         } else if (StartsWith(line, "Error:") || Contains(line, "failed") ||
                    Contains(line, "missing product") || Contains(line, "errorcode") ||
                    Contains(line, "Could not load") || Contains(line, "not found in")) {
-            problems.push_back(line);
+            notes.problems.push_back(line);
         }
     }
+    return notes;
+}
+
+// A launcher that writes no report: what its other lines tell.
+std::string LineSummary(const std::vector<Line>& lines, bool timed, const LogEnd& end) {
+    const LineNotes notes = NotesOf(lines);
     const std::vector<Package> packages = PackagesOf(lines);
 
     std::string out = "Products found installed:";
-    out += installed.empty() ? " none\n" : "\n";
-    for (const std::string& product : installed)
+    out += notes.installed.empty() ? " none\n" : "\n";
+    for (const std::string& product : notes.installed)
         out += "  " + product + "\n";
     out += "Language: ";
-    out += languageNotes.empty()
+    out += notes.languageNotes.empty()
                ? "not named by the trace, which tells only of marker files it could not use\n"
                : "the trace says:\n";
-    for (const std::string& note : languageNotes)
+    for (const std::string& note : notes.languageNotes)
         out += "  " + note + "\n";
     out += PackagesText(packages, timed, end);
     out += "Outcome: ";
-    if (finished)
+    if (notes.finished)
         out += "every package was installed; the success message followed\n";
-    else if (nothingToInstall)
+    else if (notes.nothingToInstall)
         out += "nothing needed installing\n";
     else if (!packages.empty() && !packages.back().signalled)
         out += "the run ended while the last package started had not signalled\n";
-    else if (!started)
+    else if (!notes.started)
         out += "the run ended before any installation started (a refusal, a cancel or a "
                "missing setup)\n";
     else
         out += "the run ended without a package left to start\n";
-    for (const std::string& problem : problems)
+    for (const std::string& problem : notes.problems)
         out += "  " + problem + "\n";
     return out;
 }

@@ -162,8 +162,8 @@ TEST_F(VoiceListFixture, ApplyWritesEveryListedRowAndNothingElse) {
     // Both answers differ from the rows' defaults (5 unselected, 39 selected).
     ASSERT_EQ(expected[5], 0);
     ASSERT_EQ(expected[39], 1);
-    m_state.m_chosen.m_pVoiceList->GetAt(0)->bChecked = 1; // row 5
-    m_state.m_chosen.m_pVoiceList->GetAt(1)->bChecked = 0; // row 39
+    m_state.m_chosen.m_pVoiceList->GetAt(0)->bChecked = true;  // row 5
+    m_state.m_chosen.m_pVoiceList->GetAt(1)->bChecked = false; // row 39
     expected[5] = 1;
     expected[39] = 0;
     ASSERT_TRUE(ApplyVoiceSelection(m_state.m_chosen));

@@ -119,7 +119,7 @@ TEST_P(ProductChoiceInputs, EnableWhatTheMachineAllows) {
     ScrivoVariant(LANGUAGE_ENGLISH) = c.bEnglish ? 1 : 0;
     ScrivoVariant(LANGUAGE_FRENCH) = 1;
     VocoraVariant(language) = c.bVocoraVariant ? 1 : 0;
-    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = c.bScrivoInstalled ? 1 : 0;
+    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = c.bScrivoInstalled;
     SetWindows(c.bVista ? 6 : 5);
     // Whatever language was there before, the run's rule decides: English when the medium
     // carries it, else French.
@@ -197,10 +197,10 @@ TEST_P(ProductChoices, LandInTheCatalogAfterTheChecklist) {
     const ChoiceCase& c = GetParam();
     ScrivoVariant(LANGUAGE_ENGLISH) = 1;
     VocoraVariant(LANGUAGE_ENGLISH) = 1;
-    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = 1;
+    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = true;
     // The construction values are overwritten, also with FALSE.
-    m_state.m_chosen.bSelected[COMPONENT_SCRIVO] = 1;
-    m_state.m_chosen.bSelected[COMPONENT_VOCORA] = 1;
+    m_state.m_chosen.bSelected[COMPONENT_SCRIVO] = true;
+    m_state.m_chosen.bSelected[COMPONENT_VOCORA] = true;
     ClearTrace();
     const auto shots = Collect({{Choose(c.button)}, {kOk}});
     ASSERT_EQ(shots.size(), 2u);
@@ -299,8 +299,8 @@ TEST_F(PreferencesFixture, ClicksOnCheckBoxesToggleThemAndOkWritesEveryListedRow
 
 TEST_F(PreferencesFixture, TheSpaceBarTogglesTheLineWithTheCaret) {
     ScrivoVariant(LANGUAGE_ENGLISH) = 1;
-    m_state.m_chosen.bSelected[COMPONENT_ACAPELA_NA] = 0;
-    m_state.m_chosen.bSelected[39] = 0;
+    m_state.m_chosen.bSelected[COMPONENT_ACAPELA_NA] = false;
+    m_state.m_chosen.bSelected[39] = false;
     Collect({{Choose(IDC_CHOOSE_SCRIVO)},
              {[](HWND d) { dialogs::PressSpaceOnLine(d, IDC_VOICE_LIST, 1); }, kOk}});
     EXPECT_EQ(m_result, TRUE);
@@ -353,7 +353,7 @@ TEST_F(PreferencesFixture, AMediumWithoutVoicesShowsAnEmptyChecklist) {
 TEST_F(PreferencesFixture, TheChecklistFitsItsBanner) {
     ScrivoVariant(LANGUAGE_ENGLISH) = 1;
     VocoraVariant(LANGUAGE_ENGLISH) = 1;
-    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = 1;
+    m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled = true;
     int widths[2] = {};
     for (int i = 0; i < 2; ++i) {
         const int button = i == 0 ? IDC_CHOOSE_SCRIVO : IDC_CHOOSE_SCRIVO_AND_VOCORA;

@@ -57,10 +57,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (std::strcmp(scene, "product") == 0) {
         std::thread reporter(ReportWindow, "Scrivo Installation", rectFile);
         CInstallDlg1 dialog(nullptr);
-        dialog.m_bEnableVocoraOnly = TRUE;
-        dialog.m_bEnableScrivoAndVocora = TRUE;
-        dialog.m_bEnableAddVoices = TRUE;
-        dialog.m_bShowVocora = TRUE;
+        dialog.m_bEnableVocoraOnly = true;
+        dialog.m_bEnableScrivoAndVocora = true;
+        dialog.m_bEnableAddVoices = true;
+        dialog.m_bShowVocora = true;
         dialog.m_strAddVoicesLabel.Load(
             LocalizeId(state.m_decided.m_nLanguage, IDS_ADD_NEW_VOICES));
         dialog.DoModal();
@@ -70,7 +70,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         for (int index : {COMPONENT_ACAPELA_UK, 30, 35, 36, 40, 41})
             state.m_medium.distribution.bAvailable[index] = 1;
         state.m_chosen.m_pVoiceList = std::make_unique<VoiceList>();
-        AddTTSLanguagesToList(state.m_medium, state.m_decided.m_nLanguage, state.m_chosen);
+        // It fails only without a list, which is made just above.
+        (void)AddTTSLanguagesToList(state.m_medium, state.m_decided.m_nLanguage, state.m_chosen);
         CInstallDlg3 dialog(nullptr);
         dialog.m_pVoiceList = state.m_chosen.m_pVoiceList.get();
         dialog.DoModal();
