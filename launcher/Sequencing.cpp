@@ -1,6 +1,7 @@
-// Package sequencing: start a package (removing an installed copy first) and, on each
-// completion signal, run the finished package's post-install actions, wait three seconds and
-// start the next one, until none is left.
+// Package sequencing: carry out a package step (plan/PackageStep.h: an installed copy removed
+// first, the actions before the start, the start) and, on each completion signal, run the
+// finished step's post-install actions, decide the next step, wait three seconds and carry it
+// out, until none is left.
 #include "launcher/Run.h"
 
 #include "catalog/CatalogTable.h"
