@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -18,6 +17,7 @@
 #include "catalog/CatalogTable.h"
 #include "catalog/Distribution.h"
 #include "common/MessageIds.h"
+#include "launcher/tests/QueuedWindow.h"
 #include "tests/support/StandInMachine.h"
 #include "tests/support/TraceRecorder.h"
 
@@ -29,65 +29,14 @@ constexpr unsigned long kLaterLauncher = 4242;
 const char kScrivoFolder[] = "C:\\Scrivo";
 const char kNewScrivoFolder[] = "C:\\Program Files\\Scrivo";
 
-// The launcher's window: the protocol's messages in its queue, delivered to the run in order as
-// the message loop delivers them, and what the run asked of it.
-class ScriptedWindow final : public IRunWindow {
+// The launcher's window: the protocol's messages in its queue (the tests post the timers' messages
+// themselves), and waits that handle the window's messages and let time pass, a tenth of a second
+// a round.
+class ScriptedWindow final : public CQueuedWindow {
   public:
-    enum class Kind { Start, Signal, Close, Timer };
-    struct Message {
-        Kind kind;
-        unsigned long value; // a signal's posting tick, a close's sender, a timer's id
-    };
-
     explicit ScriptedWindow(StandInClock& clock) : m_clock(clock) {}
-    void Attach(CRun& run) { m_pRun = &run; }
 
-    void Post(Kind kind, unsigned long value = 0) { m_queue.push_back(Message{kind, value}); }
-    // Delivers the queue's messages until it is empty or the window has gone. A box's modal loop
-    // delivers in the same way, from inside the handler that waits.
-    void Pump() {
-        while (!m_queue.empty() && !m_bClosed) {
-            const Message message = m_queue.front();
-            m_queue.pop_front();
-            switch (message.kind) {
-            case Kind::Start:
-                m_pRun->OnStartMessage();
-                break;
-            case Kind::Signal:
-                m_pRun->OnSignalMessage(static_cast<std::uint32_t>(message.value));
-                break;
-            case Kind::Close:
-                m_pRun->OnCloseMessage(message.value);
-                break;
-            case Kind::Timer: {
-                const CRun::CHandling handling(*m_pRun);
-                m_pRun->OnTimer(static_cast<unsigned>(message.value));
-                break;
-            }
-            }
-        }
-    }
-    // What the launcher's user sees of a close: one waits in the queue, or the boxes were ended.
-    bool CloseRequested() const {
-        for (const Message& message : m_queue) {
-            if (message.kind == Kind::Close)
-                return true;
-        }
-        return m_bBoxesEnded;
-    }
-
-    void PostClose() override { Post(Kind::Close); }
-    void EndBoxes() override { m_bBoxesEnded = true; }
-    void Close() override { m_bClosed = true; }
-    void SetTimer(unsigned id, unsigned) override { m_timers.push_back(id); }
-    bool IsSignalQueued() override {
-        for (const Message& message : m_queue) {
-            if (message.kind == Kind::Signal)
-                return true;
-        }
-        return false;
-    }
-    // The wait handles the window's messages and lets time pass, a tenth of a second a round.
+    void SetTimer(unsigned, unsigned) override {}
     bool WaitWhile(CFunctionRef<bool()> condition, unsigned long patienceMs) override {
         const std::uint32_t start = m_clock.m_now;
         while (condition()) {
@@ -99,14 +48,8 @@ class ScriptedWindow final : public IRunWindow {
         return true;
     }
 
-    std::deque<Message> m_queue;
-    std::vector<unsigned> m_timers;
-    bool m_bBoxesEnded = false;
-    bool m_bClosed = false;
-
   private:
     StandInClock& m_clock;
-    CRun* m_pRun = nullptr;
 };
 
 // The user: answers every box with OK unless the script says otherwise, chooses what the script
