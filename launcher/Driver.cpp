@@ -366,7 +366,8 @@ void CRun::ResumeInterruptedUpgrade() {
 }
 
 bool CRun::KeepsUpgradeMarker() const {
-    return (m_bScrivoRemoved || m_state.m_decided.m_bResumeScrivoUpgrade) && !m_bScrivoStarted;
+    return (m_bScrivoRemoved || m_state.m_decided.m_bResumeScrivoUpgrade) &&
+           !m_watch.Setup(COMPONENT_SCRIVO).bStarted;
 }
 
 CRun::CWaitWindow::CWaitWindow(CRun& run) : m_run(run) {

@@ -232,7 +232,6 @@ class CRun final : private IRunDriver {
     // The failing component's own code when it is known, for the exit code.
     unsigned m_nComponentCode = 0;
     bool m_bScrivoRemoved = false;
-    bool m_bScrivoStarted = false;
     bool m_bEnded = false;
     bool m_bOutcomeReported = false;
     // The survey has run: a run that ends before it says so.

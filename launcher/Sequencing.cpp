@@ -106,7 +106,6 @@ RunStep CRun::StartPackage(PackageStep& step, const char* start) {
     if (!launched)
         return CannotStart(index, "its setup program could not be started");
     m_watch.Started(index, process, startTick);
-    m_bScrivoStarted = m_bScrivoStarted || index == COMPONENT_SCRIVO;
     m_progress.m_nCurrentPackage = index + 1;
     return RunStep::PackageRunning;
 }

@@ -4,10 +4,10 @@
 #include "launcher/SetupWatch.h"
 
 #include "catalog/CatalogTable.h"
+#include "common/RunReport.h"
 #include "common/Trace.h"
 #include "detection/InstallRules.h"
 #include "detection/Survey.h"
-#include "common/RunReport.h"
 
 namespace {
 
@@ -19,6 +19,12 @@ constexpr unsigned long SETUP_END_PATIENCE_MS = 30000;
 // the Installer is idle: a component's installation runs pkgping before its setup ends, so a
 // signal that has not come by then is not coming.
 constexpr std::uint32_t LATE_SIGNAL_PATIENCE_MS = 30000;
+
+// Row `row` asked of the Installer again (into `found`): current by the install rules' own test,
+// at the medium's version or newer, as the next run would leave it alone.
+bool IsCurrentNow(IInstaller& installer, SurveyFindings& found, int row) {
+    return RefreshInstalledState(installer, found, row) && !NeedsUpgrade(found, row);
+}
 
 } // namespace
 
@@ -62,7 +68,7 @@ SetupVerdict CSetupWatch::CheckRunningSetup(SurveyFindings& found) {
 
     const CatalogEntry& entry = kCatalog[row];
     const unsigned long seconds = LATE_SIGNAL_PATIENCE_MS / 1000;
-    if (RefreshInstalledState(m_installer, found, row) && !NeedsUpgrade(found, row)) {
+    if (IsCurrentNow(m_installer, found, row)) {
         TraceMessage(REPORT_NO_SIGNAL_INSTALLED, row, entry.pszName, setup.dwExitCode, seconds);
         return SetupVerdict::InstalledLate;
     }
@@ -124,15 +130,12 @@ int CSetupWatch::FirstRowNotInstalled(SurveyFindings& found, CString& detail) {
             continue;
         const CatalogEntry& entry = kCatalog[index];
         const FoundProduct& row = found.rows[index];
-        // The install rules' own test: a row at the medium's version or newer is current, and the
-        // next run would leave it alone.
         // Asked with the trace silenced, as the plan's queries are: the report lines below say
         // what the Installer answered, and the run sends no other text for it.
         bool current = false;
         {
             const CTraceSilence silence;
-            current =
-                RefreshInstalledState(m_installer, found, index) && !NeedsUpgrade(found, index);
+            current = IsCurrentNow(m_installer, found, index);
         }
         if (row.bInstalled)
             TraceMessage(REPORT_END_INSTALLED, index, entry.pszName, row.nInstMajor, row.nInstMinor,
