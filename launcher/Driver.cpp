@@ -310,12 +310,10 @@ bool CRun::MarkUpgrade() {
     WaitForEarlierLaunchers();
     if (m_user.IsCloseRequested())
         return false;
-    // The marker only lets a later run resume; this run goes on the same without it, and a
-    // marker that was not there is the usual answer of its removal.
     if (m_state.m_found.rows[COMPONENT_SCRIVO].bInstalled)
-        (void)m_machine.shell.SetUpgradeMarker();
+        m_machine.shell.SetUpgradeMarker();
     else if (!m_state.m_decided.m_bResumeScrivoUpgrade)
-        (void)m_machine.shell.DeleteUpgradeMarker();
+        m_machine.shell.DeleteUpgradeMarker();
     return true;
 }
 
@@ -331,8 +329,7 @@ RunStep CRun::StartRepair() {
         WaitForEarlierLaunchers();
         if (m_user.IsCloseRequested())
             return RunStep::Ended;
-        // Only a later run reads it: this one goes on the same without it.
-        (void)m_machine.shell.SetUpgradeMarker();
+        m_machine.shell.SetUpgradeMarker();
     }
     return StartFirstPackage();
 }

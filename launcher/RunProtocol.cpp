@@ -114,11 +114,11 @@ void CRunProtocol::EndRunByClose(unsigned long closerPid) {
 
 void CRunProtocol::KeepOrRemoveUpgradeMarker() {
     // Kept, or set again when a close that came during the main product's removal had removed
-    // it already. The run is closing: what either answers changes nothing it does.
+    // it already.
     if (m_driver.KeepsUpgradeMarker())
-        (void)m_shell.SetUpgradeMarker();
+        m_shell.SetUpgradeMarker();
     else
-        (void)m_shell.DeleteUpgradeMarker();
+        m_shell.DeleteUpgradeMarker();
 }
 
 void CRunProtocol::CloseNow() {

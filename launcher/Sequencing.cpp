@@ -157,8 +157,7 @@ RunStep CRun::OnPackageSignal() {
 bool CRun::FinishPackageAndStartNext(RunStep& step) {
     if (m_progress.m_bPostInstallTavlo) {
         m_progress.m_bPostInstallTavlo = false;
-        // A failure is traced where it happens; the run goes on to the next package.
-        (void)m_machine.shell.RegistryMapIniFile();
+        m_machine.shell.RegistryMapIniFile();
     }
     if (m_progress.m_bPostInstallScrivo) {
         m_progress.m_bPostInstallScrivo = false;

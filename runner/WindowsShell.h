@@ -8,11 +8,11 @@
 class CWindowsShell final : public IShell {
   public:
     bool UpgradeMarkerExists() override;
-    [[nodiscard]] bool SetUpgradeMarker() override;
-    [[nodiscard]] bool DeleteUpgradeMarker() override;
+    bool SetUpgradeMarker() override;
+    bool DeleteUpgradeMarker() override;
     bool DeleteAcapelaTokenEnum() override;
     bool ScrivoIconExists() override;
     void DeleteScrivoShortcuts() override;
-    [[nodiscard]] bool RegistryMapIniFile() override;
+    bool RegistryMapIniFile() override;
     void DeleteUserSettings() override;
 };

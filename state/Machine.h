@@ -112,16 +112,19 @@ class IFiles {
 // The registry and shell actions around the installs.
 class IShell {
   public:
-    // The upgrade marker (runner/UpgradeMarker.h).
+    // The upgrade marker (runner/UpgradeMarker.h). Whether it could be set or removed is not the
+    // run's to act on: it only lets a later run resume an upgrade, the run goes on the same
+    // without it, and a marker that was not there is the usual answer of its removal.
     virtual bool UpgradeMarkerExists() = 0;
-    [[nodiscard]] virtual bool SetUpgradeMarker() = 0;
-    [[nodiscard]] virtual bool DeleteUpgradeMarker() = 0;
+    virtual bool SetUpgradeMarker() = 0;
+    virtual bool DeleteUpgradeMarker() = 0;
     // The post-install actions (runner/PostInstall.h).
     virtual bool DeleteAcapelaTokenEnum() = 0;
     // The main product's desktop shortcut is on the user's or, failing that, the common desktop.
     virtual bool ScrivoIconExists() = 0;
     virtual void DeleteScrivoShortcuts() = 0;
-    [[nodiscard]] virtual bool RegistryMapIniFile() = 0;
+    // Its failure is traced where it happens; the run goes on to the next package.
+    virtual bool RegistryMapIniFile() = 0;
     // The clean-up's last step: the main product's settings of the current user removed.
     virtual void DeleteUserSettings() = 0;
 
