@@ -328,6 +328,25 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0,
                      {"Report> removal of row 1 answered 0\n"}},
+        // A later launcher closes this one while the main product is removed for its upgrade:
+        // its setup is not started, and the marker stays, so that the next run installs it again.
+        WholeRunCase{"ACloseDuringTheMainProductsRemovalKeepsTheMarker",
+                     "upgradeonly",
+                     [](Launcher& l) {
+                         l.WithFrenchScrivo("4.0.90");
+                         l.machine.installer.m_onRemove = [&l](const std::string&) {
+                             l.window.Post(ScriptedWindow::Kind::Close, kLaterLauncher);
+                         };
+                     },
+                     Nothing,
+                     {"box 61218: <text 61239>"},
+                     {COMPONENT_SCRIVO},
+                     {},
+                     true,
+                     RunOutcome::ClosedFromOutside,
+                     "by the launcher of process 4242, started later",
+                     1618,
+                     {"Report> removal of row 1 answered 0\n"}},
         // The README's deployment line on the upgrade medium: it carries the main product, and
         // takes the name as agreeing with what it does: the same upgrade; the log names the
         // medium's distribution.
